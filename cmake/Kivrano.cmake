@@ -1,0 +1,61 @@
+# Shared build settings and the helpers every subsystem folder uses.
+
+set(KIVRANO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(KIVRANO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KIVRANO_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# kivrano_library(NAME [QT] DIRS dir... LIBS lib...)
+# A static library from every .cpp in the given folders (relative to the calling folder).
+# Globbing lets a new file join its library without touching the build files. QT turns on the
+# meta-object compiler and the resource compiler for libraries with QObject classes.
+function(kivrano_library name)
+  cmake_parse_arguments(ARG "QT" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A subsystem that has only headers so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KIVRANO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+endfunction()
+
+# kivrano_test(NAME LIBS lib...)
+# One GoogleTest program from every .cpp in the calling folder; each test becomes a CTest case.
+# Tests find the shared corpora through KIVRANO_CORPORA and their own fixtures through
+# KIVRANO_TEST_DATA.
+function(kivrano_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_compile_options(${name} PRIVATE ${KIVRANO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KIVRANO_CORPORA="${PROJECT_SOURCE_DIR}/../shared/corpora"
+    KIVRANO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(TARGET kivrano-tool)
+    target_compile_definitions(${name} PRIVATE KIVRANO_TOOL="$<TARGET_FILE:kivrano-tool>")
+    add_dependencies(${name} kivrano-tool)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
