@@ -159,17 +159,26 @@ bool IsPlainTextFile(std::string_view path)
         return false;
     std::size_t total = 0;
     std::size_t line_length = 0;
+    int previous = 0;
+    // The length of a line without its end (LF or CR LF).
+    auto line_fits = [&] {
+        std::size_t length = line_length - (previous == '\r' ? 1 : 0);
+        return length <= static_cast<std::size_t>(kMaxLineLength);
+    };
     int c;
     while ((c = std::getc(file.get())) != EOF) {
         if (++total > kMaxSettingsFileBytes || c == '\0')
             return false;
         if (c == '\n') {
+            if (!line_fits())
+                return false;
             line_length = 0;
-        } else if (++line_length > static_cast<std::size_t>(kMaxLineLength) + 1) {
-            return false;  // one more for the CR of a CR LF end
+        } else {
+            ++line_length;
         }
+        previous = c;
     }
-    return std::ferror(file.get()) == 0;
+    return std::ferror(file.get()) == 0 && line_fits();
 }
 
 }  // namespace kivrano
