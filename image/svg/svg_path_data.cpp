@@ -107,8 +107,9 @@ void ParsePathData(std::string_view d, SvgElement& element, std::size_t& budget)
             continue;
         }
         if (!haveCommand) {  // stray character or number without a command
-            double ignored = 0;
-            if (!NextNumber(d, pos, ignored))
+            double ignoredValue = 0;
+            CommandInfo ignoredCommand{};
+            if (!NextNumber(d, pos, ignoredValue) && pos < d.size() && !LookUp(d[pos], ignoredCommand))
                 ++pos;
             continue;
         }
