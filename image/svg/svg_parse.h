@@ -42,6 +42,8 @@ void ParsePoints(std::string_view points, SvgElement& element, std::size_t& budg
 void ParseDeclarations(std::string_view declarations, SvgStyleClass& style);
 // Copies the properties `style` sets onto `element`; returns the SvgStyleBits it copied.
 int ApplyStyle(const SvgStyleClass& style, SvgElement& element);
+// Copies the properties `from` sets onto `into`, which keeps the rest.
+void MergeStyle(SvgStyleClass& into, const SvgStyleClass& from);
 // The rules ".name { property: value; ... }" of a style sheet.
 void ParseStyleSheet(std::string_view sheet, std::vector<SvgStyleClass>& classes);
 

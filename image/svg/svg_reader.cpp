@@ -113,12 +113,14 @@ private:
     struct Group {
         SvgMatrix matrix = kSvgIdentity;  // all open groups' transforms combined
         bool hasMatrix = false;
+        SvgStyleClass style;              // the style properties the open groups set
     };
 
     void OnTag(const Tag& tag);
     void OnSvg(const Tag& tag);
     void OnShape(const Tag& tag, int type);
     void ReadGeometry(const Tag& tag, SvgElement& element);
+    SvgStyleClass StyleOf(const Tag& tag, bool withFonts) const;
     void ReadStyle(const Tag& tag, SvgElement& element);
     void Store();
     void PushGroup(const Tag& tag);
@@ -141,11 +143,24 @@ void Reader::Scan(std::string_view content)
 {
     std::string tag;
     bool inTag = false;
-    for (char c : content) {
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        char c = content[i];
         // Line breaks separate words like spaces do.
         if (c == '\n' || c == '\r' || c == '\f' || c == '\t')
             c = ' ';
-        if (c == '<') {
+        if (c == '<' && content.substr(i, 4) == "<!--") {
+            // A comment hides everything up to its end, tags included.
+            const std::size_t end = content.find("-->", i + 4);
+            i = end == std::string_view::npos ? content.size() : end + 2;
+            inTag = false;
+        } else if (c == '<' && content.substr(i, 9) == "<![CDATA[") {
+            // Character data may hold '<' and '>'; it ends only at "]]>".
+            const std::size_t end = content.find("]]>", i + 9);
+            const std::size_t stop = end == std::string_view::npos ? content.size() : end;
+            OnTag(MakeTag(std::string(content.substr(i + 1, stop - i - 1)) + "]]"));
+            i = end == std::string_view::npos ? content.size() : end + 2;
+            inTag = false;
+        } else if (c == '<') {
             inTag = true;
             tag.clear();
         } else if (c == '>' && inTag) {
@@ -265,30 +280,36 @@ void Reader::ReadGeometry(const Tag& tag, SvgElement& e)
     }
 }
 
-void Reader::ReadStyle(const Tag& tag, SvgElement& e)
+SvgStyleClass Reader::StyleOf(const Tag& tag, bool withFonts) const
 {
-    int sets = 0;
+    SvgStyleClass style;
     if (const auto names = Attribute(tag, "class")) {
         std::string_view list = *names;
         while (!(list = Trim(list)).empty()) {
             const std::size_t end = std::min(list.find(' '), list.size());
             const auto known = classIndex_.find(std::string(list.substr(0, end)));
             if (known != classIndex_.end())
-                sets |= ApplyStyle(d_.styleClasses[known->second], e);
+                MergeStyle(style, d_.styleClasses[known->second]);
             list.remove_prefix(end);
         }
     }
-    SvgStyleClass own;
-    if (const auto style = Attribute(tag, "style"))
-        ParseDeclarations(*style, own);
+    if (const auto inline_ = Attribute(tag, "style"))
+        ParseDeclarations(*inline_, style);
     for (std::string_view name : {"stroke-width", "stroke", "fill"})
         if (const auto value = Attribute(tag, name))
-            ParseDeclarations(std::string(name) + ":" + std::string(*value), own);
-    if (e.type == kSvgText)
+            ParseDeclarations(std::string(name) + ":" + std::string(*value), style);
+    if (withFonts)
         for (std::string_view name : {"font-size", "font-style", "font-weight", "font-family"})
             if (const auto value = Attribute(tag, name))
-                ParseDeclarations(std::string(name) + ":" + std::string(*value), own);
-    sets |= ApplyStyle(own, e);
+                ParseDeclarations(std::string(name) + ":" + std::string(*value), style);
+    return style;
+}
+
+void Reader::ReadStyle(const Tag& tag, SvgElement& e)
+{
+    // What the open groups set comes first; the element's own class, style and attributes win.
+    int sets = groups_.empty() ? 0 : ApplyStyle(groups_.back().style, e);
+    sets |= ApplyStyle(StyleOf(tag, e.type == kSvgText), e);
     if (e.type == kSvgText) {
         e.fillOn = e.strokeOn = true;
         e.stroke = e.fill;
@@ -334,6 +355,7 @@ void Reader::PushGroup(const Tag& tag)
         group.matrix = Multiply(group.matrix, ParseTransform(*transform));
         group.hasMatrix = true;
     }
+    MergeStyle(group.style, StyleOf(tag, true));
     groups_.push_back(group);
 }
 

@@ -74,6 +74,24 @@ int ApplyStyle(const SvgStyleClass& style, SvgElement& element)
     return style.sets;
 }
 
+void MergeStyle(SvgStyleClass& into, const SvgStyleClass& from)
+{
+    if (from.sets & kSvgSetsFill) {
+        into.fillOn = from.fillOn;
+        into.fill = from.fill;
+    }
+    if (from.sets & kSvgSetsStroke) {
+        into.strokeOn = from.strokeOn;
+        into.stroke = from.stroke;
+    }
+    if (from.sets & kSvgSetsStrokeWidth) into.strokeWidth = from.strokeWidth;
+    if (from.sets & kSvgSetsFontSize) into.fontSize = from.fontSize;
+    if (from.sets & kSvgSetsFontFamily) into.fontFamily = from.fontFamily;
+    if (from.sets & kSvgSetsFontStyle) into.fontStyle = from.fontStyle;
+    if (from.sets & kSvgSetsFontWeight) into.fontWeight = from.fontWeight;
+    into.sets |= from.sets;
+}
+
 void ParseStyleSheet(std::string_view sheet, std::vector<SvgStyleClass>& classes)
 {
     while (!sheet.empty()) {

@@ -104,10 +104,11 @@ TEST(SvgRead, ElementsAreStoredAtSlashOrEndTag)
     EXPECT_DOUBLE_EQ(drawing.elements[3].r, 7);
 }
 
-TEST(SvgRead, ShapesOutsideTheDrawingOrInDefinitionsAreSkipped)
+TEST(SvgRead, ShapesOutsideTheDrawingInDefinitionsOrInCommentsAreSkipped)
 {
     const SvgDrawing drawing = Read("<rect width=\"1\" height=\"1\"/>" + Document(
-        "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ .a {fill:red} ]]></style></defs>"
+        "<!-- <g> <rect width=\"1\" height=\"1\"/> </g> -->"
+        "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ g > .b {} .a {fill:red} ]]></style></defs>"
         "<path class=\"a\" d=\"M0 0 L2 2\"/>") + "<rect width=\"1\" height=\"1\"/>");
     ASSERT_EQ(drawing.elements.size(), 1u);
     EXPECT_EQ(drawing.elements[0].fill, (SvgColour{255, 0, 0}));
@@ -219,6 +220,25 @@ TEST(SvgRead, StylesFromClassesInlineAndAttributes)
     EXPECT_TRUE(t.strokeOn);
     EXPECT_EQ(t.stroke, t.fill);
     EXPECT_DOUBLE_EQ(t.x, 5);
+}
+
+TEST(SvgRead, GroupsHandTheirStyleToTheirShapes)
+{
+    const SvgDrawing drawing = Read(Document(
+        "<g fill=\"red\" stroke=\"blue\" font-size=\"30\"><g style=\"stroke-width:4\">"
+        "<rect width=\"1\" height=\"1\"/><rect fill=\"none\" width=\"1\" height=\"1\"/>"
+        "<text x=\"1\" y=\"1\">A</text></g></g>"
+        "<g stroke=\"yellow\"><line x2=\"1\"/></g><rect width=\"1\" height=\"1\"/>"));
+    ASSERT_EQ(drawing.elements.size(), 5u);
+    const SvgElement& first = drawing.elements[0];
+    EXPECT_EQ(first.fill, (SvgColour{255, 0, 0}));
+    EXPECT_EQ(first.stroke, (SvgColour{0, 0, 255}));
+    EXPECT_DOUBLE_EQ(first.strokeWidth, 4);
+    EXPECT_FALSE(drawing.elements[1].fillOn);  // its own attribute wins
+    EXPECT_DOUBLE_EQ(drawing.elements[2].fontSize, 30);
+    EXPECT_EQ(drawing.elements[2].fill, (SvgColour{255, 0, 0}));
+    EXPECT_DOUBLE_EQ(drawing.elements[3].strokeWidth, 1);
+    EXPECT_EQ(drawing.elements[4].fill, SvgColour{});  // outside every group again
 }
 
 TEST(SvgRead, DefaultsAreFillAndStrokeOnInBlackWithoutWidth)
