@@ -20,6 +20,10 @@ using GridSizes = std::array<int, kGridSize>;
 // ("m_iElements = 0", "double Raster: x=%i, y=%i", "(active) m_iElements = 0") to lastError.
 int CheckGrid(CMask& mask, int pass, std::string* lastError = nullptr);
 
+// What creating the element windows does to the records before pass 1: static texts and colour
+// texts are disabled windows, so they take no place in the tab order and are nobody's neighbour.
+void DisableTextOnlyElements(CMask& mask);
+
 // Sizes columns and rows for a client area of width x height. width and height grow to what the
 // grid needs when that is more. Sets the mask's column and row count (at least 1 each).
 void LayoutGrid(CMask& mask, GridSizes& columnWidths, GridSizes& rowHeights, int& width,
