@@ -90,6 +90,7 @@ private:
         next.line = line;
         next.follows = follows;
         runs_.push_back(std::move(next));
+        runFull_ = false;
         return true;
     }
 
@@ -111,14 +112,18 @@ private:
         }
     }
 
+    // Once a character did not fit, the rest of the run's text is dropped too.
     void Append(std::string_view character)
     {
-        if (Current().text.size() + character.size() <= kMaxRunText)
+        if (!runFull_ && Current().text.size() + character.size() <= kMaxRunText)
             Current().text.append(character);
+        else
+            runFull_ = true;
     }
 
     std::vector<MarkupRun> runs_;
     bool full_ = false;
+    bool runFull_ = false;
 };
 
 }  // namespace
