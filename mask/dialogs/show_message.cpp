@@ -2,6 +2,8 @@
 #include "mask/dialogs/show_message.h"
 
 #include "mask/dialogs/dialog_service.h"
+#include "system/file_table.h"
+#include "system/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,42 +37,6 @@ public:
 private:
     std::filesystem::path folder_;
 };
-
-// Copies at most size - 1 bytes of text into target without splitting a UTF-8 character, and
-// zero-fills the rest of the size bytes.
-void CopyIntoSlot(char* target, std::size_t size, std::string_view text)
-{
-    if (size == 0)
-        return;
-    std::size_t length = std::min(text.size(), size - 1);
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(target, text.data(), length);
-    std::memset(target + length, 0, size - length);
-}
-
-std::string UpperAscii(const char* text, int width)
-{
-    std::string upper(text, strnlen(text, static_cast<std::size_t>(width)));
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
-void SortFixedTexts(char* texts, int count, int width)
-{
-    std::vector<std::string> names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names.emplace_back(texts + static_cast<std::size_t>(i) * width, strnlen(texts + static_cast<std::size_t>(i) * width, width));
-    std::stable_sort(names.begin(), names.end(), [width](const std::string& a, const std::string& b) {
-        return UpperAscii(a.c_str(), width) < UpperAscii(b.c_str(), width);
-    });
-    for (int i = 0; i < count; ++i)
-        CopyIntoSlot(texts + static_cast<std::size_t>(i) * width, width, names[i]);
-}
 
 bool IsDriveLetterText(std::string_view text)
 {
@@ -122,17 +88,17 @@ int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCou
     if (chosen.empty())
         return 0;
     if (!multiple) {
-        CopyIntoSlot(target, static_cast<std::size_t>(width), chosen.front());
+        BoundedCopy(target, static_cast<std::size_t>(width), chosen.front());
         return 1;
     }
     int count = 0;
     for (const auto& path : chosen) {
-        CopyIntoSlot(target + static_cast<std::size_t>(count) * width, static_cast<std::size_t>(width), path);
+        BoundedCopy(target + static_cast<std::size_t>(count) * width, static_cast<std::size_t>(width), path);
         if (++count >= maxCount)
             break;
     }
     if (sort)
-        SortFixedTexts(target, count, width);
+        SortNames(target, count, width);
     return count;
 }
 
@@ -155,7 +121,7 @@ bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFo
     std::string chosen;
     if (!ChooseFolder(chosen, startFolder, includeFiles, newFolderButton))
         return false;
-    CopyIntoSlot(target, targetSize, chosen);
+    BoundedCopy(target, targetSize, chosen);
     return true;
 }
 
