@@ -255,7 +255,15 @@ int main(int argc, char** argv)
                 benchmark::DoNotOptimize(picture.Store().bytes.data());
             }
         })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        // Where the time goes: each of Kivrano's steps alone.
+        // Where the time goes: the floor's bare decode, and each of Kivrano's steps alone.
+        benchmark::RegisterBenchmark(("floor-decode/" + label).c_str(), [photo](benchmark::State& state) {
+            for (auto _ : state) {
+                FloorImage image;
+                FloorDecode(photo.c_str(), &image);
+                benchmark::DoNotOptimize(image.pixels);
+                FloorFree(&image);
+            }
+        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("step-load/" + label).c_str(), [photo](benchmark::State& state) {
             for (auto _ : state) {
                 kivrano::CPicture picture;
@@ -271,6 +279,14 @@ int main(int argc, char** argv)
                 picture.CopyFrom(original);
                 state.ResumeTiming();
                 picture.CorrectAutoSharpen(1, false);
+                benchmark::DoNotOptimize(picture.Store().bytes.data());
+            }
+        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("step-quarter-turn/" + label).c_str(), [photo](benchmark::State& state) {
+            kivrano::CPicture picture;
+            picture.Load(photo);
+            for (auto _ : state) {
+                picture.RotateQuarter(1);  // as for a photo with EXIF orientation 6
                 benchmark::DoNotOptimize(picture.Store().bytes.data());
             }
         })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
