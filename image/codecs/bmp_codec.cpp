@@ -250,10 +250,14 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, PixelStore& out)
     if (!ReadPalette(data, size, h, palette))
         return false;
     const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
+    // Uncompressed pixels must all be in the file before the store is made for them.
+    const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    if (h.pixelOffset > size || (!rle && fileStride * rows > size - h.pixelOffset))
+        return false;
     if (!out.Allocate(static_cast<int>(h.width), rows))
         return false;
-    const bool ok = h.compression == kRle8 || h.compression == kRle4
-                        ? DecodeRle(data, size, h, palette, out)
+    const bool ok = rle ? DecodeRle(data, size, h, palette, out)
                         : DecodeUncompressed(data, size, h, palette, out);
     if (!ok)
         out.Release();
