@@ -191,20 +191,23 @@ bool DecodeUncompressed(const std::uint8_t* data, std::size_t size, const Header
 
 // RLE8 and RLE4: runs, literal groups, end of line, end of bitmap and position deltas. Pixels
 // past the row's end are dropped, rows past the top end the picture; skipped pixels stay black.
+// Without a store the stream is only checked: it must reach its end of bitmap or fill every row
+// before a store is made for it, so a short file cannot claim a large allocation first.
 bool DecodeRle(const std::uint8_t* data, std::size_t size, const Header& h,
-               const std::array<std::array<std::uint8_t, 3>, 256>& palette, PixelStore& out)
+               const std::array<std::array<std::uint8_t, 3>, 256>& palette, PixelStore* out)
 {
     if (h.pixelOffset > size)
         return false;
     const bool four = h.compression == kRle4;
+    const std::int64_t width = h.width, rows = h.height;
     std::size_t pos = h.pixelOffset;
     std::int64_t x = 0, row = 0;
     auto put = [&](int index) {
-        if (x < out.width && row < out.height)
-            std::memcpy(out.Row(out.height - 1 - static_cast<int>(row)) + 3 * x, palette[index & 0xFF].data(), 3);
+        if (out != nullptr && x < width && row < rows)
+            std::memcpy(out->Row(out->height - 1 - static_cast<int>(row)) + 3 * x, palette[index & 0xFF].data(), 3);
         ++x;
     };
-    while (row < out.height) {
+    while (row < rows) {
         if (size - pos < 2)
             return false;
         const int count = data[pos], value = data[pos + 1];
@@ -250,10 +253,16 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, PixelStore& out)
     if (!ReadPalette(data, size, h, palette))
         return false;
     const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
+    // Uncompressed pixels must all be in the file before the store is made for them.
+    const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    if (h.pixelOffset > size || (!rle && fileStride * rows > size - h.pixelOffset))
+        return false;
+    if (rle && !DecodeRle(data, size, h, palette, nullptr))
+        return false;
     if (!out.Allocate(static_cast<int>(h.width), rows))
         return false;
-    const bool ok = h.compression == kRle8 || h.compression == kRle4
-                        ? DecodeRle(data, size, h, palette, out)
+    const bool ok = rle ? DecodeRle(data, size, h, palette, &out)
                         : DecodeUncompressed(data, size, h, palette, out);
     if (!ok)
         out.Release();

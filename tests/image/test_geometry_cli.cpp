@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class ImageCommandTest : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifndef KIVRANO_TOOL
+        GTEST_SKIP() << "kivrano-tool is not part of this build";
+#endif
         folder_ = fs::temp_directory_path()
                   / ("kivrano-image-cli-" + std::to_string(::getpid()) + "-"
                      + testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,10 +45,22 @@ protected:
     // Runs the tool with `arguments` and returns its exit status.
     int Run(const std::string& arguments) const
     {
+#ifdef KIVRANO_TOOL
         const std::string command = std::string(KIVRANO_TOOL) + " image " + arguments + " > "
                                     + Path("stdout.txt") + " 2> " + Path("stderr.txt");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+        return -1;
+#endif
+    }
+
+    std::string Output() const
+    {
+        std::ifstream in(Path("stdout.txt"));
+        std::string line;
+        std::getline(in, line);
+        return line;
     }
 
     fs::path folder_;
@@ -148,4 +164,24 @@ TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)
     EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.png")), 1);
     EXPECT_FALSE(fs::exists(Path("out.png")));
     EXPECT_EQ(Run(Path("in.bmp")), 2);
+    EXPECT_EQ(Run("--turns 4 " + Path("in.bmp") + " " + Path("out.bmp")), 2);
+    EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.bmp") + " --scaled"), 2);
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
+}
+
+TEST_F(ImageCommandTest, ExifFlagTurnsAJpegWithOrientationSix)
+{
+    if (std::system("exiftool -ver > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    CPicture landscape;
+    landscape.CreateBlank(40, 16, 0x336699);
+    ASSERT_EQ(landscape.Save(Path("photo.JPEG")), 0);
+    ASSERT_EQ(std::system(("exiftool -q -overwrite_original -Orientation#=6 " + Path("photo.JPEG")).c_str()), 0);
+
+    ASSERT_EQ(Run(Path("photo.JPEG") + " " + Path("plain.jpg")), 0);
+    EXPECT_EQ(Output(), "40 x 16");
+    ASSERT_EQ(Run("--exif " + Path("photo.JPEG") + " " + Path("upright.jpg")), 0);
+    EXPECT_EQ(Output(), "16 x 40");
+    ASSERT_EQ(Run("--exif --scaled 20 --turns 1 " + Path("photo.JPEG") + " " + Path("both.bmp")), 0);
+    EXPECT_EQ(Output(), "20 x 8");  // the EXIF turn and one more: upside down, long side 20
 }
