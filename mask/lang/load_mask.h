@@ -33,7 +33,8 @@ int LoadMaskFile(CMask& mask, const std::filesystem::path& path);
 // Reads the mask from the bytes of a .msk file (Windows-1252, ";" comments, 499-character lines).
 int LoadMaskFromFileBytes(CMask& mask, std::span<const std::uint8_t> bytes);
 
-// The folder .msk files are looked up in (default: "msk" below the working directory).
+// The folder .msk files are looked up in: the program folder "msk" (by default below the
+// working directory). SetMaskFolder overrides it; an empty folder goes back to the default.
 std::filesystem::path MaskFolder();
 void SetMaskFolder(const std::filesystem::path& folder);
 

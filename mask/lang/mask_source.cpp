@@ -15,7 +15,7 @@ std::optional<std::string> StringTableLineSource::NextLine()
         ended_ = true;
         return std::nullopt;
     }
-    std::string line = masktext::CutToChars(ResourceString(nextId_), kMaxLineLength);
+    std::string line = masktext::CutToChars(ResourceString(nextId_), kMaxMaskLineLength);
     if (nextId_ == INT_MAX)
         ended_ = true;
     else
@@ -51,7 +51,7 @@ std::optional<std::string> FileLineSource::NextLine()
         sawByte = true;
         if (byte == '\n')
             break;
-        if (raw.size() < static_cast<std::size_t>(kMaxLineLength))
+        if (raw.size() < static_cast<std::size_t>(kMaxMaskLineLength))
             raw += static_cast<char>(byte);
     }
     if (!raw.empty() && raw.back() == '\r')

@@ -105,7 +105,7 @@ TEST(LoadMask, FromTheStringTableAndFromFiles)
     CMask directory;
     EXPECT_EQ(LoadMaskFile(directory, folder), kLoadMaskNoText);
 
-    SetMaskFolder("msk");
+    SetMaskFolder("");
     std::filesystem::remove_all(folder);
 }
 
