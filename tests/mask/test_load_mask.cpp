@@ -105,7 +105,7 @@ TEST(LoadMask, FromTheStringTableAndFromFiles)
     CMask directory;
     EXPECT_EQ(LoadMaskFile(directory, folder), kLoadMaskNoText);
 
-    SetMaskFolder("msk");
+    SetMaskFolder("");
     std::filesystem::remove_all(folder);
 }
 
@@ -122,14 +122,24 @@ TEST(LoadMask, StringTableTextEndsAtTheFirstMissingId)
 TEST(LoadMask, FileLinesAreCutCommentedAndConverted)
 {
     std::string longLine = "TEXTVALUE '" + std::string(600, 'a') + "'";
-    std::string content = "one;two\r\n\xE4\x80\n" + longLine + "\nlast";
+    std::string utf8Umlauts;
+    for (int i = 0; i < 1001; ++i)
+        utf8Umlauts += i == 0 ? "x" : "\xC3\xBC";  // 2001 bytes: kept up to a broken character
+    std::string content = "\xEF\xBB\xBFone;two\r\n\xE4\x80\nUTF-8 \xC3\xA4\n" + longLine +
+                          "\n" + std::string(600, '\xFC') + "\n" + utf8Umlauts + "\nlast";
     FileLineSource source(std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
                                     content.size()));
     EXPECT_EQ(source.NextLine(), "one");
     EXPECT_EQ(source.NextLine(), "\xC3\xA4\xE2\x82\xAC");  // ä and € in UTF-8
+    EXPECT_EQ(source.NextLine(), "UTF-8 \xC3\xA4");           // a UTF-8 line stays as it is
     auto cut = source.NextLine();
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->size(), 499u);
+    std::string umlauts;
+    for (int i = 0; i < 499; ++i)
+        umlauts += "\xC3\xBC";
+    EXPECT_EQ(source.NextLine(), umlauts);  // cut in characters
+    EXPECT_EQ(source.NextLine(), "x" + umlauts.substr(2));  // still UTF-8 when cut
     EXPECT_EQ(source.NextLine(), "last");
     EXPECT_FALSE(source.NextLine().has_value());
 }
