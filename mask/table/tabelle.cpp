@@ -6,6 +6,7 @@
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/push_button.h"
+#include "mask/table/combo_cell.h"
 #include "mask/table/menu_button.h"
 #include "mask/table/table_keys.h"
 #include "mask/ui/colors.h"
@@ -98,7 +99,15 @@ CTabelle::CTabelle(QWidget* parent, ElementHost* host, const MaskElement& record
     ArrangeWindows();
 }
 
-CTabelle::~CTabelle() = default;
+// The editors are child widgets and die after the table's members; they must not report to a
+// table that is half destroyed (a focus change while the window closes).
+CTabelle::~CTabelle()
+{
+    for (QWidget* editor : editors_) {
+        if (CElement* element = editor ? ElementOf(editor) : nullptr)
+            element->DetachHost();
+    }
+}
 
 CTabTitle::CTabTitle(CTabelle& table) : QWidget(&table), table_(table)
 {
@@ -330,6 +339,8 @@ QWidget* CTabelle::CreateEditor(int column)
     }
     if (c.kind == ColumnKind::CheckButton)
         return new CCheckButton(cells_, this, column, ColumnStyle(record_, c, ElementKind::CheckButton));
+    if (c.kind == ColumnKind::ComboText)
+        return new CTableComboCell(cells_, this, column, ColumnStyle(record_, c, ElementKind::ComboText));
     const ElementStyle buttonStyle = ColumnStyle(record_, c, ElementKind::PushButton);
     switch (c.kind) {
     case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, buttonStyle);
@@ -342,7 +353,7 @@ QWidget* CTabelle::CreateEditor(int column)
     case ColumnKind::TabPushButton: return new CTabPushButton(cells_, this, column, buttonStyle);
     case ColumnKind::TabPictureButton: return new CTabPictureButton(cells_, this, column, buttonStyle);
     case ColumnKind::PictureCell: return new CTabPicture(cells_, this, column, buttonStyle);
-    default: return nullptr;  // combo and free-view cells are shown, not edited
+    default: return nullptr;  // free-view cells are drawn by the application, not edited
     }
 }
 
@@ -372,9 +383,17 @@ void CTabelle::LoadEditor()
     if (!editor || RowCount() == 0)
         return;
     const std::string text = CellText(row_, column_).toStdString();
+    int length = 0;
+    const void* field = binding_.Field(kDataColumn, row_, column_, &length);
     if (auto* check = qobject_cast<CCheckButton*>(editor)) {
-        int length = 0;
-        check->SetCheck(FieldFlag(binding_.Field(kDataColumn, row_, column_, &length)));
+        check->SetCheck(FieldFlag(field));
+    } else if (auto* combo = qobject_cast<CTableComboCell*>(editor)) {
+        const auto& items = comboItems_[static_cast<std::size_t>(column_)];
+        combo->Fill(items, -1);
+        if (columns_[static_cast<std::size_t>(column_)].comboSelString)
+            combo->SetText(text);
+        else
+            combo->setCurrentIndex(field && FieldIndex(field) < combo->count() ? std::max(FieldIndex(field), -1) : -1);
     } else if (auto* element = ElementOf(editor)) {
         element->SetText(text);
     }
@@ -394,6 +413,11 @@ void CTabelle::WriteBack()
         return;
     if (auto* check = qobject_cast<CCheckButton*>(editor)) {
         WriteFieldFlag(field, check->GetCheck());
+    } else if (auto* combo = qobject_cast<CTableComboCell*>(editor)) {
+        if (column.comboSelString)
+            WriteFieldText(FormatOf(column_), field, length, combo->SelectedText());
+        else
+            WriteFieldIndex(field, combo->Selection());
     } else if (IsEditColumn(column.kind)) {
         auto* edit = static_cast<CEditText*>(editor);
         if (!CurrentCellValid())
@@ -527,6 +551,12 @@ void CTabelle::ElementPressed(int column)
     if (column != column_)
         column_ = std::clamp(column, 0, std::max(ColumnCount() - 1, 0));
     SendEvent(KeyEnter);
+}
+
+void CTabelle::ElementFocusOut(int column)
+{
+    if (column == column_)
+        WriteBack();
 }
 
 bool CTabelle::NavigationFlag() const { return host_ ? host_->NavigationFlag() : navigation_; }

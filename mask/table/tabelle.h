@@ -129,7 +129,8 @@ public:
     void NavigateKey(int column, int key) override;
     void ElementPressed(int column) override;
     void ElementFocusIn(int column) override {}
-    void ElementFocusOut(int column) override {}
+    // An editor lost the focus (also to a window outside the table): its value is written back.
+    void ElementFocusOut(int column) override;
     bool NavigationFlag() const override;
     void SetNavigationFlag(bool on) override;
     void ShowHelp(int column) override;

@@ -4,9 +4,11 @@
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/push_button.h"
+#include "mask/table/combo_cell.h"
 #include "mask/table/tabelle.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -276,6 +278,29 @@ TEST_F(TabelleTest, ManyRowsGetABarAndMovingScrollsTheCurrentRowIntoView)
     EXPECT_EQ(Edit(0)->QLineEdit::text(), QString("Format %1").arg(table->CurrentRow()));
 }
 
+TEST(Tabelle, FocusLeavingTheTableWritesTheCellBack)
+{
+    QWidget window;
+    RecordingHost host;
+    auto* table = new CTabelle(&window, &host, FormatTableRecord());
+    auto* elsewhere = new QLineEdit(&window);
+    table->setGeometry(0, 0, 400, 150);
+    elsewhere->setGeometry(0, 160, 100, 20);
+    Format format{};
+    std::strcpy(format.name, "alt");
+    table->Bind(FormatAccessor, &format, sizeof format, 1);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table->FocusElement();
+    auto* edit = static_cast<CEditText*>(table->Editor(0));
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, "neu");
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    EXPECT_STREQ(format.name, "neu");
+}
+
 TEST(Tabelle, NarrowerThanItsWidestColumnHidesTheInfoArea)
 {
     MaskElement record = FormatTableRecord();
@@ -299,6 +324,69 @@ TEST(Tabelle, NarrowerThanItsWidestColumnHidesTheInfoArea)
     // Painting with no host and a scrolled view must hold.
     const QImage image = table.grab().toImage();
     EXPECT_EQ(image.width(), 100);
+}
+
+struct PrinterChoice {
+    std::int32_t printer;
+    char paper[8];
+};
+
+void* PrinterAccessor(int kind, int column, void* record, int* length)
+{
+    auto* choice = static_cast<PrinterChoice*>(record);
+    if (kind != kDataColumn)
+        return nullptr;
+    if (column == 0)
+        return &choice->printer;
+    if (column == 1) {
+        *length = sizeof choice->paper;
+        return choice->paper;
+    }
+    return nullptr;
+}
+
+TEST(Tabelle, ComboCellsShowAndWriteTheIndexOrTheSelectedText)
+{
+    MaskElement record;
+    record.number = 2;
+    record.columns.push_back(MakeColumn(ColumnKind::ComboText, 120));
+    MaskColumn paper = MakeColumn(ColumnKind::ComboText, 120);
+    paper.comboSelString = true;
+    paper.number = 1;
+    record.columns.push_back(paper);
+    RecordingHost host;
+    CTabelle table(nullptr, &host, record);
+    PrinterChoice choices[2] = {{1, "A4"}, {7, "Rolle"}};
+    table.resize(300, 120);
+    table.SetComboItems(0, {"Drucker 1", "Drucker 2", "Drucker 3"});
+    table.SetComboItems(1, {"A4", "Rolle 10x15 cm lang"});
+    table.Bind(PrinterAccessor, choices, sizeof(PrinterChoice), 2);
+    table.show();
+
+    EXPECT_EQ(table.CellText(0, 0), "Drucker 2");
+    EXPECT_EQ(table.CellText(1, 0), "");  // index 7 names no item
+    auto* combo = qobject_cast<CTableComboCell*>(table.Editor(0));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->Selection(), 1);
+
+    // The operator picks the third printer; Enter writes the index and moves on.
+    combo->setCurrentIndex(2);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(choices[0].printer, 2);
+    ASSERT_EQ(table.CurrentColumn(), 1);
+    auto* paperCombo = qobject_cast<CTableComboCell*>(table.Editor(1));
+    ASSERT_NE(paperCombo, nullptr);
+    EXPECT_EQ(paperCombo->SelectedText(), "A4");
+
+    // The selected text is cut to the field's size; F5 clears the selection.
+    paperCombo->setCurrentIndex(1);
+    QTest::keyClick(paperCombo, Qt::Key_Down);
+    EXPECT_STREQ(choices[0].paper, "Rolle 1");
+    EXPECT_EQ(table.CurrentRow(), 1);
+    QTest::keyClick(paperCombo, Qt::Key_F5);
+    EXPECT_EQ(paperCombo->Selection(), -1);
+    QTest::keyClick(paperCombo, Qt::Key_Up);
+    EXPECT_STREQ(choices[1].paper, "");
 }
 
 }  // namespace
