@@ -2,11 +2,11 @@
 // The painting of the three areas is in tabelle_paint.cpp.
 #include "mask/table/tabelle.h"
 
+#include "mask/elements/combo_text.h"
 #include "mask/elements/edit_rules.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/push_button.h"
-#include "mask/table/combo_cell.h"
 #include "mask/table/menu_button.h"
 #include "mask/table/table_keys.h"
 #include "mask/ui/colors.h"
@@ -340,7 +340,7 @@ QWidget* CTabelle::CreateEditor(int column)
     if (c.kind == ColumnKind::CheckButton)
         return new CCheckButton(cells_, this, column, ColumnStyle(record_, c, ElementKind::CheckButton));
     if (c.kind == ColumnKind::ComboText)
-        return new CTableComboCell(cells_, this, column, ColumnStyle(record_, c, ElementKind::ComboText));
+        return new CComboText(cells_, this, column, ColumnStyle(record_, c, ElementKind::ComboText));
     const ElementStyle buttonStyle = ColumnStyle(record_, c, ElementKind::PushButton);
     switch (c.kind) {
     case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, buttonStyle);
@@ -387,13 +387,16 @@ void CTabelle::LoadEditor()
     const void* field = binding_.Field(kDataColumn, row_, column_, &length);
     if (auto* check = qobject_cast<CCheckButton*>(editor)) {
         check->SetCheck(FieldFlag(field));
-    } else if (auto* combo = qobject_cast<CTableComboCell*>(editor)) {
+    } else if (auto* combo = qobject_cast<CComboText*>(editor)) {
         const auto& items = comboItems_[static_cast<std::size_t>(column_)];
-        combo->Fill(items, -1);
-        if (columns_[static_cast<std::size_t>(column_)].comboSelString)
-            combo->SetText(text);
-        else
-            combo->setCurrentIndex(field && FieldIndex(field) < combo->count() ? std::max(FieldIndex(field), -1) : -1);
+        int selection = -1;
+        if (columns_[static_cast<std::size_t>(column_)].comboSelString) {
+            const auto found = std::find(items.begin(), items.end(), text);
+            selection = found == items.end() ? -1 : static_cast<int>(found - items.begin());
+        } else if (field) {
+            selection = FieldIndex(field);
+        }
+        combo->Fill(items, selection >= 0 && selection < static_cast<int>(items.size()) ? selection : -1);
     } else if (auto* element = ElementOf(editor)) {
         element->SetText(text);
     }
@@ -413,11 +416,11 @@ void CTabelle::WriteBack()
         return;
     if (auto* check = qobject_cast<CCheckButton*>(editor)) {
         WriteFieldFlag(field, check->GetCheck());
-    } else if (auto* combo = qobject_cast<CTableComboCell*>(editor)) {
+    } else if (auto* combo = qobject_cast<CComboText*>(editor)) {
         if (column.comboSelString)
             WriteFieldText(FormatOf(column_), field, length, combo->SelectedText());
         else
-            WriteFieldIndex(field, combo->Selection());
+            WriteFieldIndex(field, combo->GetSelection());
     } else if (IsEditColumn(column.kind)) {
         auto* edit = static_cast<CEditText*>(editor);
         if (!CurrentCellValid())
@@ -447,9 +450,21 @@ void CTabelle::SetCurrentCell(int row, int column)
     MoveTo(std::clamp(row, 0, RowCount() - 1), std::clamp(column, 0, ColumnCount() - 1));
 }
 
+bool CTabelle::FocusInTable() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
 void CTabelle::MoveTo(int row, int column)
 {
+    const bool hadFocus = FocusInTable();
     WriteBack();
+    // While the editors change, the focus waits on the table itself: hiding the focused editor
+    // would otherwise hand it to the next window of the mask.
+    moving_ = true;
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     const int oldRow = row_;
     row_ = row;
     column_ = column;
@@ -458,9 +473,8 @@ void CTabelle::MoveTo(int row, int column)
     LoadEditor();
     RedrawRow(oldRow);
     RedrawRow(row_);
-    QWidget* focused = QApplication::focusWidget();
-    const bool focusInTable = focused && (focused == this || isAncestorOf(focused));
-    if (QWidget* editor = Editor(column_); editor && focusInTable)
+    moving_ = false;
+    if (QWidget* editor = Editor(column_); editor && hadFocus)
         editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -475,6 +489,8 @@ void CTabelle::FocusElement()
 void CTabelle::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (moving_)
+        return;
     if (QWidget* editor = Editor(column_); editor && editor->isVisible())
         editor->setFocus(event->reason());
 }
@@ -553,10 +569,18 @@ void CTabelle::ElementPressed(int column)
     SendEvent(KeyEnter);
 }
 
+void CTabelle::ElementFocusIn(int column)
+{
+    if (host_)
+        host_->ElementFocusIn(number_);
+}
+
 void CTabelle::ElementFocusOut(int column)
 {
     if (column == column_)
         WriteBack();
+    if (host_)
+        host_->ElementFocusOut(number_);
 }
 
 bool CTabelle::NavigationFlag() const { return host_ ? host_->NavigationFlag() : navigation_; }

@@ -128,7 +128,8 @@ public:
     // ElementHost for the cell editors: element numbers are column numbers.
     void NavigateKey(int column, int key) override;
     void ElementPressed(int column) override;
-    void ElementFocusIn(int column) override {}
+    // An editor got the focus: the mask learns that the table has it.
+    void ElementFocusIn(int column) override;
     // An editor lost the focus (also to a window outside the table): its value is written back.
     void ElementFocusOut(int column) override;
     bool NavigationFlag() const override;
@@ -142,6 +143,8 @@ public:
     uint32_t BackgroundColor() const override;
 
     void FocusElement() override;
+    // Called by the mask before every event but Escape.
+    void EndCellEdit() override { WriteBack(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -154,6 +157,7 @@ private:
     void ArrangeWindows();
     void ClampCurrent();
     void MoveTo(int row, int column);
+    bool FocusInTable() const;
     void EnsureVisible(int row, int column);
     void PlaceEditor();
     void LoadEditor();
@@ -171,6 +175,7 @@ private:
     TableLayout layout_;
     std::vector<QWidget*> editors_;
     bool navigation_ = false;
+    bool moving_ = false;
 
     CTabTitle* title_ = nullptr;
     CTabContext* cells_ = nullptr;

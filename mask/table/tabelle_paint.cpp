@@ -32,13 +32,11 @@ Qt::Alignment TextAlignment(int align)
     }
 }
 
-QFont ColumnFont(const QFont& base, int height, int weight)
+// The cells are painted in the font their editors use, so a cell does not change its look when
+// its editor lies over it.
+QFont ColumnFont(const CTabelle& table, int height, int weight)
 {
-    QFont font = base;
-    if (height > 0)
-        font.setPixelSize(std::min(height, 200));
-    font.setBold(weight >= 600);
-    return font;
+    return ElementFont(std::clamp(height, 1, 200), weight, table.Record().fontFace);
 }
 
 // The rows that intersect the visible cell area.
@@ -56,7 +54,7 @@ void CTabTitle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const MaskElement& record = table_.Record();
     painter.fillRect(rect(), ToQColor(record.colorTitleBackground));
-    painter.setFont(ColumnFont(table_.font(), record.fontHeight, 700));
+    painter.setFont(ColumnFont(table_, record.fontHeight, 700));
     for (int column = 0; column < table_.ColumnCount(); ++column) {
         const QRect cell = table_.CellRect(0, column);
         const QRect box(cell.x(), 0, cell.width(), height());
@@ -110,8 +108,8 @@ void CTabContext::paintEvent(QPaintEvent*)
                 option.state = QStyle::State_Enabled | (table_.CellFlag(row, column) ? QStyle::State_On : QStyle::State_Off);
                 style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
             } else {
-                painter.setFont(rowFont ? ColumnFont(font(), rowFont->height, rowFont->weight)
-                                        : ColumnFont(font(), c.fontHeight, c.fontWeight));
+                painter.setFont(rowFont ? ColumnFont(table_, rowFont->height, rowFont->weight)
+                                        : ColumnFont(table_, c.fontHeight, c.fontWeight));
                 painter.setPen(foreground);
                 painter.drawText(cell.adjusted(3, 0, -3, 0), TextAlignment(c.textAlign) | Qt::TextSingleLine,
                                  table_.CellText(row, column));
@@ -143,7 +141,7 @@ void CTabInfo::paintEvent(QPaintEvent*)
             painter.fillRect(cell, ToQColor(info.colorBackground));
             if (record.tabInfoButtonStyle)
                 qDrawShadePanel(&painter, cell, palette(), false, 1);
-            painter.setFont(ColumnFont(font(), info.fontHeight, info.fontWeight));
+            painter.setFont(ColumnFont(table_, info.fontHeight, info.fontWeight));
             painter.setPen(ToQColor(info.colorForeground));
             painter.drawText(cell.adjusted(3, 0, -3, 0), TextAlignment(info.textAlign) | Qt::TextSingleLine,
                              table_.InfoText(row, i));

@@ -4,7 +4,7 @@
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/push_button.h"
-#include "mask/table/combo_cell.h"
+#include "mask/elements/combo_text.h"
 #include "mask/table/tabelle.h"
 
 #include <QApplication>
@@ -365,16 +365,16 @@ TEST(Tabelle, ComboCellsShowAndWriteTheIndexOrTheSelectedText)
 
     EXPECT_EQ(table.CellText(0, 0), "Drucker 2");
     EXPECT_EQ(table.CellText(1, 0), "");  // index 7 names no item
-    auto* combo = qobject_cast<CTableComboCell*>(table.Editor(0));
+    auto* combo = qobject_cast<CComboText*>(table.Editor(0));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->Selection(), 1);
+    EXPECT_EQ(combo->GetSelection(), 1);
 
     // The operator picks the third printer; Enter writes the index and moves on.
     combo->setCurrentIndex(2);
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(choices[0].printer, 2);
     ASSERT_EQ(table.CurrentColumn(), 1);
-    auto* paperCombo = qobject_cast<CTableComboCell*>(table.Editor(1));
+    auto* paperCombo = qobject_cast<CComboText*>(table.Editor(1));
     ASSERT_NE(paperCombo, nullptr);
     EXPECT_EQ(paperCombo->SelectedText(), "A4");
 
@@ -384,7 +384,7 @@ TEST(Tabelle, ComboCellsShowAndWriteTheIndexOrTheSelectedText)
     EXPECT_STREQ(choices[0].paper, "Rolle 1");
     EXPECT_EQ(table.CurrentRow(), 1);
     QTest::keyClick(paperCombo, Qt::Key_F5);
-    EXPECT_EQ(paperCombo->Selection(), -1);
+    EXPECT_EQ(paperCombo->GetSelection(), -1);
     QTest::keyClick(paperCombo, Qt::Key_Up);
     EXPECT_STREQ(choices[1].paper, "");
 }
