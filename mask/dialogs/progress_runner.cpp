@@ -4,6 +4,7 @@
 #include "mask/dialogs/progress_dialog.h"
 #include "mask/dialogs/wait_flag.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <atomic>
@@ -65,10 +66,25 @@ WorkerThreads& Workers()
 
 std::atomic<std::uint64_t> g_nextRun{1};
 
+// Set while a run of the kind shows its dialog (user-interface thread only). A second run of the
+// same kind started from inside the first one's dialog is refused instead of reusing the dialog.
+bool g_runActive[2] = {false, false};
+
+class ActiveRun {
+public:
+    explicit ActiveRun(ProgressKind kind) : flag_(g_runActive[static_cast<int>(kind)]) { flag_ = true; }
+    ~ActiveRun() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
 bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title, bool cancellable, void* argument)
 {
-    if (!worker)
+    // Without an application object there is no dialog to show: the run does not start.
+    if (!worker || g_runActive[static_cast<int>(kind)] || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
+    ActiveRun active(kind);
     Workers().JoinAll();
     CProgDlg& dialog = ProgressDialogOf(kind);
     ProgressInstance& instance = ProgressInstanceOf(kind);

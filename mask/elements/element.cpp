@@ -2,6 +2,8 @@
 #include "mask/elements/element.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <algorithm>
 
 #include "mask/ui/colors.h"
 
@@ -12,15 +14,29 @@ CElement::CElement(QWidget* self, ElementHost* host, int number, const ElementSt
 {
 }
 
+QFont ElementFont(int height, int weight, const std::string& face)
+{
+    static const QString narrowFace = [] {
+        for (const char* family : {"DejaVu Sans Condensed", "Liberation Sans Narrow", "Arial"}) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+                return QString::fromLatin1(family);
+        }
+        return QString();
+    }();
+    QFont font;
+    if (!face.empty())
+        font.setFamily(QString::fromStdString(face));
+    else if (!narrowFace.isEmpty())
+        font.setFamily(narrowFace);
+    const int cell = height > 0 ? height : 14;
+    font.setPixelSize(std::max(6, (cell * 11 + 7) / 14));  // em size of a cell of that height
+    font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
 void CElement::ApplyFont()
 {
-    QFont font = self_->font();
-    if (!style_.fontFace.empty())
-        font.setFamily(QString::fromStdString(style_.fontFace));
-    if (style_.fontHeight > 0)
-        font.setPixelSize(style_.fontHeight);
-    font.setBold(style_.fontWeight >= 600);
-    self_->setFont(font);
+    self_->setFont(ElementFont(style_.fontHeight, style_.fontWeight, style_.fontFace));
 }
 
 uint32_t CElement::CurrentForeground() const

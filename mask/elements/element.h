@@ -3,6 +3,7 @@
 // text). Element classes derive from their Qt widget and from CElement.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -40,6 +41,8 @@ public:
 
     // The function-key texts the element sets besides its FUNTEXT slots (a combo box).
     virtual void AddFunctionKeyTexts(std::array<std::string, 16>& texts) const {}
+    // Ends a cell edit in progress (tables); called before every event but Escape.
+    virtual void EndCellEdit() {}
 
 protected:
     // Applies font and colours of the style to the widget; called at creation and on enable.
@@ -53,6 +56,11 @@ protected:
     int number_;
     ElementStyle style_;
 };
+
+// The font of a mask record: FONTHEIGHT is the height of the character cell (as the mask texts
+// were written for), so the em size is a little smaller; without a face the framework's narrow
+// sans-serif face is used, whose widths match the cells the masks were laid out for.
+QFont ElementFont(int height, int weight, const std::string& face);
 
 // The element of a widget, or null for other widgets.
 CElement* ElementOf(QWidget* widget);

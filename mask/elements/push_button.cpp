@@ -405,16 +405,34 @@ void CRadioButton::focusOutEvent(QFocusEvent* event)
 
 // ---- CGroupBox ----
 
-CGroupBox::CGroupBox(QWidget* parent, const MaskStaticElement& record) : QGroupBox(parent)
+CGroupBox::CGroupBox(QWidget* parent, const MaskStaticElement& record, MaskColor background)
+    : QGroupBox(parent), background_(background)
 {
     setTitle(QString::fromStdString(record.title));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = this->font();
-    font.setPixelSize(record.fontHeight > 0 ? record.fontHeight : 14);
-    font.setBold(record.fontWeight >= 600);
-    setFont(font);
-    FillPalette(this, record.colorForeground, kColorTransparent);
+    setFont(ElementFont(record.fontHeight, record.fontWeight, {}));
+    foreground_ = record.colorForeground;
+}
+
+void CGroupBox::paintEvent(QPaintEvent*)
+{
+    // The etched frame and the caption only; the mask's background shows through.
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int captionMiddle = metrics.height() / 2;
+    const QRect frame = rect().adjusted(0, captionMiddle, -1, -1);
+    painter.setPen(ToQColor(ButtonShadowColor()));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const QRect textRect(8, 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
+    painter.fillRect(textRect, ToQColor(background_));
+    painter.setPen(ToQColor(foreground_));
+    painter.drawText(textRect, Qt::AlignCenter, caption);
 }
 
 }  // namespace kivrano

@@ -98,7 +98,15 @@ protected:
 class CGroupBox : public QGroupBox {
     Q_OBJECT
 public:
-    CGroupBox(QWidget* parent, const MaskStaticElement& record);
+    // `background`: the mask's background, behind the caption.
+    CGroupBox(QWidget* parent, const MaskStaticElement& record, MaskColor background);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MaskColor foreground_ = 0;
+    MaskColor background_ = 0;
 };
 
 }  // namespace kivrano

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "mask/elements/element.h"
+
 namespace kivrano {
 
 CLogoBar::CLogoBar(QWidget* parent) : QWidget(parent)
@@ -56,9 +58,11 @@ void CLogoBar::paintEvent(QPaintEvent*)
     painter.drawText(rect(), Qt::AlignCenter, title_);
     const QRect clockBox(width() - 210, 3, 200, 44);
     painter.fillRect(clockBox, face);
-    QFont clockFont = font();
-    clockFont.setPixelSize(20);
-    clockFont.setBold(true);
+    QFont clockFont = ElementFont(20, 700, {});
+    // A clock text wider than its box gets a smaller font rather than being cut.
+    while (clockFont.pixelSize() > 8 &&
+           QFontMetrics(clockFont).horizontalAdvance(clock_) > clockBox.width())
+        clockFont.setPixelSize(clockFont.pixelSize() - 1);
     painter.setFont(clockFont);
     painter.drawText(clockBox, Qt::AlignRight | Qt::AlignVCenter, clock_);
 }

@@ -207,6 +207,34 @@ TEST(ProgressRunner, WorkerThatGivesUpEndsEvenANonCancellableDialog)
     EXPECT_FALSE(watchdog.TimedOut());
 }
 
+TEST(ProgressRunner, SecondRunOfTheSameKindInsideTheFirstIsRefused)
+{
+    std::atomic<bool> checked{false};
+    auto worker = [&](void*) {
+        WaitUntilProgressShown();
+        SendProgressMessage(kProgressRefresh);
+        WaitFor(checked);
+        SendProgressMessage(kProgressFinished);
+    };
+    bool nestedResult = true;
+    bool nestedWorkerRan = false;
+    UiSteps steps(
+        [&] {
+            if (!ProgressDialogOf(ProgressKind::Single).isVisible())
+                return false;
+            nestedResult = RunWithProgress([&](void*) { nestedWorkerRan = true; }, "innen", true);
+            checked = true;
+            return true;
+        },
+        [] { EndDialog(ProgressKind::Single); });
+    EXPECT_TRUE(RunWithProgress(worker, "aussen", false));
+    JoinProgressWorkers();
+    ASSERT_FALSE(steps.TimedOut());
+    EXPECT_FALSE(nestedResult);
+    EXPECT_FALSE(nestedWorkerRan);
+    EXPECT_FALSE(RunWithProgress(nullptr, "ohne Arbeit", true));
+}
+
 TEST(ProgressRunner, LongTitleAndStatusAreCutTo199Bytes)
 {
     const std::string longText(300, 'x');

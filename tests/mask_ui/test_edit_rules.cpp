@@ -14,6 +14,11 @@ struct TypedCase {
     char expected;  // '\0' when the character is dropped
 };
 
+void PrintTo(const TypedCase& c, std::ostream* out)
+{
+    *out << "kind" << static_cast<int>(c.kind) << " '" << c.text << "' + '" << c.typed << "'";
+}
+
 class TypedCharacter : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(TypedCharacter, AcceptsMapsOrDrops)
@@ -59,6 +64,11 @@ struct LeaveCase {
     int komma;
     const char* expected;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << "kind" << static_cast<int>(c.kind) << " '" << c.text << "'";
+}
 
 class ReformatOnLeaving : public ::testing::TestWithParam<LeaveCase> {};
 
