@@ -145,10 +145,12 @@ public:
     // stays, the uncovered corners become white and the holes of the forward mapping are filled
     // from their neighbours. Discards the display copy. 1 on an empty picture.
     int RotateDegrees(int degrees);
-    // Brings the display copy to the size that fits a boxWidth x boxHeight box (reused when it
-    // already has that size). An enlargement calls `busy(true)` before and `busy(false)` after
-    // its work, so a Qt caller can show the wait cursor; the callback may be null. 1 (with an
-    // empty display copy) for an empty picture or a box without area.
+    // Brings the display copy to the size that fits a boxWidth x boxHeight box. A display copy
+    // that already has that size is reused as it is, even when the pixels have changed since:
+    // release the display copy (or reload) to have it made again. Reductions average a window
+    // around each sample; enlargements interpolate. An enlargement calls `busy(true)` before and
+    // `busy(false)` after its work, so a Qt caller can show the wait cursor; the callback may be
+    // null. 1 (with an empty display copy) for an empty picture or a box without area.
     using BusyCallback = void (*)(bool busy);
     int ScaleDisplayCopy(int boxWidth, int boxHeight, BusyCallback busy = nullptr);
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -363,4 +365,130 @@ TEST(Fit, RefusesBoxesWithoutAreaAndResultsAboveTheCap)
     CPicture empty;
     EXPECT_EQ(empty.FitSquare(180), 1);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// ---- degenerate pictures and extreme arguments ----
+
+TEST(Geometry, TinyAndStripPicturesGetDefinedResultsFromEveryOperation)
+{
+    const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {2, 3}, {300, 2}};
+    for (const auto& size : sizes) {
+        const CPicture original = Coordinates(size[0], size[1]);
+        auto fresh = [&] {
+            CPicture picture;
+            picture.CopyFrom(original);
+            return picture;
+        };
+        const std::string where = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (int q = 0; q < 4; ++q)
+            for (int n : {1, 2, 3, 50}) {
+                CPicture picture = fresh();
+                ASSERT_EQ(picture.TurnAndResample(q, n), 0) << where;
+                EXPECT_EQ(std::max(picture.Width(), picture.Height()), n) << where << " n " << n;
+                EXPECT_GE(std::min(picture.Width(), picture.Height()), 1) << where;
+            }
+        for (int box : {1, 2, 5, 300})
+            for (int flags = 0; flags < 8; ++flags) {
+                const bool cover = flags & 1, exact = flags & 2;
+                CPicture picture = fresh();
+                ASSERT_EQ(picture.Fit(box, box + 1, cover, exact, flags & 4), 0) << where;
+                const bool fitted = flags & 4 || box < size[0] || box + 1 < size[1];
+                if (!fitted) {
+                    EXPECT_EQ(picture.Width(), size[0]) << where;
+                    EXPECT_EQ(picture.Height(), size[1]) << where;
+                } else if (exact) {
+                    EXPECT_EQ(picture.Width(), box) << where;
+                    EXPECT_EQ(picture.Height(), box + 1) << where;
+                } else if (!cover) {
+                    EXPECT_LE(picture.Width(), box) << where;
+                    EXPECT_LE(picture.Height(), box + 1) << where;
+                }
+            }
+        for (int degrees : {1, 45, 90, -90, 179, -180, INT32_MIN, INT32_MAX}) {
+            CPicture picture = fresh();
+            ASSERT_EQ(picture.RotateDegrees(degrees), 0) << where;
+            EXPECT_EQ(picture.Width(), size[0]);
+            EXPECT_EQ(picture.Height(), size[1]);
+        }
+        for (int box : {1, 2, 9, 1000}) {
+            CPicture picture = fresh();
+            ASSERT_EQ(picture.ScaleDisplayCopy(box, 3), 0) << where;
+            EXPECT_GE(picture.DisplayCopy().width, 1);
+            EXPECT_LE(picture.DisplayCopy().height, std::max(3, size[1])) << where;
+        }
+        CPicture doubled = fresh();
+        ASSERT_EQ(doubled.DoubleSize(), 0);
+        EXPECT_EQ(doubled.Width(), 2 * size[0]);
+    }
+}
+
+namespace {
+
+// Turning and resampling written out per result pixel, as the reference for the tiled and
+// nearest-sample paths.
+CPicture ReferenceTurnAndResample(const CPicture& source, int q, int n)
+{
+    const int W = source.Width(), H = source.Height();
+    double e = 1;
+    int gridWidth = W, gridHeight = H;
+    if (n > 0) {
+        e = static_cast<double>(W >= H ? W : H) / n;
+        gridWidth = W > H ? n : W == H ? n : std::max(1, static_cast<int>(W / e));
+        gridHeight = W > H ? std::max(1, static_cast<int>(H / e)) : n;
+    }
+    const bool odd = q % 2 != 0;
+    CPicture result;
+    result.CreateBlank(odd ? gridHeight : gridWidth, odd ? gridWidth : gridHeight, 0);
+    const int low = e >= 5 ? -2 : e >= 3 ? -1 : 0;
+    const int high = e >= 5 ? 2 : e >= 2 ? 1 : 0;
+    for (int y = 0; y < result.Height(); ++y)
+        for (int x = 0; x < result.Width(); ++x) {
+            const int a = odd ? y : x, b = odd ? x : y;
+            const int u = std::min(static_cast<int>(a * e), W - 1);
+            const int v = std::min(static_cast<int>(b * e), H - 1);
+            unsigned sum[3] = {0, 0, 0}, count = 0;
+            for (int dv = low; dv <= high; ++dv)
+                for (int du = low; du <= high; ++du) {
+                    const int gu = u + du, gv = v + dv;
+                    if (gu < 0 || gu >= W || gv < 0 || gv >= H)
+                        continue;
+                    const int sx = q == 2 || q == 3 ? W - 1 - gu : gu;
+                    const int sy = q == 1 || q == 2 ? H - 1 - gv : gv;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += source.PixelAddress(sx, sy)[c];
+                    ++count;
+                }
+            for (int c = 0; c < 3; ++c)
+                result.PixelAddress(x, y)[c] = static_cast<std::uint8_t>(sum[c] / count);
+        }
+    return result;
+}
+
+}  // namespace
+
+TEST(TurnAndResample, MatchesThePerPixelDefinitionOnRandomPictures)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 60; ++round) {
+        const int width = 1 + static_cast<int>(random() % 90);
+        const int height = 1 + static_cast<int>(random() % 90);
+        CPicture source;
+        source.CreateBlank(width, height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                source.SetPixel(x, y, random() & 0xFFFFFF);
+        const int q = static_cast<int>(random() % 4);
+        const int sizes[] = {0, 1, 7, 19, 33, 64, 150};
+        const int n = sizes[random() % 7];
+        CPicture picture;
+        picture.CopyFrom(source);
+        if (q == 0 && n == 0)
+            continue;
+        ASSERT_EQ(picture.TurnAndResample(q, n), 0);
+        const CPicture expected = ReferenceTurnAndResample(source, q, n);
+        ASSERT_EQ(picture.Width(), expected.Width());
+        ASSERT_EQ(picture.Height(), expected.Height());
+        ASSERT_EQ(Pixels(picture), Pixels(expected))
+            << width << "x" << height << " q " << q << " n " << n;
+    }
 }
