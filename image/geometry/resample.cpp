@@ -161,7 +161,7 @@ bool TurnAndResampleInto(const SourcePixels& source, int quarterTurns, int longS
     const std::vector<Span> columns = SpansFor(gridWidth, source.width, plan.step, mirrorColumns);
     const std::vector<Span> rows = SpansFor(gridHeight, source.height, plan.step, mirrorRows);
 
-    if (columns.size() > 0 && columns[0].count == 1 && plan.step < 2) {
+    if (plan.step < 2) {  // every window is the sample alone
         CopyNearest(source, odd, columns, rows, target);
         return true;
     }
