@@ -198,7 +198,7 @@ public:
     // centred in the box. 1 for an empty picture.
     int DrawFitted(QPainter& painter, int left, int top, int right, int bottom, bool centre);
     // Draws only the pixels inside the ellipse inscribed in the picture. False when empty; a
-    // picture narrower or lower than 2 pixels is drawn whole.
+    // picture narrower than 2 pixels has no inscribed ellipse: nothing is drawn (true).
     bool DrawOval(QPainter& painter, int x, int y) const;
     // Draws the picture with its key-coloured pixels replaced by bitmap resource `resourceId`
     // placed so that picture pixel (0, 0) meets background pixel (bgX, bgY); pixels whose
