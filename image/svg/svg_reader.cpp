@@ -129,6 +129,7 @@ private:
     SvgDrawing& d_;
     bool seenSvg_ = false, inSvg_ = false, inStyle_ = false;
     int hiddenDepth_ = 0;
+    int svgDepth_ = 0;
     std::vector<Group> groups_;
     int droppedGroups_ = 0;  // groups beyond the limit, so their end tags pop nothing
     std::optional<SvgElement> open_;
@@ -193,7 +194,7 @@ void Reader::OnTag(const Tag& tag)
     const bool hidden = std::find(kHiddenContainers.begin(), kHiddenContainers.end(), tag.name)
                         != kHiddenContainers.end();
     if (tag.closing) {
-        if (tag.name == "svg") inSvg_ = false;
+        if (tag.name == "svg") inSvg_ = --svgDepth_ > 0;
         else if (tag.name == "g") PopGroup();
         else if (tag.name == "style") inStyle_ = false;
         else if (hidden) hiddenDepth_ = std::max(0, hiddenDepth_ - 1);
@@ -201,9 +202,12 @@ void Reader::OnTag(const Tag& tag)
             Store();
         return;
     }
-    if (tag.name == "svg" && tag.hasAttributes) {
-        if (!seenSvg_)
+    if (tag.name == "svg") {
+        // The first svg element sets the drawing's size; nested ones only count their depth.
+        if (!seenSvg_ && tag.hasAttributes)
             OnSvg(tag);
+        if (seenSvg_ && !tag.selfClosing)
+            inSvg_ = ++svgDepth_ > 0;
         return;
     }
     if (!inSvg_ || (tag.selfClosing && (tag.name == "g" || hidden || tag.name == "style")))
@@ -217,7 +221,7 @@ void Reader::OnTag(const Tag& tag)
 
 void Reader::OnSvg(const Tag& tag)
 {
-    seenSvg_ = inSvg_ = true;
+    seenSvg_ = true;
     std::string unit;
     if (const auto width = Attribute(tag, "width"))
         d_.width = LeadingNumber(*width, &unit);

@@ -109,8 +109,9 @@ TEST(SvgRead, ShapesOutsideTheDrawingInDefinitionsOrInCommentsAreSkipped)
     const SvgDrawing drawing = Read("<rect width=\"1\" height=\"1\"/>" + Document(
         "<!-- <g> <rect width=\"1\" height=\"1\"/> </g> -->"
         "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ g > .b {} .a {fill:red} ]]></style></defs>"
-        "<path class=\"a\" d=\"M0 0 L2 2\"/>") + "<rect width=\"1\" height=\"1\"/>");
-    ASSERT_EQ(drawing.elements.size(), 1u);
+        "<path class=\"a\" d=\"M0 0 L2 2\"/><svg x=\"5\"></svg><path d=\"M1 1\"/>")
+        + "<rect width=\"1\" height=\"1\"/>");
+    ASSERT_EQ(drawing.elements.size(), 2u);  // the nested svg element does not end the drawing
     EXPECT_EQ(drawing.elements[0].fill, (SvgColour{255, 0, 0}));
 }
 
