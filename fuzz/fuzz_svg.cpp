@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         drawing.DrawSvg(painter, kivrano::SvgRect{0, 0, 48, 48}, 4);
     }
     // Trimming draws at view-box size; keep the picture small so every run stays quick.
-    if (drawing.viewX1 <= 600 && drawing.viewY1 <= 600)
+    if (drawing.viewX1 <= 256 && drawing.viewY1 <= 256)
         drawing.RenderSvgIntoPicture();
     kivrano::SvgDrawing again;
     again.ReadSvgText(drawing.SvgText());

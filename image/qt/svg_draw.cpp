@@ -10,6 +10,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,20 @@ void DrawShape(QPainter& dc, const SvgElement& e, const Paint& paint, const Mapp
     dc.drawPath(ToPainterPath(steps, map));
 }
 
+// A CSS family list ("'DejaVu Sans', sans-serif") as the names Qt tries in turn.
+QStringList FontFamilies(const std::string& list)
+{
+    QStringList families;
+    for (QString family : QString::fromStdString(list).split(u',', Qt::SkipEmptyParts)) {
+        family = family.trimmed();
+        if (family.size() >= 2 && (family.front() == u'\'' || family.front() == u'"'))
+            family = family.mid(1, family.size() - 2);
+        if (!family.isEmpty())
+            families << family;
+    }
+    return families;
+}
+
 void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mapping& map,
               bool rendering)
 {
@@ -118,7 +133,7 @@ void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mappi
         return;
     QFont font;
     if (!e.fontFamily.empty())
-        font.setFamily(QString::fromStdString(e.fontFamily));
+        font.setFamilies(FontFamilies(e.fontFamily));
     font.setPixelSize(pixels);
     const std::string weight = svg::Lower(e.fontWeight);
     if (weight == "bold")

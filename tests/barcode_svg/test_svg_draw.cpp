@@ -310,7 +310,7 @@ QGuiApplication& GuiApplication()
 TEST(SvgDraw, TextSitsOnItsBaselineInTheFillColour)
 {
     GuiApplication();
-    SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"DejaVu Sans\""
+    SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"'No Such Font', DejaVu Sans\""
                               " font-size=\"60\">HHH</text>");
     const QImage image = Draw(drawing, 400, 400);
     const QRect box = Content(image);
