@@ -29,8 +29,9 @@ void UseEverything(SvgDrawing& drawing)
     const std::string text = drawing.SvgText();
     EXPECT_EQ(text.empty(), !drawing.loaded);
     SvgDrawing again;
-    if (drawing.loaded)
+    if (drawing.loaded) {
         EXPECT_TRUE(again.ReadSvgText(text));  // what we write we read back
+    }
     if (static_cast<long long>(drawing.viewX1) * drawing.viewY1 <= 4'000'000)
         drawing.RenderSvgIntoPicture();
 }
