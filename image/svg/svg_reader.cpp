@@ -182,8 +182,9 @@ void Reader::OnTag(const Tag& tag)
         if (inStyle_) {
             std::string_view sheet = std::string_view(tag.text).substr(8);
             sheet = sheet.substr(0, sheet.rfind("]]"));
+            const std::size_t known = d_.styleClasses.size();
             ParseStyleSheet(sheet, d_.styleClasses);
-            for (std::size_t i = 0; i < d_.styleClasses.size(); ++i)
+            for (std::size_t i = known; i < d_.styleClasses.size(); ++i)
                 classIndex_.try_emplace(d_.styleClasses[i].name, i);
         }
         return;
