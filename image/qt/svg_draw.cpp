@@ -3,6 +3,7 @@
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
 #include "image/svg/svg_parse.h"
+#include "image/qt/picture_canvas.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -200,14 +201,13 @@ void SvgDrawing::RenderSvgIntoPicture()
     renderOverride.fillOn = false;
     renderOverride.strokeOn = true;
     renderOverride.strokeWidth = 1;
-    {
-        QImage canvas(renderPicture.Store().bytes.data(), viewWidth, viewHeight,
-                      static_cast<qsizetype>(renderPicture.Stride()), QImage::Format_BGR888);
-        QPainter dc(&canvas);
-        rendering = true;
-        DrawSvg(dc, SvgRect{0, 0, viewWidth, viewHeight});
-        rendering = false;
-    }
+    PictureCanvas canvas;
+    if (!canvas.Begin(renderPicture))
+        return;
+    rendering = true;
+    DrawSvg(canvas.Painter(), SvgRect{0, 0, viewWidth, viewHeight});
+    rendering = false;
+    canvas.End();
     int left = viewWidth, top = viewHeight, right = -1, bottom = -1;
     for (int py = 0; py < viewHeight; ++py)
         for (int px = 0; px < viewWidth; ++px)
