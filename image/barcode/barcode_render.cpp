@@ -95,8 +95,10 @@ bool PaintInterleaved(CPicture& picture, std::string_view text, double aspect, b
     return true;
 }
 
-// Scales `picture` to fit a x b keeping its aspect and centres it on white. Nearest-neighbour
-// sampling keeps every module a solid block, which is what a scanner needs.
+// Scales `picture` to fit a x b keeping its aspect and centres it on white (contain, exact,
+// forced). Nearest-neighbour sampling keeps every module a solid block of black or white: an
+// interpolating scaler would turn a one-module bar into a grey ramp and lose the bar widths a
+// scanner reads.
 bool FitOnWhite(CPicture& picture, int a, int b)
 {
     const double scale = std::min(static_cast<double>(a) / picture.Width(),

@@ -3,6 +3,7 @@
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
 #include "image/svg/svg_parse.h"
+#include "image/qt/picture_canvas.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,20 @@ void DrawShape(QPainter& dc, const SvgElement& e, const Paint& paint, const Mapp
     dc.drawPath(ToPainterPath(steps, map));
 }
 
+// A CSS family list ("'DejaVu Sans', sans-serif") as the names Qt tries in turn.
+QStringList FontFamilies(const std::string& list)
+{
+    QStringList families;
+    for (QString family : QString::fromStdString(list).split(u',', Qt::SkipEmptyParts)) {
+        family = family.trimmed();
+        if (family.size() >= 2 && (family.front() == u'\'' || family.front() == u'"'))
+            family = family.mid(1, family.size() - 2);
+        if (!family.isEmpty())
+            families << family;
+    }
+    return families;
+}
+
 void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mapping& map,
               bool rendering)
 {
@@ -118,7 +134,7 @@ void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mappi
         return;
     QFont font;
     if (!e.fontFamily.empty())
-        font.setFamily(QString::fromStdString(e.fontFamily));
+        font.setFamilies(FontFamilies(e.fontFamily));
     font.setPixelSize(pixels);
     const std::string weight = svg::Lower(e.fontWeight);
     if (weight == "bold")
@@ -185,14 +201,13 @@ void SvgDrawing::RenderSvgIntoPicture()
     renderOverride.fillOn = false;
     renderOverride.strokeOn = true;
     renderOverride.strokeWidth = 1;
-    {
-        QImage canvas(renderPicture.Store().bytes.data(), viewWidth, viewHeight,
-                      static_cast<qsizetype>(renderPicture.Stride()), QImage::Format_BGR888);
-        QPainter dc(&canvas);
-        rendering = true;
-        DrawSvg(dc, SvgRect{0, 0, viewWidth, viewHeight});
-        rendering = false;
-    }
+    PictureCanvas canvas;
+    if (!canvas.Begin(renderPicture))
+        return;
+    rendering = true;
+    DrawSvg(canvas.Painter(), SvgRect{0, 0, viewWidth, viewHeight});
+    rendering = false;
+    canvas.End();
     int left = viewWidth, top = viewHeight, right = -1, bottom = -1;
     for (int py = 0; py < viewHeight; ++py)
         for (int px = 0; px < viewWidth; ++px)

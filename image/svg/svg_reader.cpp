@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 7> kHiddenContainers = {
 constexpr int kMinViewBox = 200;
 constexpr double kMaxFactor = 65536;
 constexpr double kMaxViewBox = 1e7;
+constexpr std::size_t kMaxStyleText = 1 << 20;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -117,6 +118,7 @@ private:
     };
 
     void OnTag(const Tag& tag);
+    void AddStyleSheet(std::string_view sheet);
     void OnSvg(const Tag& tag);
     void OnShape(const Tag& tag, int type);
     void ReadGeometry(const Tag& tag, SvgElement& element);
@@ -129,10 +131,12 @@ private:
     SvgDrawing& d_;
     bool seenSvg_ = false, inSvg_ = false, inStyle_ = false;
     int hiddenDepth_ = 0;
+    int svgDepth_ = 0;
     std::vector<Group> groups_;
     int droppedGroups_ = 0;  // groups beyond the limit, so their end tags pop nothing
     std::optional<SvgElement> open_;
     std::string textContent_;
+    std::string styleText_;
     std::size_t segmentBudget_ = kSvgMaxSegments;
     std::unordered_map<std::string, std::size_t> classIndex_;
     bool hasViewBox_ = false;
@@ -171,6 +175,8 @@ void Reader::Scan(std::string_view content)
             tag += c;
         } else if (open_ && open_->type == kSvgText && textContent_.size() <= kSvgMaxText * 4) {
             textContent_ += c;
+        } else if (inStyle_ && styleText_.size() < kMaxStyleText) {
+            styleText_ += c;  // a style sheet written without a CDATA block
         }
     }
 }
@@ -181,9 +187,7 @@ void Reader::OnTag(const Tag& tag)
         if (inStyle_) {
             std::string_view sheet = std::string_view(tag.text).substr(8);
             sheet = sheet.substr(0, sheet.rfind("]]"));
-            ParseStyleSheet(sheet, d_.styleClasses);
-            for (std::size_t i = 0; i < d_.styleClasses.size(); ++i)
-                classIndex_.try_emplace(d_.styleClasses[i].name, i);
+            AddStyleSheet(sheet);
         }
         return;
     }
@@ -193,31 +197,49 @@ void Reader::OnTag(const Tag& tag)
     const bool hidden = std::find(kHiddenContainers.begin(), kHiddenContainers.end(), tag.name)
                         != kHiddenContainers.end();
     if (tag.closing) {
-        if (tag.name == "svg") inSvg_ = false;
+        if (tag.name == "svg") inSvg_ = --svgDepth_ > 0;
         else if (tag.name == "g") PopGroup();
-        else if (tag.name == "style") inStyle_ = false;
+        else if (tag.name == "style") {
+            inStyle_ = false;
+            AddStyleSheet(styleText_);
+            styleText_.clear();
+        }
         else if (hidden) hiddenDepth_ = std::max(0, hiddenDepth_ - 1);
         else if (shape != kShapeNames.end() && open_ && open_->type == shape - kShapeNames.begin() + 1)
             Store();
         return;
     }
-    if (tag.name == "svg" && tag.hasAttributes) {
-        if (!seenSvg_)
+    if (tag.name == "svg") {
+        // The first svg element sets the drawing's size; nested ones only count their depth.
+        if (!seenSvg_ && tag.hasAttributes)
             OnSvg(tag);
+        if (seenSvg_ && !tag.selfClosing)
+            inSvg_ = ++svgDepth_ > 0;
         return;
     }
     if (!inSvg_ || (tag.selfClosing && (tag.name == "g" || hidden || tag.name == "style")))
         return;
     if (tag.name == "g") PushGroup(tag);
     else if (hidden) ++hiddenDepth_;
-    else if (tag.name == "style") inStyle_ = true;
+    else if (tag.name == "style") {
+        inStyle_ = true;
+        styleText_.clear();
+    }
     else if (shape != kShapeNames.end() && tag.hasAttributes && hiddenDepth_ == 0)
         OnShape(tag, static_cast<int>(shape - kShapeNames.begin()) + 1);
 }
 
+void Reader::AddStyleSheet(std::string_view sheet)
+{
+    const std::size_t known = d_.styleClasses.size();
+    ParseStyleSheet(sheet, d_.styleClasses);
+    for (std::size_t i = known; i < d_.styleClasses.size(); ++i)
+        classIndex_.try_emplace(d_.styleClasses[i].name, i);
+}
+
 void Reader::OnSvg(const Tag& tag)
 {
-    seenSvg_ = inSvg_ = true;
+    seenSvg_ = true;
     std::string unit;
     if (const auto width = Attribute(tag, "width"))
         d_.width = LeadingNumber(*width, &unit);

@@ -84,6 +84,12 @@ TEST(RenderBarcode, FittedFillsTheBoxCentredOnWhite)
     EXPECT_EQ(picture.GetPixel(28, 0), kBlack);
     EXPECT_EQ(picture.GetPixel(31, 0), kBlack);
     EXPECT_EQ(picture.GetPixel(32, 0), kWhite);
+    // Scaling keeps every module solid: no grey anywhere, so bar widths stay exact in print.
+    int grey = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            grey += picture.GetPixel(x, y) != kBlack && picture.GetPixel(x, y) != kWhite;
+    EXPECT_EQ(grey, 0);
 
     // The bar length follows the box's aspect, so an interleaved code fills its box: start bar
     // at the left edge, stop bar at the right edge, scaled by 400 / 145.

@@ -77,3 +77,10 @@ std::string ReadFile(const std::string& path)
 }
 
 }  // namespace kivrano::test
+
+// In sanitizer builds: fontconfig keeps a few cached blocks to the end of the process, which the
+// leak checker would report against the text-drawing tests.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}

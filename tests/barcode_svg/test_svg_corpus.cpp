@@ -70,6 +70,7 @@ const std::map<std::string, double> kSupported = {
     {"resvg/shapes/path/no-commawsp-between-and-after-arc-flags.svg", 0.01},
     {"resvg/shapes/rect/rounded-rect.svg", 0.01},
     {"resvg/shapes/rect/rx-attribute-clamping.svg", 0.01},
+    {"resvg/structure/style/class-selector.svg", 0.01},
     {"resvg/structure/style/style-inside-CDATA.svg", 0.01},
     {"resvg/structure/transform/matrix-no-commas.svg", 0.01},
     {"resvg/structure/transform/rotate-at-position.svg", 0.01},

@@ -260,6 +260,17 @@ TEST(SvgOutline, RoundedRectangleCornersStayInside)
     EXPECT_DOUBLE_EQ(steps[2].points[2].y, 20);
 }
 
+QGuiApplication& GuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "barcode_svg_tests";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    return *application;
+}
+
 TEST(SvgRender, TrimsTheViewBoxToTheOutlineAndMovesTheElements)
 {
     SvgDrawing drawing = Read("<rect x=\"50\" y=\"60\" width=\"20\" height=\"30\" fill=\"red\"/>"
@@ -294,23 +305,35 @@ TEST(SvgRender, EmptyDrawingsAreLeftAlone)
     blank.RenderSvgIntoPicture();
     EXPECT_EQ(blank.viewX1, 400);  // no content: nothing trimmed
     EXPECT_EQ(blank.viewY1, 400);
+    // A view box too large for any picture: nothing is drawn or trimmed.
+    SvgDrawing huge = Read("<rect width=\"5\" height=\"5\"/>", "viewBox=\"0 0 1e7 1e7\"");
+    huge.RenderSvgIntoPicture();
+    EXPECT_TRUE(huge.renderPicture.IsEmpty());
+    EXPECT_EQ(huge.viewX1, 10000000);
 }
 
-QGuiApplication& GuiApplication()
+TEST(SvgRender, TextIsDrawnBlackAndTrimmedWithTheShapes)
 {
-    static int argc = 1;
-    static char name[] = "barcode_svg_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    return *application;
+    GuiApplication();
+    SvgDrawing drawing = Read("<text x=\"100\" y=\"300\" fill=\"red\" font-size=\"40\">HH</text>"
+                              "<rect x=\"100\" y=\"100\" width=\"10\" height=\"10\"/>");
+    drawing.RenderSvgIntoPicture();
+    // From the rectangle's corner down to the text's baseline, about 200 units.
+    EXPECT_GE(drawing.viewY1, 195);
+    EXPECT_LE(drawing.viewY1, 202);
+    EXPECT_GE(drawing.viewX1, 40);  // two capitals of a 41-pixel font
+    EXPECT_LE(drawing.viewX1, 80);
+    bool black = false;
+    for (int y = 250; y < 300; ++y)
+        for (int x = 100; x < 160; ++x)
+            black |= drawing.renderPicture.GetPixel(x, y) == 0x000000;
+    EXPECT_TRUE(black);
 }
 
 TEST(SvgDraw, TextSitsOnItsBaselineInTheFillColour)
 {
     GuiApplication();
-    SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"DejaVu Sans\""
+    SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"'No Such Font', DejaVu Sans\""
                               " font-size=\"60\">HHH</text>");
     const QImage image = Draw(drawing, 400, 400);
     const QRect box = Content(image);

@@ -109,8 +109,9 @@ TEST(SvgRead, ShapesOutsideTheDrawingInDefinitionsOrInCommentsAreSkipped)
     const SvgDrawing drawing = Read("<rect width=\"1\" height=\"1\"/>" + Document(
         "<!-- <g> <rect width=\"1\" height=\"1\"/> </g> -->"
         "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ g > .b {} .a {fill:red} ]]></style></defs>"
-        "<path class=\"a\" d=\"M0 0 L2 2\"/>") + "<rect width=\"1\" height=\"1\"/>");
-    ASSERT_EQ(drawing.elements.size(), 1u);
+        "<path class=\"a\" d=\"M0 0 L2 2\"/><svg x=\"5\"></svg><path d=\"M1 1\"/>")
+        + "<rect width=\"1\" height=\"1\"/>");
+    ASSERT_EQ(drawing.elements.size(), 2u);  // the nested svg element does not end the drawing
     EXPECT_EQ(drawing.elements[0].fill, (SvgColour{255, 0, 0}));
 }
 
@@ -199,6 +200,9 @@ TEST(SvgRead, StylesFromClassesInlineAndAttributes)
         "<text class=\"huge\" x=\"5\" y=\"6\" fill=\"red\" font-family=\"Arial\" font-style=\"italic\">"
         "  Hello\n   world </text>"));
     ASSERT_EQ(drawing.elements.size(), 4u);
+    ASSERT_EQ(drawing.styleClasses.size(), 4u);
+    EXPECT_EQ(drawing.styleClasses[1].name, "str1");
+    EXPECT_EQ(drawing.styleClasses[1].sets, kSvgSetsStroke | kSvgSetsStrokeWidth);
     const SvgElement& a = drawing.elements[0];
     EXPECT_EQ(a.fill, (SvgColour{0, 255, 0}));
     EXPECT_EQ(a.stroke, (SvgColour{0, 0, 255}));
@@ -220,6 +224,14 @@ TEST(SvgRead, StylesFromClassesInlineAndAttributes)
     EXPECT_TRUE(t.strokeOn);
     EXPECT_EQ(t.stroke, t.fill);
     EXPECT_DOUBLE_EQ(t.x, 5);
+}
+
+TEST(SvgRead, StyleSheetWithoutCharacterData)
+{
+    const SvgDrawing drawing = Read(Document("<style type=\"text/css\">\n .fil { fill: green; }\n</style>"
+                                             "<rect class=\"fil\" width=\"1\" height=\"1\"/>"));
+    ASSERT_EQ(drawing.elements.size(), 1u);
+    EXPECT_EQ(drawing.elements[0].fill, (SvgColour{0, 128, 0}));
 }
 
 TEST(SvgRead, GroupsHandTheirStyleToTheirShapes)
