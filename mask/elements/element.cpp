@@ -58,6 +58,8 @@ void CElement::SetElementEnabled(bool enabled)
 {
     style_.enabled = enabled;
     self_->setEnabled(enabled);
+    if (host_)
+        host_->ElementEnabledChanged(number_, enabled);
     ApplyColors();
     self_->update();
 }

@@ -527,6 +527,12 @@ void MaskRuntime::SetRadioChecked(int element, bool on)
     }
 }
 
+void MaskRuntime::ElementEnabledChanged(int element, bool enabled)
+{
+    if (!closed && ValidElement(mask, element))
+        mask.elements[static_cast<size_t>(element)].enabled = enabled;
+}
+
 uint32_t MaskRuntime::BackgroundColor() const
 {
     return mask.color;

@@ -109,6 +109,21 @@ TEST_F(KeyboardRules, TabCyclesThroughTheTabOrderSkippingReadOnlyFields)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(KeyboardRules, ArrowsPassOverElementsTheApplicationDisabled)
+{
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+                       "  XPOS 2\nENDMASK\n");
+    ElementWindow(mask, 1)->SetElementEnabled(false);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    ElementWindow(mask, 1)->SetElementEnabled(true);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(KeyboardRules, FunctionKeysInAFieldBecomeEventsAndF1OpensTheHelp)
 {
     Open(kFieldsAndButton);
