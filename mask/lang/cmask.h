@@ -21,7 +21,7 @@ inline constexpr int kMaxInfoColumns = 12;
 inline constexpr int kGridSize = 100;        // grid indices 0..99
 inline constexpr int kListColumns = 6;       // LISTCOLUMN 0..5
 inline constexpr int kFunctionKeySlots = 16; // FUNTEXT 0..15
-inline constexpr int kMaxLineLength = 499;   // characters of a mask line
+inline constexpr int kMaxMaskLineLength = 499;  // characters of a mask line
 
 // Longest texts of the records, in characters; longer texts are cut.
 inline constexpr int kMaxTitleLength = 199;

@@ -7,6 +7,7 @@
 #include "mask/lang/mask_records.h"
 #include "mask/lang/mask_source.h"
 #include "mask/lang/mask_text.h"
+#include "system/program_folders.h"
 
 #include <fstream>
 
@@ -189,22 +190,16 @@ int ReadMask(CMask& mask, MaskLineSource& source)
     return kLoadMaskRead;
 }
 
-std::filesystem::path& MaskFolderSetting()
-{
-    static std::filesystem::path folder = "msk";
-    return folder;
-}
-
 }  // namespace
 
 std::filesystem::path MaskFolder()
 {
-    return MaskFolderSetting();
+    return FolderPath("", kFolderMasks);
 }
 
 void SetMaskFolder(const std::filesystem::path& folder)
 {
-    MaskFolderSetting() = folder;
+    SetFolderOverride(kFolderMasks, folder.string());
 }
 
 int LoadMask(CMask& mask, int firstStringId, const std::string& maskFileName, int moduleContext,
@@ -216,7 +211,7 @@ int LoadMask(CMask& mask, int firstStringId, const std::string& maskFileName, in
     mask.helpContext = helpContext;
     mask.color = CurrentMaskPalette().LightGray();
     if (!maskFileName.empty()) {
-        std::ifstream file(MaskFolder() / (maskFileName + ".msk"), std::ios::binary);
+        std::ifstream file(FolderPath(maskFileName + ".msk", kFolderMasks), std::ios::binary);
         if (file) {
             FileLineSource source(file);
             return ReadMask(mask, source);

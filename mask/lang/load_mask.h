@@ -30,10 +30,12 @@ int LoadMask(CMask& mask, int firstStringId, const std::string& maskFileName, in
 // 1 when the file cannot be read.
 int LoadMaskFile(CMask& mask, const std::filesystem::path& path);
 
-// Reads the mask from the bytes of a .msk file (Windows-1252, ";" comments, 499-character lines).
+// Reads the mask from the bytes of a .msk file (Windows-1252 or UTF-8 lines, ";" comments,
+// 499-character lines).
 int LoadMaskFromFileBytes(CMask& mask, std::span<const std::uint8_t> bytes);
 
-// The folder .msk files are looked up in (default: "msk" below the working directory).
+// The folder .msk files are looked up in: the program folder "msk" (by default below the
+// working directory). SetMaskFolder overrides it; an empty folder goes back to the default.
 std::filesystem::path MaskFolder();
 void SetMaskFolder(const std::filesystem::path& folder);
 

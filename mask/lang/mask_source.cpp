@@ -4,6 +4,7 @@
 #include "mask/lang/cmask.h"
 #include "mask/lang/mask_text.h"
 #include "resources/resources.h"
+#include "system/encoding.h"
 
 #include <climits>
 
@@ -15,7 +16,7 @@ std::optional<std::string> StringTableLineSource::NextLine()
         ended_ = true;
         return std::nullopt;
     }
-    std::string line = masktext::CutToChars(ResourceString(nextId_), kMaxLineLength);
+    std::string line = masktext::CutToChars(ResourceString(nextId_), kMaxMaskLineLength);
     if (nextId_ == INT_MAX)
         ended_ = true;
     else
@@ -38,6 +39,8 @@ std::optional<std::string> FileLineSource::NextLine()
 {
     if (ended_)
         return std::nullopt;
+    // Up to four bytes a character are kept, enough for 499 characters in either encoding.
+    constexpr std::size_t kKeptBytes = 4 * kMaxMaskLineLength;
     std::string raw;
     bool sawByte = false;
     while (true) {
@@ -51,13 +54,17 @@ std::optional<std::string> FileLineSource::NextLine()
         sawByte = true;
         if (byte == '\n')
             break;
-        if (raw.size() < static_cast<std::size_t>(kMaxLineLength))
+        if (raw.size() < kKeptBytes)
             raw += static_cast<char>(byte);
     }
+    if (firstLine_ && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+        raw.erase(0, 3);
+    firstLine_ = false;
     if (!raw.empty() && raw.back() == '\r')
         raw.pop_back();
-    raw = raw.substr(0, raw.find(';'));
-    return masktext::Windows1252ToUtf8(raw);
+    std::string line = DecodeSettingsText(raw);
+    CutToCharacters(line, kMaxMaskLineLength);
+    return line.substr(0, line.find(';'));
 }
 
 }  // namespace kivrano

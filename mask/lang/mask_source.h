@@ -29,7 +29,10 @@ private:
     bool ended_ = false;
 };
 
-// The lines of .msk file content read byte by byte, so an endless line costs no memory.
+// The lines of .msk file content read byte by byte, so an endless line costs no memory. A line
+// is Windows-1252 unless it is well-formed UTF-8 (a file saved by a UTF-8 editor; Windows-1252
+// text with umlauts practically never is), like every settings-style file of the program; a
+// UTF-8 byte-order mark at the start is dropped.
 class FileLineSource : public MaskLineSource {
 public:
     // Reads from a stream (a file opened in binary mode).
@@ -45,6 +48,7 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
     bool ended_ = false;
+    bool firstLine_ = true;
 };
 
 }  // namespace kivrano

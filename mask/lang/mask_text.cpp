@@ -1,6 +1,8 @@
 // Text rules of the mask language (see mask_text.h).
 #include "mask/lang/mask_text.h"
 
+#include "system/encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -146,59 +148,20 @@ std::string ReplaceCharacterCodes(std::string_view token)
 
 std::string CutToChars(std::string_view text, int maxChars)
 {
-    std::size_t i = 0;
-    int chars = 0;
-    while (i < text.size() && chars < maxChars) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        i += length;
-        ++chars;
-    }
-    return std::string(text.substr(0, std::min(i, text.size())));
+    std::string cut(text);
+    CutToCharacters(cut, static_cast<std::size_t>(std::max(maxChars, 0)));
+    return cut;
 }
-
-namespace {
-
-// Unicode code points of the Windows-1252 codes 0x80..0x9F; the five unassigned codes keep the
-// C1 control of the same number.
-constexpr std::array<char32_t, 32> kHighControls{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
 
 std::string Windows1252CharToUtf8(unsigned char code)
 {
-    std::string out;
-    AppendUtf8(out, code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : code);
-    return out;
+    const char byte = static_cast<char>(code);
+    return kivrano::Windows1252ToUtf8(std::string_view(&byte, 1));
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        auto code = static_cast<unsigned char>(c);
-        AppendUtf8(out, code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : code);
-    }
-    return out;
+    return kivrano::Windows1252ToUtf8(bytes);
 }
 
 }  // namespace kivrano::masktext

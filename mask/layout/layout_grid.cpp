@@ -5,6 +5,9 @@
 #include "mask/layout/grid_area.h"
 #include "mask/layout/grid_layout.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kivrano {
 
 namespace {
@@ -62,29 +65,31 @@ template <typename SpanOf>
 void SizeAxis(const CMask& mask, Axis& axis, SpanOf spanOf, int& extent)
 {
     axis.sizes.fill(0);
-    int largestSpan = 1;
     axis.count = 0;
     for (const auto& element : mask.elements) {
         ElementSpan s = spanOf(element);
         axis.count = std::max(axis.count, s.start + s.span);
-        largestSpan = std::max(largestSpan, s.span);
         if (s.span == 1)
             axis.sizes[s.start] = std::max(axis.sizes[s.start], s.need);
     }
-    for (int k = 2; k <= largestSpan; ++k) {
-        for (int j = 0; j < axis.count; ++j) {
-            for (const auto& element : mask.elements) {
-                ElementSpan s = spanOf(element);
-                if (s.span != k || s.start != j)
-                    continue;
-                int have = 0;
-                for (int i = j; i < j + k; ++i)
-                    have += axis.sizes[i] + (i < j + k - 1 ? axis.gaps[i] : 0);
-                int need = s.need - have;
-                if (need > 0)
-                    Share(axis, j, k, need);
-            }
-        }
+    // Spanning elements by span, then start, then element number: shorter spans first, so
+    // longer ones see what the shorter ones already took.
+    std::vector<ElementSpan> spanning;
+    for (const auto& element : mask.elements) {
+        ElementSpan s = spanOf(element);
+        if (s.span > 1)
+            spanning.push_back(s);
+    }
+    std::stable_sort(spanning.begin(), spanning.end(), [](const ElementSpan& a, const ElementSpan& b) {
+        return a.span != b.span ? a.span < b.span : a.start < b.start;
+    });
+    for (const ElementSpan& s : spanning) {
+        int have = 0;
+        for (int i = s.start; i < s.start + s.span; ++i)
+            have += axis.sizes[i] + (i < s.start + s.span - 1 ? axis.gaps[i] : 0);
+        int need = s.need - have;
+        if (need > 0)
+            Share(axis, s.start, s.span, need);
     }
     int needed = 2 * mask.rand;
     for (int i = 0; i < axis.count; ++i)

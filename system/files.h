@@ -1,0 +1,74 @@
+// File and folder queries and changes. Paths may use '/' or '\'. Lookups that fail on a path
+// beginning with a drive letter ask ReconnectDrive once and look again; Linux has no remembered
+// network drives, so that retry never finds anything new, but the rule stays in one place.
+#pragma once
+
+#include "system/date_time.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kivrano {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file in a stream mode ("r", "w", "rb", "wb", ...); null when it cannot be opened.
+FilePtr FileOpen(std::string_view path, const char* mode);
+
+// Attribute bits in the Windows layout the listings filter on. On Linux a name beginning with
+// '.' is hidden, anything but a regular file or folder (device, socket, pipe) counts as system,
+// and a file without write permission for its owner is read-only.
+enum FileAttribute : std::uint32_t {
+    kAttributeReadOnly = 0x01,
+    kAttributeHidden = 0x02,
+    kAttributeSystem = 0x04,
+    kAttributeDirectory = 0x10,
+    kAttributeArchive = 0x20,
+};
+constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+bool FileExists(std::string_view path);     // an existing file; a folder gives false
+// A drive ("D:", "D:\") is true without looking; else an existing folder other than "." and "..".
+bool FolderExists(std::string_view path);
+std::uint64_t FileSize(std::string_view path);  // 0 when not found
+std::uint32_t FileAttributes(std::string_view path);  // kInvalidAttributes when not found
+
+struct FileInfoRecord {
+    std::string name;        // the file name, up to 299 characters
+    std::uint64_t size = 0;
+    DateTime modified;       // last write time, local time
+    DateTime written;        // the same time again
+};
+bool FileInfo(std::string_view path, FileInfoRecord& info);
+
+// Result codes of CopyOneFile.
+enum CopyResult : int {
+    kCopied = 0,
+    kCopyFailed = 1,        // source not readable, or a read or write failed
+    kCopySizeMismatch = 2,  // source missing, or its or the copy's size differs from expected
+};
+int CopyOneFile(std::string_view source, std::string_view target, bool keep_times = false,
+                bool keep_attributes = false, std::uint64_t expected_size = 0);
+
+// True when the file is gone afterwards (also when it never existed).
+bool RemoveFile(std::string_view path);
+
+// 0 when the folder exists afterwards (missing parents are made first), 1 when it cannot be made.
+int MakeFolder(std::string_view path);
+
+// 0 reconnected, 1 already connected, 2 not a network drive or the connection failed, 3 no
+// letter given. Linux keeps no remembered network drives: every letter gives 2.
+int ReconnectDrive(char letter);
+
+// Writes bytes to path so that the old file is replaced whole or not at all: the bytes go to a
+// temporary file in the same folder, which is flushed to the disk and renamed over the path.
+// On any failure the temporary file is removed, the old file is untouched, and 1 is returned.
+int WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+}  // namespace kivrano

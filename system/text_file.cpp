@@ -1,0 +1,184 @@
+// Line and field rules of settings-style text files; see text_file.h.
+#include "system/text_file.h"
+
+#include "system/encoding.h"
+#include "system/files.h"
+
+#include <algorithm>
+
+namespace kivrano {
+
+namespace {
+
+constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
+
+// Reads the raw bytes of one line (without its LF) into out, keeping at most kMaxLineLength of
+// them and skipping the rest. Returns false at the end of the file with nothing read.
+bool ReadRawLine(std::FILE* file, std::string& out)
+{
+    out.clear();
+    bool at_start = std::ftell(file) == 0;
+    int c;
+    bool read_any = false;
+    bool ended_by_nul = false;
+    while ((c = std::getc(file)) != EOF) {
+        read_any = true;
+        if (c == '\n')
+            break;
+        if (c == '\0')
+            ended_by_nul = true;
+        if (!ended_by_nul && out.size() < static_cast<std::size_t>(kMaxLineLength))
+            out += static_cast<char>(c);
+    }
+    if (!read_any)
+        return false;
+    if (!out.empty() && out.back() == '\r')
+        out.pop_back();
+    if (at_start && out.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        out.erase(0, 3);
+    return true;
+}
+
+int ReadLineWithRule(std::FILE* file, std::string& out, int max_length, bool comments)
+{
+    out.clear();
+    if (file == nullptr)
+        return 1;
+    std::string raw;
+    if (!ReadRawLine(file, raw))
+        return 1;
+    int bounded = std::clamp(max_length, 1, kMaxLineLength + 1);
+    out = DecodeSettingsText(raw);
+    CutToCharacters(out, static_cast<std::size_t>(bounded - 1));
+    if (comments) {
+        std::size_t comment = out.find(';');
+        if (comment != std::string::npos)
+            out.resize(comment);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ReadConfigLine(std::FILE* file, std::string& out, int max_length)
+{
+    return ReadLineWithRule(file, out, max_length, true);
+}
+
+int ReadLine(std::FILE* file, std::string& out, int max_length)
+{
+    return ReadLineWithRule(file, out, max_length, false);
+}
+
+std::string ListField(std::string_view text, int index, char separator)
+{
+    if (index < 0)
+        return "";
+    std::size_t begin = 0;
+    for (int field = 0; field < index; ++field) {
+        std::size_t next = text.find(separator, begin);
+        if (next == std::string_view::npos)
+            return "";
+        begin = next + 1;
+    }
+    std::size_t end = text.find(separator, begin);
+    return ExpandCharacterCodes(
+        text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+}
+
+int FieldCount(std::string_view text, char separator)
+{
+    if (text.empty())
+        return 0;
+    return static_cast<int>(std::count(text.begin(), text.end(), separator)) + 1;
+}
+
+std::string ExpandCharacterCodes(std::string_view text)
+{
+    static constexpr std::string_view kOpen = "(CHR ";
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t group = text.find(kOpen, pos);
+        if (group == std::string_view::npos) {
+            out.append(text.substr(pos));
+            break;
+        }
+        out.append(text.substr(pos, group - pos));
+        std::size_t digits_begin = group + kOpen.size();
+        std::size_t digits_end = digits_begin;
+        int code = 0;
+        while (digits_end < text.size() && text[digits_end] >= '0' && text[digits_end] <= '9' &&
+               digits_end - digits_begin < 4) {
+            code = code * 10 + (text[digits_end] - '0');
+            ++digits_end;
+        }
+        bool closed = digits_end < text.size() && text[digits_end] == ')';
+        if (digits_end > digits_begin && closed && code >= 1 && code <= 255) {
+            out += Windows1252ToUtf8(std::string(1, static_cast<char>(code)));
+            pos = digits_end + 1;
+        } else {
+            out += '(';
+            pos = group + 1;
+        }
+    }
+    return out;
+}
+
+std::string EscapeField(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool starts_group = c == '(' && text.substr(i).starts_with("(CHR ");
+        if (c == ',' || c == ';' || c == '\r' || c == '\n' || starts_group)
+            out += "(CHR " + std::to_string(static_cast<unsigned char>(c)) + ")";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string SettingsFileBytes(std::string_view text)
+{
+    std::string bytes = Utf8ToWindows1252(text);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 20);
+    for (char c : bytes) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool IsPlainTextFile(std::string_view path)
+{
+    FilePtr file = FileOpen(path, "rb");
+    if (!file)
+        return false;
+    std::size_t total = 0;
+    std::size_t line_length = 0;
+    int previous = 0;
+    // The length of a line without its end (LF or CR LF).
+    auto line_fits = [&] {
+        std::size_t length = line_length - (previous == '\r' ? 1 : 0);
+        return length <= static_cast<std::size_t>(kMaxLineLength);
+    };
+    int c;
+    while ((c = std::getc(file.get())) != EOF) {
+        if (++total > kMaxSettingsFileBytes || c == '\0')
+            return false;
+        if (c == '\n') {
+            if (!line_fits())
+                return false;
+            line_length = 0;
+        } else {
+            ++line_length;
+        }
+        previous = c;
+    }
+    return std::ferror(file.get()) == 0 && line_fits();
+}
+
+}  // namespace kivrano

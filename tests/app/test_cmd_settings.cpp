@@ -1,0 +1,99 @@
+// kivrano-tool settings: the printed fields and their order, --write, and argument errors.
+#include "tests/system/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace kivrano {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct ToolResult {
+    int exit_code = -1;
+    std::string output;
+};
+
+ToolResult RunTool(const std::string& arguments)
+{
+    ToolResult result;
+    std::string command = std::string(KIVRANO_TOOL) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    std::size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, read);
+    int status = ::pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(ToolSettings, PrintsEveryFieldInTableOrder)
+{
+    TempFolder base;
+    std::filesystem::create_directory(base / "ini");
+    WriteBytes(base / "ini/format.txt", "Visum 5x5,591,591,2,1;\r\nGr\xF6\xDF" "e,1,2,3,0\r\n");
+    WriteBytes(base / "ini/korrektur.txt", "1,2,3,4,5,6,1,7,8,9;\r\n");
+    ToolResult result = RunTool("settings --base '" + base.Path() + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const std::string& out = result.output;
+    std::vector<std::string> in_order = {
+        "printer 1 name: \n", "printer 1 max width: 0.0\n", "printer 3 extra length: 0\n",
+        "print-format pixel X: 1818\n", "print-format pixel Y: 1228\n",
+        "excluded USB drive letters: \n", "logo name: \n", "certificate name: \n",
+        "time-stamp offset X: 0\n", "automatic update: true\n", "default rotation: 0\n",
+        "special formats on: false\n", "special formats: 2\n",
+        "special format 1 name: Visum 5x5\n", "special format 1 landscape: true\n",
+        "special format 2 name: Gr\u00f6\u00dfe\n", "special format 2 printer number: 3\n",
+        "fixed-format index: 0\n", "auto-correction brightness: 1\n",
+        "auto-correction sharpness: 6\n", "auto-correction highlights: 7\n",
+        "auto-correction fine rotation: 0\n", "auto-correction colour dominance: 9\n",
+        "auto-correction tone correction: true\n"};
+    std::size_t at = 0;
+    for (const std::string& line : in_order) {
+        std::size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << out;
+        at = found + line.size();
+    }
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 18 + 10 + 1 + 11 + 11);
+    EXPECT_FALSE(std::filesystem::exists(base / "ini/init.txt"));  // nothing written
+}
+
+TEST(ToolSettings, WriteStoresTheFilesAndFailsWhenItCannot)
+{
+    TempFolder base;
+    ToolResult result = RunTool("settings --write --base '" + base.Path() + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    std::string init = ReadBytes(base / "ini/init.txt");
+    EXPECT_NE(init.find("1818,1228; Druckformat: Pixel-X, Pixel-Y\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(base / "ini/korrektur.txt"), "0,0,0,0,0,0,0,0,0,0;\r\n");
+    EXPECT_FALSE(std::filesystem::exists(base / "ini/format.txt"));
+
+    TempFolder blocked;
+    WriteBytes(blocked / "ini", "a file where the folder belongs");
+    result = RunTool("settings --write --base '" + blocked.Path() + "'");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find("could not write"), std::string::npos);
+}
+
+TEST(ToolSettings, BadArgumentsAndHelp)
+{
+    TempFolder base;
+    EXPECT_EQ(RunTool("settings --bogus").exit_code, 2);
+    EXPECT_EQ(RunTool("settings --base '" + base.Path() + "/none'").exit_code, 2);
+    EXPECT_FALSE(std::filesystem::exists(base / "none"));
+    ToolResult help = RunTool("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.output.find("settings [--base DIR] [--write]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kivrano
