@@ -76,7 +76,45 @@ public:
     const PixelStore& DisplayCopy() const { return display_; }
 
     // ---- loading and saving (picture_io.cpp, codecs/) ----
-    // (declared by the image-core work: Load, LoadScaled, LoadResource, Save, ProbeFileSize)
+    // Files are recognised by their contents: JPEG (libjpeg-turbo), BMP (own reader), TIFF
+    // (libtiff, first page), GIF (giflib, first frame); names ending in ".RAW" are the program's
+    // RAW files. Every picture comes out as 24 bits. A failed load leaves the picture empty.
+
+    // Replaces the picture by the decoded file turned by `quarterTurns` (0..3) clockwise. With
+    // `exifOrientation` a ".jpg"/".jpeg" file's EXIF orientation 6 adds a quarter turn and 8
+    // takes one away; other values turn nothing. 1 for an unreadable, corrupt, truncated or
+    // oversized file and for quarterTurns outside 0..3.
+    int Load(const std::string& fileName, int quarterTurns = 0, bool exifOrientation = false);
+    // Load, then turn and resample so that the longer side is `longSide` (plain Load below 1).
+    int LoadScaled(const std::string& fileName, int longSide, int quarterTurns = 0,
+                   bool exifOrientation = false);
+    // The thumbnail path: like Load with the EXIF flag, but a JPEG is decoded with libjpeg's DCT
+    // scaling at the largest reduction whose longer side stays at least `minLongSide`. The upright
+    // size of the full photo (from the file's header) goes to photoWidth/photoHeight.
+    int LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth, int& photoHeight);
+    // Loads bitmap resource `resourceId` (a BMP held by the program's resources; see
+    // image/bitmap_resources.h). 1 when there is no such resource or it cannot be decoded.
+    int LoadResource(int resourceId);
+    // Saves by extension, case-insensitively: ".jpg"/".jpeg" as JPEG with libjpeg's default
+    // settings (quality 75), ".bmp" as 24-bit BMP. The file is written beside its final name and
+    // renamed over it, so a failed save leaves no half-written file. 0 on success, else one of
+    // the negative SaveError codes; the picture is unchanged either way.
+    enum SaveError : int {
+        kSaveUnknownExtension = -1,
+        kSaveEmptyPicture = -2,
+        kSaveCannotCreate = -3,
+        kSaveWriteFailed = -4,
+        kSaveRenameFailed = -5,
+    };
+    int Save(const std::string& fileName) const;
+    // Width and height of an image file by its name's last three characters: "RAW" and "BMP" read
+    // only the headers (a top-down BMP gives a negative height), "JPG", "PEG", "TIF" and "IFF"
+    // decode the file; anything else, or an unreadable file, gives 0 x 0.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    static Size ProbeFileSize(const std::string& fileName);
 
     // ---- geometry (geometry/) ----
     // Each operation replaces the pixel store and returns 0. It returns 1 and leaves the picture
@@ -149,8 +187,23 @@ public:
     // Strengthens (s > 0) or weakens the channels whose image average exceeds trunc(b * 2.55).
     void ColourDominance(int a, int b);
 
-    // ---- drawing with QPainter (qt/) ----
-    // (declared by the image-core work: Draw, DrawFitted, DrawOval, DrawKeyed)
+    // ---- drawing with QPainter (qt/, library kivrano_image_qt) ----
+    // Draws the whole picture stretched to (x, y, width, height); with the picture's own size a
+    // plain copy. `compositionMode` is a QPainter::CompositionMode (default: source over, which for
+    // these opaque pictures is a source copy).
+    void Draw(QPainter& painter, int x, int y, int width, int height, int compositionMode = 0) const;
+    // Draws the display copy that fits the box (left, top, right, bottom) at (left, top), or
+    // centred in the box. 1 for an empty picture.
+    int DrawFitted(QPainter& painter, int left, int top, int right, int bottom, bool centre);
+    // Draws only the pixels inside the ellipse inscribed in the picture. False when empty; a
+    // picture narrower or lower than 2 pixels is drawn whole.
+    bool DrawOval(QPainter& painter, int x, int y) const;
+    // Draws the picture with its key-coloured pixels replaced by bitmap resource `resourceId`
+    // placed so that picture pixel (0, 0) meets background pixel (bgX, bgY); pixels whose
+    // background position falls outside the bitmap are not drawn. False when the picture is empty
+    // or the resource cannot be loaded.
+    bool DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColour, int resourceId, int bgX,
+                   int bgY) const;
 
 private:
     PixelStore store_;

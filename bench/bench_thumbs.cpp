@@ -1,0 +1,109 @@
+// links: kivrano_image
+// The thumbnail path against its floor. ThumbsFloor only decodes every photo at libjpeg's 1/8
+// scale on both cores, the least any thumbnail maker has to do; ThumbsInProcess makes the
+// thumbnails as kivrano-tool thumbs does (reduced decode, EXIF, FitSquare 180, JPEG save).
+// Photos: the JPEGs in $KIVRANO_BENCH_PHOTOS (default bench/photos, made by tools/bench).
+#include "image/codecs/file_bytes.h"
+#include "image/codecs/jpeg_codec.h"
+#include "image/codecs/thumbnail.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+std::vector<std::string> Photos()
+{
+    const char* folder = std::getenv("KIVRANO_BENCH_PHOTOS");
+    std::vector<std::string> photos;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : "bench/photos", error))
+        if (entry.path().extension() == ".jpg")
+            photos.push_back(entry.path().string());
+    std::sort(photos.begin(), photos.end());
+    return photos;
+}
+
+// Runs work(i) for every photo index on two threads.
+template <class Work>
+void OnBothCores(std::size_t count, Work work)
+{
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::thread helper(loop);
+    loop();
+    helper.join();
+}
+
+void ThumbsFloor(benchmark::State& state)
+{
+    const std::vector<std::string> photos = Photos();
+    if (photos.empty()) {
+        state.SkipWithError("no photos: run tools/bench");
+        return;
+    }
+    for (auto _ : state) {
+        std::atomic<int> decoded{0};
+        OnBothCores(photos.size(), [&](std::size_t i) {
+            std::vector<std::uint8_t> bytes;
+            kivrano::PixelStore store;
+            kivrano::JpegDecodeOptions eighth;
+            eighth.minLongSide = 1;  // the largest reduction: 1/8
+            if (kivrano::ReadFileBytes(photos[i], bytes) && kivrano::DecodeJpeg(bytes.data(), bytes.size(), store, eighth))
+                ++decoded;
+        });
+        if (decoded != static_cast<int>(photos.size()))
+            state.SkipWithError("a photo failed to decode");
+    }
+    state.counters["photos"] = static_cast<double>(photos.size());
+}
+BENCHMARK(ThumbsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void ThumbsInProcess(benchmark::State& state)
+{
+    const std::vector<std::string> photos = Photos();
+    if (photos.empty()) {
+        state.SkipWithError("no photos: run tools/bench");
+        return;
+    }
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "kivrano-bench-thumbs";
+    std::filesystem::create_directories(out);
+    std::vector<kivrano::ThumbnailJob> jobs;
+    for (std::size_t i = 0; i < photos.size(); ++i)
+        jobs.push_back({photos[i], (out / ("thumb_" + std::to_string(i) + ".jpg")).string()});
+    for (auto _ : state) {
+        const auto results = kivrano::MakeThumbnails(jobs, 2);
+        if (!std::all_of(results.begin(), results.end(), [](const auto& r) { return r.ok; }))
+            state.SkipWithError("a thumbnail failed");
+    }
+    std::filesystem::remove_all(out);
+}
+BENCHMARK(ThumbsInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void DecodeFullOnePhoto(benchmark::State& state)
+{
+    const std::vector<std::string> photos = Photos();
+    if (photos.empty()) {
+        state.SkipWithError("no photos: run tools/bench");
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    kivrano::ReadFileBytes(photos[0], bytes);
+    for (auto _ : state) {
+        kivrano::PixelStore store;
+        benchmark::DoNotOptimize(kivrano::DecodeJpeg(bytes.data(), bytes.size(), store));
+    }
+}
+BENCHMARK(DecodeFullOnePhoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
