@@ -212,13 +212,15 @@ int CPicture::ScaleDisplayCopy(int boxWidth, int boxHeight, BusyCallback busy)
     if (display_.width == width && display_.height == height && !display_.IsEmpty())
         return 0;
     display_.Release();
-    if (width == Width()) {
+    // The fitted width equals the picture's only together with the height, except for a side
+    // held at 1 pixel; such a strip is reduced rather than copied past the box.
+    if (width == Width() && height == Height()) {
         display_ = store_;
         return 0;
     }
     if (!display_.Allocate(width, height))
         return 1;
-    if (width < Width()) {
+    if (width <= Width()) {
         Reduce(store_, display_);
         return 0;
     }

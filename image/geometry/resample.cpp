@@ -85,6 +85,36 @@ void AveragePixel(const SourcePixels& source, const Span& columns, const Span& r
     out[2] = static_cast<std::uint8_t>(Average(third, count));
 }
 
+// Below a step of 2 every window is the sample alone: each result pixel is one source pixel.
+void CopyNearest(const SourcePixels& source, bool odd, const std::vector<Span>& columns,
+                 const std::vector<Span>& rows, PixelStore& target)
+{
+    std::vector<std::size_t> columnOffsets(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columnOffsets[i] = 3 * static_cast<std::size_t>(columns[i].first);
+    std::vector<const std::uint8_t*> rowStarts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowStarts[i] = source.bytes + source.stride * static_cast<std::size_t>(rows[i].first);
+    const int first = source.redFirst ? 2 : 0, last = source.redFirst ? 0 : 2;
+    constexpr int kTile = 32;
+    for (int tileY = 0; tileY < target.height; tileY += kTile) {
+        const int endY = std::min(target.height, tileY + kTile);
+        for (int tileX = 0; tileX < target.width; tileX += kTile) {
+            const int endX = std::min(target.width, tileX + kTile);
+            for (int y = tileY; y < endY; ++y) {
+                std::uint8_t* out = target.Row(y) + 3 * static_cast<std::size_t>(tileX);
+                for (int x = tileX; x < endX; ++x, out += 3) {
+                    const std::uint8_t* p = odd ? rowStarts[x] + columnOffsets[y]
+                                                : rowStarts[y] + columnOffsets[x];
+                    out[0] = p[first];
+                    out[1] = p[1];
+                    out[2] = p[last];
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool PlanTurnAndResample(int width, int height, int quarterTurns, int longSide,
@@ -131,6 +161,10 @@ bool TurnAndResampleInto(const SourcePixels& source, int quarterTurns, int longS
     const std::vector<Span> columns = SpansFor(gridWidth, source.width, plan.step, mirrorColumns);
     const std::vector<Span> rows = SpansFor(gridHeight, source.height, plan.step, mirrorRows);
 
+    if (columns.size() > 0 && columns[0].count == 1 && plan.step < 2) {
+        CopyNearest(source, odd, columns, rows, target);
+        return true;
+    }
     // Tiles keep the source reads of odd turns, which walk down source columns, in the cache.
     constexpr int kTile = 64;
     for (int tileY = 0; tileY < plan.height; tileY += kTile) {

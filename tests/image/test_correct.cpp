@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kivrano::CPicture;
@@ -182,6 +185,74 @@ TEST(Sharpen, ClampsAndWorksPerChannelOnEdgesOfThePicture)
     // (1, 1) reads the sharpened corner: red 100 - 2 * 155, blue 100 + 2 * 100.
     EXPECT_EQ(picture.GetPixel(1, 1), Rgb(0, 100, 255));
     EXPECT_EQ(picture.GetPixel(1, 0), Rgb(100, 100, 100));  // its diagonal (0, 1) is equal
+}
+
+namespace {
+
+// The sharpening formula written out pixel by pixel, in place, as the reference for the
+// optimised rows.
+void ReferenceSharpen(CPicture& picture, int a, int threshold)
+{
+    const double amount = 2.0 * a / 100;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int v = picture.PixelAddress(x, y)[c];
+                int sum = 0, count = 0;
+                for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= picture.Width() || ny >= picture.Height())
+                        continue;
+                    const int n = picture.PixelAddress(nx, ny)[c];
+                    if (std::abs(n - v) >= threshold) {
+                        sum += n;
+                        ++count;
+                    }
+                }
+                if (count == 0 || std::abs(sum / count - v) < threshold)
+                    continue;
+                const int value = v + static_cast<int>((v - sum / count) * amount);
+                picture.PixelAddress(x, y)[c] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+            }
+        }
+    }
+}
+
+// Mostly small differences around a level with occasional jumps, so that every branch of the
+// threshold tests is taken.
+CPicture Textured(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    CPicture picture;
+    picture.CreateBlank(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture.PixelAddress(x, y)[c] = static_cast<std::uint8_t>(
+                    random() % 7 == 0 ? random() % 256 : 120 + random() % 9);
+    return picture;
+}
+
+}  // namespace
+
+TEST(Sharpen, MatchesTheFormulaForEveryStrengthThresholdAndWidth)
+{
+    // The application's strengths 20..100, strengths whose double product truncates below the
+    // exact one (29, 58), negative and very large ones, and thresholds from 0 up.
+    const int strengths[] = {20, 40, 60, 80, 100, 29, 58, -20, 300};
+    const int thresholds[] = {3, 0, 1, 40};
+    const int widths[] = {1, 2, 6, 7, 8, 23, 70};
+    for (int a : strengths)
+        for (int threshold : thresholds)
+            for (int width : widths) {
+                CPicture picture = Textured(width, 9, static_cast<unsigned>(a * 1000 + width));
+                CPicture expected;
+                expected.CopyFrom(picture);
+                ReferenceSharpen(expected, a, threshold);
+                picture.Sharpen(a, threshold);
+                ASSERT_EQ(Pixels(picture), Pixels(expected))
+                    << "a " << a << ", threshold " << threshold << ", width " << width;
+            }
 }
 
 // ---- automatic levels ----

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -363,4 +364,59 @@ TEST(Fit, RefusesBoxesWithoutAreaAndResultsAboveTheCap)
     CPicture empty;
     EXPECT_EQ(empty.FitSquare(180), 1);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// ---- degenerate pictures and extreme arguments ----
+
+TEST(Geometry, TinyAndStripPicturesGetDefinedResultsFromEveryOperation)
+{
+    const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {2, 3}, {300, 2}};
+    for (const auto& size : sizes) {
+        const CPicture original = Coordinates(size[0], size[1]);
+        auto fresh = [&] {
+            CPicture picture;
+            picture.CopyFrom(original);
+            return picture;
+        };
+        const std::string where = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (int q = 0; q < 4; ++q)
+            for (int n : {1, 2, 3, 50}) {
+                CPicture picture = fresh();
+                ASSERT_EQ(picture.TurnAndResample(q, n), 0) << where;
+                EXPECT_EQ(std::max(picture.Width(), picture.Height()), n) << where << " n " << n;
+                EXPECT_GE(std::min(picture.Width(), picture.Height()), 1) << where;
+            }
+        for (int box : {1, 2, 5, 300})
+            for (int flags = 0; flags < 8; ++flags) {
+                const bool cover = flags & 1, exact = flags & 2;
+                CPicture picture = fresh();
+                ASSERT_EQ(picture.Fit(box, box + 1, cover, exact, flags & 4), 0) << where;
+                const bool fitted = flags & 4 || box < size[0] || box + 1 < size[1];
+                if (!fitted) {
+                    EXPECT_EQ(picture.Width(), size[0]) << where;
+                    EXPECT_EQ(picture.Height(), size[1]) << where;
+                } else if (exact) {
+                    EXPECT_EQ(picture.Width(), box) << where;
+                    EXPECT_EQ(picture.Height(), box + 1) << where;
+                } else if (!cover) {
+                    EXPECT_LE(picture.Width(), box) << where;
+                    EXPECT_LE(picture.Height(), box + 1) << where;
+                }
+            }
+        for (int degrees : {1, 45, 90, -90, 179, -180, INT32_MIN, INT32_MAX}) {
+            CPicture picture = fresh();
+            ASSERT_EQ(picture.RotateDegrees(degrees), 0) << where;
+            EXPECT_EQ(picture.Width(), size[0]);
+            EXPECT_EQ(picture.Height(), size[1]);
+        }
+        for (int box : {1, 2, 9, 1000}) {
+            CPicture picture = fresh();
+            ASSERT_EQ(picture.ScaleDisplayCopy(box, 3), 0) << where;
+            EXPECT_GE(picture.DisplayCopy().width, 1);
+            EXPECT_LE(picture.DisplayCopy().height, std::max(3, size[1])) << where;
+        }
+        CPicture doubled = fresh();
+        ASSERT_EQ(doubled.DoubleSize(), 0);
+        EXPECT_EQ(doubled.Width(), 2 * size[0]);
+    }
 }

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplaySizeCase{500, 1000, 300, 200, 100, 200},
                     DisplaySizeCase{640, 480, 640, 900, 640, 480},  // same width: a plain copy
                     DisplaySizeCase{2, 4, 2, 3, 1, 3},
-                    DisplaySizeCase{1000, 1, 100, 100, 100, 1}),   // never a side of 0
+                    DisplaySizeCase{1000, 1, 100, 100, 100, 1},    // never a side of 0
+                    DisplaySizeCase{1, 1000, 100, 10, 1, 10}),     // and never past the box
     [](const auto& info) {
         const DisplaySizeCase& c = info.param;
         return std::to_string(c.width) + "x" + std::to_string(c.height) + "_in_"

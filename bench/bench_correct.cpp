@@ -1,0 +1,79 @@
+// links: kivrano_image
+// The tone corrections on a 550 x 550 working copy, the editor's size: every value set, as after
+// a plus or minus click. Each iteration first restores the original pixels (a 0.9 MB copy, part
+// of the measured time), so every run corrects the same picture.
+#include "image/picture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+// A photo-like 550 x 550 picture: smooth gradients with a warm cast and some noise.
+kivrano::CPicture WorkingCopy()
+{
+    kivrano::CPicture picture;
+    picture.CreateBlank(550, 550, 0);
+    std::mt19937 random(11);
+    for (int y = 0; y < 550; ++y) {
+        std::uint8_t* p = picture.PixelAddress(0, y);
+        for (int x = 0; x < 550; ++x, p += 3) {
+            const int noise = static_cast<int>(random() % 21) - 10;
+            p[0] = static_cast<std::uint8_t>(std::clamp(60 + x / 5 + noise, 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(90 + (x + y) / 6 + noise, 0, 255));
+            p[2] = static_cast<std::uint8_t>(std::clamp(140 + y / 5 + noise, 0, 255));
+        }
+    }
+    return picture;
+}
+
+void BM_CorrectToneAllValues(benchmark::State& state)
+{
+    kivrano::CPicture original = WorkingCopy();
+    kivrano::CPicture picture;
+    picture.CopyFrom(original);
+    for (auto _ : state) {
+        std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
+                  picture.Store().bytes.begin());
+        picture.CorrectTone(4, -3, 2, 5, 6, -4, 3, 7);
+        benchmark::DoNotOptimize(picture.Store().bytes.data());
+    }
+}
+BENCHMARK(BM_CorrectToneAllValues)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_CorrectAllValuesWithSharpenAndLevels(benchmark::State& state)
+{
+    kivrano::CPicture original = WorkingCopy();
+    kivrano::CPicture picture;
+    picture.CopyFrom(original);
+    for (auto _ : state) {
+        std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
+                  picture.Store().bytes.begin());
+        picture.Correct(4, -3, 2, 5, 6, 2, true, -4, 3, 7);
+        benchmark::DoNotOptimize(picture.Store().bytes.data());
+    }
+}
+BENCHMARK(BM_CorrectAllValuesWithSharpenAndLevels)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RestoreOnly(benchmark::State& state)
+{
+    kivrano::CPicture original = WorkingCopy();
+    kivrano::CPicture picture;
+    picture.CopyFrom(original);
+    for (auto _ : state) {
+        std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
+                  picture.Store().bytes.begin());
+        benchmark::DoNotOptimize(picture.Store().bytes.data());
+    }
+}
+BENCHMARK(BM_RestoreOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
