@@ -113,9 +113,13 @@ void CPictureButton::EnsurePhoto(const QRect& inner)
     photoTried_ = true;
     const bool firstExists = QFileInfo::exists(QString::fromStdString(photoFile_));
     if (!firstExists && makeFromSecond_ && !secondFile_.empty()) {
-        photo_ = LoadFittedPhoto(secondFile_, inner.width(), inner.height(), rotation_);
-        if (!photo_.isNull() && SavePicture(photo_, photoFile_))
-            makeFromSecond_ = false;
+        // The fitted picture of the second file is kept under the first name for next time.
+        CPicture picture;
+        if (LoadFittedPicture(secondFile_, inner.width(), inner.height(), rotation_, picture)) {
+            photo_ = PictureImage(picture);
+            if (picture.Save(photoFile_) == 0)
+                makeFromSecond_ = false;
+        }
         return;
     }
     photo_ = LoadFittedPhoto(photoFile_, inner.width(), inner.height(), rotation_);

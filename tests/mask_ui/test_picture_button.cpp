@@ -61,7 +61,7 @@ TEST_F(PictureButton, PhotoIsTurnedFittedAndGuided)
     ASSERT_TRUE(dir.isValid());
     QImage photo(400, 300, QImage::Format_RGB32);  // landscape on disk
     photo.fill(QColor(20, 120, 200));
-    const QString file = dir.filePath("photo.png");
+    const QString file = dir.filePath("photo.bmp");
     ASSERT_TRUE(photo.save(file));
     CMask* mask = Open("MASK\nELEMENT PICTUREBUTTON\n  CXMIN 300, CYMIN 400\nENDMASK\n");
     auto* button = Element<CPictureButton>(mask, 0);
@@ -80,8 +80,8 @@ TEST_F(PictureButton, MissingPhotoIsMadeFromTheSecondFile)
     ASSERT_TRUE(dir.isValid());
     QImage source(800, 600, QImage::Format_RGB32);
     source.fill(Qt::darkGreen);
-    const QString second = dir.filePath("original.png");
-    const QString first = dir.filePath("thumb.png");
+    const QString second = dir.filePath("original.bmp");
+    const QString first = dir.filePath("thumb.jpg");
     ASSERT_TRUE(source.save(second));
     CMask* mask = Open("MASK\nELEMENT PICTUREBUTTON\n  CXMIN 180, CYMIN 180\nENDMASK\n");
     auto* button = Element<CPictureButton>(mask, 0);
