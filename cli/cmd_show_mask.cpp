@@ -2,6 +2,7 @@
 // the program would show them, and prints the events their elements send. With --screenshot it
 // renders offscreen, writes the window as a PNG and exits.
 #include "cli/command.h"
+#include "cli/demo_table.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -24,7 +25,9 @@ constexpr const char* kUsage =
     "    other, and prints every event as 'event SLOT ELEMENT CODE'. Closing the top frame\n"
     "    (Escape on it) closes it; the window ends with the last mask. With --screenshot the\n"
     "    window is rendered offscreen (default size 1280x800), written as PNG, and the tool\n"
-    "    exits: 0 when every mask was read and built, 1 otherwise.";
+    "    exits: 0 when every mask was read and built, 1 otherwise.\n"
+    "show-mask --demo-table [--screenshot FILE.png]\n"
+    "    Shows a table bound to sample special-format records and prints its events.";
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -82,9 +85,12 @@ int ShowMasks(const std::vector<std::string>& args)
 {
     std::vector<std::string> sources;
     std::string screenshot;
+    bool demoTable = false;
     int width = 1280, height = 800;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--screenshot" && i + 1 < args.size()) {
+        if (args[i] == "--demo-table") {
+            demoTable = true;
+        } else if (args[i] == "--screenshot" && i + 1 < args.size()) {
             screenshot = args[++i];
         } else if (args[i] == "--size" && i + 1 < args.size()) {
             if (!ParseSize(args[++i], width, height)) {
@@ -98,7 +104,7 @@ int ShowMasks(const std::vector<std::string>& args)
             sources.push_back(args[i]);
         }
     }
-    if (sources.empty()) {
+    if (sources.empty() && !demoTable) {
         std::cerr << "usage: kivrano-tool " << kUsage << "\n";
         return 2;
     }
@@ -109,6 +115,8 @@ int ShowMasks(const std::vector<std::string>& args)
     char name[] = "kivrano-tool";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    if (demoTable)
+        return ShowDemoTable(screenshot);
     MaskManager& manager = MaskManager::Instance();
     manager.InitMaskFramework(128, {});
     manager.SetHelpOpener([](int context) {
