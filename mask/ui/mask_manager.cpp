@@ -17,6 +17,9 @@
 #include "mask/ui/mask_frame.h"
 #include "mask/ui/navigation.h"
 #include "resources/resources.h"
+#include "system/program_folders.h"
+
+#include <filesystem>
 
 namespace kivrano {
 
@@ -96,6 +99,10 @@ void MaskManager::InitMaskFramework(int resourceId, std::function<void()> startu
     }
     if (qApp)
         FillMaskPaletteFromDesktop();
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error)
+        SetBaseFolder(current.string());
 }
 
 void MaskManager::RunStartupHook()
