@@ -163,7 +163,7 @@ bool CEditText::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
-bool CEditText::HandleFrameworkKey(int key, QKeyEvent* event)
+bool CEditText::HandleFrameworkKey(int key)
 {
     const int n = number_;
     const int length = static_cast<int>(QLineEdit::text().size());
@@ -221,7 +221,6 @@ bool CEditText::HandleFrameworkKey(int key, QKeyEvent* event)
         }
         return false;
     }
-    (void)event;
 }
 
 void CEditText::keyPressEvent(QKeyEvent* event)
@@ -235,7 +234,7 @@ void CEditText::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = FrameworkKey(event);
-    if (key != 0 && key != KeySpace && HandleFrameworkKey(key, event)) {
+    if (key != 0 && key != KeySpace && HandleFrameworkKey(key)) {
         event->accept();
         return;
     }

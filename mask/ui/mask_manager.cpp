@@ -178,11 +178,12 @@ void MaskManager::CloseTopMask()
     if (top_ < 0)
         return;
     MaskRuntime* runtime = stack_[static_cast<size_t>(top_)];
-    runtime->callback = nullptr;
-    EnableBelowForClose();
     if (lastFocused_ && runtime->Frame() && runtime->Frame()->isAncestorOf(lastFocused_))
         lastFocused_ = nullptr;
+    // The closing mask lets go of its windows first, so the focus moving to the mask below
+    // cannot make one of its fields check its value or send anything.
     runtime->Close();
+    EnableBelowForClose();
     stack_[static_cast<size_t>(top_)] = nullptr;
     --top_;
     ClearFunctionKeys();

@@ -124,6 +124,43 @@ TEST_F(KeyboardRules, ArrowsPassOverElementsTheApplicationDisabled)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(KeyboardRules, KeysWithNowhereToGoBecomeEvents)
+{
+    struct Case { Qt::Key key; int code; };
+    const Case cases[] = {{Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+                          {Qt::Key_Home, 36},   {Qt::Key_Up, 38},       {Qt::Key_Down, 40},
+                          {Qt::Key_F11, 122}};
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nENDMASK\n");
+    for (const Case& c : cases) {
+        events.clear();
+        Key(c.key);
+        EXPECT_EQ(events, (std::vector<Event>{{0, 0, c.code}})) << "key " << c.code;
+        EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    }
+}
+
+TEST_F(KeyboardRules, PageKeysJumpToTheEndsOfTheTabOrder)
+{
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+                       "  XPOS 2\nENDMASK\n");
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardRules, F12ShowsTheContextMenuWithoutBlocking)
+{
+    Open(kFieldsAndButton);
+    Key(Qt::Key_F12);
+    QWidget* menu = window->findChild<QWidget*>("FrameworkContextMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(KeyboardRules, FunctionKeysInAFieldBecomeEventsAndF1OpensTheHelp)
 {
     Open(kFieldsAndButton);
