@@ -159,7 +159,16 @@ void CPictureButton::DrawStateImage(QPainter& painter)
                     row[x] = 0;
             }
         }
-        painter.fillRect(rect(), ToQColor(host_->BackgroundColor()));
+        // The mask's pattern, aligned to where this button sits on it, else its colour.
+        const QImage pattern = ResourceImage(host_->BackgroundBrush());
+        if (!pattern.isNull()) {
+            painter.save();
+            painter.setBrushOrigin(-pos());
+            painter.fillRect(rect(), QBrush(pattern));
+            painter.restore();
+        } else {
+            painter.fillRect(rect(), ToQColor(host_->BackgroundColor()));
+        }
     }
     const int x = (width() - drawn.width()) / 2;
     const int y = (height() - drawn.height()) / 2;

@@ -55,6 +55,24 @@ ENDMASK
     EXPECT_EQ(kept.pixelColor(0, 0), QColor(212, 208, 200));
 }
 
+TEST_F(PictureButton, TransparentColourShowsTheMaskBackground)
+{
+    CMask* mask = Open(R"(MASK
+  COLOR 10 20 30
+ELEMENT PICTUREBUTTON
+  CXMIN 32, CYMIN 32, IDNORMAL 30110, COLORTRANSPARENT 191 227 223
+ELEMENT PICTUREBUTTON
+  XPOS 1, CXMIN 32, CYMIN 32, IDNORMAL 30110
+ENDMASK
+)");
+    ASSERT_EQ(ResourceImage(30110).pixelColor(0, 0), QColor(191, 227, 223));
+    const QImage keyed = ElementWindow(mask, 0)->Widget()->grab().toImage();
+    const QImage plain = ElementWindow(mask, 1)->Widget()->grab().toImage();
+    EXPECT_EQ(keyed.pixelColor(0, 0), QColor(10, 20, 30));
+    EXPECT_EQ(plain.pixelColor(0, 0), QColor(191, 227, 223));
+    EXPECT_EQ(keyed.pixelColor(16, 16), plain.pixelColor(16, 16));  // the face itself stays
+}
+
 TEST_F(PictureButton, PhotoIsTurnedFittedAndGuided)
 {
     QTemporaryDir dir;
