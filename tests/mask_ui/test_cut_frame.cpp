@@ -93,6 +93,22 @@ TEST(CutFrame, PhotoFrameIsScaledByTheLongerSide)
     EXPECT_TRUE(ConvertPhotoFrame({0, 0, 10, 10}, 0, 4000, kImage, 0).empty());
 }
 
+TEST(CutFrame, AbsurdInputsGiveRefusalsNotOverflows)
+{
+    CutFrameDrag drag(kImage, 1e12);
+    ASSERT_TRUE(drag.StartZone(kFrame, ZoneRight, 160, 120));
+    EXPECT_FALSE(drag.MoveTo(170, 120));
+    EXPECT_EQ(drag.Frame(), kFrame);
+    CutFrameDrag far(kImage, 0);
+    ASSERT_TRUE(far.StartZone(kFrame, ZoneMove, 100, 100));
+    EXPECT_TRUE(far.MoveTo(2000000000, -2000000000));
+    EXPECT_TRUE(far.Frame().inside(kImage));
+    PixelRect huge = ConvertPhotoFrame({0, 0, 2000000000, 2000000000}, 1, 1, kImage, 0);
+    EXPECT_TRUE(huge.inside(kImage));
+    EXPECT_TRUE(AspectGuideRect({0, 0, 300, 400}, 1e-300).inside({0, 0, 300, 400}));
+    EXPECT_TRUE(GuideRatioRect({0, 0, 300, 400}, 1e300).inside({0, 0, 300, 400}));
+}
+
 TEST(CutFrame, AspectGuideOfAPortraitPhoto)
 {
     PixelRect guide = AspectGuideRect({0, 0, 300, 400}, 1.29);
