@@ -2,6 +2,8 @@
 #include "mask_fixture.h"
 
 #include <QDir>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -126,6 +128,23 @@ TEST_F(Lists, TreeItemsHangBelowTheLastItemOneLevelUp)
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->child(0)->text(0), "A1a");
     // A level deeper than the one before is taken as one level below it.
     EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "zu tief");
+}
+
+TEST_F(Lists, PictureViewScrollsTenPixelsPerNotch)
+{
+    CMask* mask = Open("MASK\nELEMENT PICTUREVIEW\n  CXMIN 100, CYMIN 100\nENDMASK\n");
+    auto* view = Element<CPictureView>(mask, 0);
+    ASSERT_NE(view, nullptr);
+    QImage picture(400, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    view->SetPicture(picture);
+    Settle();
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);  // larger than the view: it scrolls
+    QWheelEvent down(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, {0, -240},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &down);
+    EXPECT_EQ(bar->value(), 20);
 }
 
 }  // namespace
