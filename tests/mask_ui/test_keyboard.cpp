@@ -152,12 +152,19 @@ TEST_F(KeyboardRules, PageKeysJumpToTheEndsOfTheTabOrder)
 
 TEST_F(KeyboardRules, F12ShowsTheContextMenuWithoutBlocking)
 {
-    Open(kFieldsAndButton);
+    CMask* mask = Open(kFieldsAndButton);
+    Type("5");
     Key(Qt::Key_F12);
     QWidget* menu = window->findChild<QWidget*>("FrameworkContextMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
+    Settle();
+    EXPECT_TRUE(events.empty());
+    // The menu did not count as leaving the field: Escape still restores the text it had.
+    ASSERT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(ElementWindow(mask, 0)->Text(), "");
     EXPECT_TRUE(events.empty());
 }
 
