@@ -250,6 +250,19 @@ void MaskManager::UpdateFunctionKeys(CMask* mask, int element)
                                             options_.suppressWindowMenuLabel));
 }
 
+void MaskManager::UpdateCellFunctionKeys(CMask* mask, int element, int column)
+{
+    if (!RuntimeOf(mask) || element < 0 || element >= static_cast<int>(mask->elements.size()))
+        return;
+    const auto& columns = mask->elements[static_cast<size_t>(element)].columns;
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return;
+    SetStatusText(columns[static_cast<size_t>(column)].helpText);
+    if (options_.functionKeyBar)
+        SetFunctionKeys(CellFunctionKeyTexts(*mask, element, column,
+                                             options_.suppressWindowMenuLabel));
+}
+
 void MaskManager::SetFunctionKeys(const std::array<std::string, kFunctionKeySlots>& texts)
 {
     keys_ = texts;
