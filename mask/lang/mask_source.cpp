@@ -35,6 +35,28 @@ int FileLineSource::NextByte()
     return bytes_[position_++];
 }
 
+namespace {
+
+// A line cut inside a UTF-8 character would no longer read as UTF-8: its broken end goes.
+// (For Windows-1252 text the dropped bytes lie far beyond the 499 characters kept anyway.)
+void DropIncompleteUtf8Tail(std::string& raw)
+{
+    std::size_t end = raw.size();
+    int continuation = 0;
+    while (end > 0 && continuation < 4 && (static_cast<unsigned char>(raw[end - 1]) & 0xC0) == 0x80) {
+        --end;
+        ++continuation;
+    }
+    if (end == 0)
+        return;
+    auto lead = static_cast<unsigned char>(raw[end - 1]);
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && continuation + 1 < length)
+        raw.erase(end - 1);
+}
+
+}  // namespace
+
 std::optional<std::string> FileLineSource::NextLine()
 {
     if (ended_)
@@ -43,6 +65,7 @@ std::optional<std::string> FileLineSource::NextLine()
     constexpr std::size_t kKeptBytes = 4 * kMaxMaskLineLength;
     std::string raw;
     bool sawByte = false;
+    bool truncated = false;
     while (true) {
         int byte = NextByte();
         if (byte < 0) {
@@ -56,7 +79,11 @@ std::optional<std::string> FileLineSource::NextLine()
             break;
         if (raw.size() < kKeptBytes)
             raw += static_cast<char>(byte);
+        else
+            truncated = true;
     }
+    if (truncated)
+        DropIncompleteUtf8Tail(raw);
     if (firstLine_ && raw.rfind("\xEF\xBB\xBF", 0) == 0)
         raw.erase(0, 3);
     firstLine_ = false;

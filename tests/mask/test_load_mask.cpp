@@ -122,8 +122,11 @@ TEST(LoadMask, StringTableTextEndsAtTheFirstMissingId)
 TEST(LoadMask, FileLinesAreCutCommentedAndConverted)
 {
     std::string longLine = "TEXTVALUE '" + std::string(600, 'a') + "'";
+    std::string utf8Umlauts;
+    for (int i = 0; i < 1001; ++i)
+        utf8Umlauts += i == 0 ? "x" : "\xC3\xBC";  // 2001 bytes: kept up to a broken character
     std::string content = "\xEF\xBB\xBFone;two\r\n\xE4\x80\nUTF-8 \xC3\xA4\n" + longLine +
-                          "\n" + std::string(600, '\xFC') + "\nlast";
+                          "\n" + std::string(600, '\xFC') + "\n" + utf8Umlauts + "\nlast";
     FileLineSource source(std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
                                     content.size()));
     EXPECT_EQ(source.NextLine(), "one");
@@ -136,6 +139,7 @@ TEST(LoadMask, FileLinesAreCutCommentedAndConverted)
     for (int i = 0; i < 499; ++i)
         umlauts += "\xC3\xBC";
     EXPECT_EQ(source.NextLine(), umlauts);  // cut in characters
+    EXPECT_EQ(source.NextLine(), "x" + umlauts.substr(2));  // still UTF-8 when cut
     EXPECT_EQ(source.NextLine(), "last");
     EXPECT_FALSE(source.NextLine().has_value());
 }

@@ -65,10 +65,11 @@ protected:
         return folder_ / name;
     }
 
-    int Run(const std::string& files)
+    int Run(const std::string& files, const std::string& bitmaps = "")
     {
         std::string command = std::string(KIVRANO_RESGEN) + " " + (folder_ / "out.cpp").string() +
-                              " --strings " + files + " 2>" + (folder_ / "errors.txt").string();
+                              " --strings " + files + " --bitmaps " + bitmaps + " 2>" +
+                              (folder_ / "errors.txt").string();
         return std::system(command.c_str());
     }
 
@@ -113,6 +114,24 @@ TEST_F(Generator, FailsWithoutOutputOnBadInput)
         EXPECT_FALSE(fs::exists(folder_ / "out.cpp")) << c.message;
         EXPECT_NE(Read("errors.txt").find(c.message), std::string::npos) << Read("errors.txt");
     }
+}
+
+TEST_F(Generator, CompilesBitmapsInByteForByte)
+{
+    auto strings = Write("a.txt", "@@ 1 x\n");
+    auto bitmap = Write("30100.bmp", std::string("BM\0\xFF", 4));
+    ASSERT_EQ(Run(strings.string(), bitmap.string()), 0) << Read("errors.txt");
+    std::string out = Read("out.cpp");
+    EXPECT_NE(out.find("bitmap_30100[] = {\n    66, 77, 0, 255,\n};"), std::string::npos) << out;
+    EXPECT_NE(out.find("{30100, bitmap_30100, bitmap_30100_length}"), std::string::npos) << out;
+    // The generated source is valid C++ against the table declarations.
+    std::string compile = std::string(KIVRANO_CXX) + " -std=c++20 -fsyntax-only -I" +
+                          KIVRANO_SOURCE_ROOT + " " + (folder_ / "out.cpp").string();
+    EXPECT_EQ(std::system(compile.c_str()), 0);
+
+    auto misnamed = Write("button.bmp", "BM");
+    EXPECT_NE(Run(strings.string(), misnamed.string()), 0);
+    EXPECT_NE(Read("errors.txt").find("named <id>.bmp"), std::string::npos);
 }
 
 }  // namespace
