@@ -4,6 +4,7 @@
 #include "mask/dialogs/progress_dialog.h"
 #include "mask/dialogs/wait_flag.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <atomic>
@@ -80,7 +81,8 @@ private:
 
 bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title, bool cancellable, void* argument)
 {
-    if (!worker || g_runActive[static_cast<int>(kind)])
+    // Without an application object there is no dialog to show: the run does not start.
+    if (!worker || g_runActive[static_cast<int>(kind)] || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
     ActiveRun active(kind);
     Workers().JoinAll();

@@ -77,8 +77,13 @@ int PlatformMessage(std::string_view text, unsigned type)
 
 }  // namespace
 
+// Without an application object nothing can be shown: a message answers its default button, a
+// file or folder dialog counts as cancelled.
 int QtDialogs::Message(std::string_view text, unsigned type)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return text.find('<') == std::string_view::npos ? PlatformBoxButtons(type).defaultId
+                                                        : FrameworkBoxButtons(type).defaultId;
     if (text.find('<') == std::string_view::npos)
         return PlatformMessage(text, type);
     CMyMessageBox box(text, type, MainWindowOwner());
@@ -87,6 +92,8 @@ int QtDialogs::Message(std::string_view text, unsigned type)
 
 std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -108,6 +115,8 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 
 std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& request)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);

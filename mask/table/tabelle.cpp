@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -28,6 +30,7 @@ constexpr int kCellAreaId = 12821;
 constexpr int kInfoId = 12822;
 constexpr int kHorizontalBarId = 12823;
 constexpr int kVerticalBarId = 12824;
+constexpr int kEdgeWidth = 2;
 
 QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 
@@ -184,9 +187,11 @@ void CTabelle::RedrawRow(int row)
 
 void CTabelle::ArrangeWindows()
 {
+    // The windows lie inside the sunken edge.
+    const int edge = EdgeWidth();
     TableLayoutInput input;
-    input.width = width();
-    input.height = height();
+    input.width = std::max(width() - 2 * edge, 0);
+    input.height = std::max(height() - 2 * edge, 0);
     input.titleHeight = record_.tabTitles ? record_.cyTabTitle : 0;
     for (const MaskColumn& column : columns_)
         input.columnWidths.push_back(column.cxMin);
@@ -197,8 +202,8 @@ void CTabelle::ArrangeWindows()
     input.doubleScrollBar = record_.doubleScrollBar;
     layout_ = LayoutTable(input);
 
-    auto place = [](QWidget* widget, const TableRect& rect, bool shown) {
-        widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    auto place = [edge](QWidget* widget, const TableRect& rect, bool shown) {
+        widget->setGeometry(rect.x + edge, rect.y + edge, rect.width, rect.height);
         widget->setVisible(shown && rect.width > 0 && rect.height > 0);
     };
     place(title_, layout_.title, true);
@@ -212,6 +217,17 @@ void CTabelle::ArrangeWindows()
     vertical_->setPageStep(std::max(layout_.cells.height, 1));
     vertical_->setSingleStep(rowHeight_);
     PlaceEditor();
+}
+
+int CTabelle::EdgeWidth() const { return record_.noBorder ? 0 : kEdgeWidth; }
+
+void CTabelle::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (EdgeWidth() == 0)
+        return;
+    QPainter painter(this);
+    qDrawShadePanel(&painter, rect(), palette(), true, kEdgeWidth);
 }
 
 void CTabelle::resizeEvent(QResizeEvent* event)

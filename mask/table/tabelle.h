@@ -149,6 +149,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The sunken edge round the table (none with NOBORDER).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     CellFormat FormatOf(int column) const;
@@ -158,6 +160,7 @@ private:
     void ClampCurrent();
     void MoveTo(int row, int column);
     bool FocusInTable() const;
+    int EdgeWidth() const;
     void EnsureVisible(int row, int column);
     void PlaceEditor();
     void LoadEditor();

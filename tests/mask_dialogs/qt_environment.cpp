@@ -36,3 +36,11 @@ extern "C" const char* __tsan_default_suppressions()
            "called_from_lib:libQt6Widgets.so.6\n";
 }
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a small cache it never frees; Kivrano's own allocations are still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

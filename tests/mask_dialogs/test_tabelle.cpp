@@ -301,6 +301,17 @@ TEST(Tabelle, FocusLeavingTheTableWritesTheCellBack)
     EXPECT_STREQ(format.name, "neu");
 }
 
+TEST(Tabelle, NoBorderLeavesOutTheEdge)
+{
+    MaskElement record = FormatTableRecord();
+    record.noBorder = true;
+    CTabelle table(nullptr, nullptr, record);
+    table.resize(400, 150);
+    table.show();
+    EXPECT_EQ(table.CellArea()->geometry().topLeft(), QPoint(0, record.cyTabTitle));
+    EXPECT_EQ(table.CellArea()->width(), 400);
+}
+
 TEST(Tabelle, NarrowerThanItsWidestColumnHidesTheInfoArea)
 {
     MaskElement record = FormatTableRecord();
@@ -314,6 +325,7 @@ TEST(Tabelle, NarrowerThanItsWidestColumnHidesTheInfoArea)
     table.Bind(FormatAccessor, &format, sizeof format, 1);
     table.show();
     EXPECT_EQ(table.Layout().infoWidth, 40);
+    EXPECT_EQ(table.CellArea()->x(), 2 + 40);  // inside the sunken edge, right of the info area
     EXPECT_EQ(table.InfoText(0, 0), "Info");
     EXPECT_TRUE(table.findChild<CTabInfo*>()->isVisible());
 
