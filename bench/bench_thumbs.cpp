@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::vector<std::string> Photos()
@@ -27,6 +29,16 @@ std::vector<std::string> Photos()
             photos.push_back(entry.path().string());
     std::sort(photos.begin(), photos.end());
     return photos;
+}
+
+// CPU seconds used by the whole process so far (every thread), to compare with the CPU time of
+// separate programs when the machine is shared.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs work(i) for every photo index on two threads.
@@ -50,6 +62,7 @@ void ThumbsFloor(benchmark::State& state)
         state.SkipWithError("no photos: run tools/bench");
         return;
     }
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         std::atomic<int> decoded{0};
         OnBothCores(photos.size(), [&](std::size_t i) {
@@ -64,6 +77,8 @@ void ThumbsFloor(benchmark::State& state)
             state.SkipWithError("a photo failed to decode");
     }
     state.counters["photos"] = static_cast<double>(photos.size());
+    state.counters["process_cpu_ms"] = benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ThumbsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -79,11 +94,14 @@ void ThumbsInProcess(benchmark::State& state)
     std::vector<kivrano::ThumbnailJob> jobs;
     for (std::size_t i = 0; i < photos.size(); ++i)
         jobs.push_back({photos[i], (out / ("thumb_" + std::to_string(i) + ".jpg")).string()});
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto results = kivrano::MakeThumbnails(jobs, 2);
         if (!std::all_of(results.begin(), results.end(), [](const auto& r) { return r.ok; }))
             state.SkipWithError("a thumbnail failed");
     }
+    state.counters["process_cpu_ms"] = benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(out);
 }
 BENCHMARK(ThumbsInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

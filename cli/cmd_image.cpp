@@ -288,6 +288,8 @@ Arguments ParseArguments(const std::vector<std::string>& args)
             positional.push_back(arg);
         }
     }
+    if (parsed.turns < 0 || parsed.turns > 3)
+        throw UsageError{"--turns takes 0 to 3 quarter turns"};
     if (positional.size() < 2)
         throw UsageError{"IN and OUT are needed"};
     parsed.in = positional[0];

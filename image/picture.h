@@ -145,10 +145,12 @@ public:
     // stays, the uncovered corners become white and the holes of the forward mapping are filled
     // from their neighbours. Discards the display copy. 1 on an empty picture.
     int RotateDegrees(int degrees);
-    // Brings the display copy to the size that fits a boxWidth x boxHeight box (reused when it
-    // already has that size). An enlargement calls `busy(true)` before and `busy(false)` after
-    // its work, so a Qt caller can show the wait cursor; the callback may be null. 1 (with an
-    // empty display copy) for an empty picture or a box without area.
+    // Brings the display copy to the size that fits a boxWidth x boxHeight box. A display copy
+    // that already has that size is reused as it is, even when the pixels have changed since:
+    // release the display copy (or reload) to have it made again. Reductions average a window
+    // around each sample; enlargements interpolate. An enlargement calls `busy(true)` before and
+    // `busy(false)` after its work, so a Qt caller can show the wait cursor; the callback may be
+    // null. 1 (with an empty display copy) for an empty picture or a box without area.
     using BusyCallback = void (*)(bool busy);
     int ScaleDisplayCopy(int boxWidth, int boxHeight, BusyCallback busy = nullptr);
 
@@ -196,7 +198,7 @@ public:
     // centred in the box. 1 for an empty picture.
     int DrawFitted(QPainter& painter, int left, int top, int right, int bottom, bool centre);
     // Draws only the pixels inside the ellipse inscribed in the picture. False when empty; a
-    // picture narrower or lower than 2 pixels is drawn whole.
+    // picture narrower than 2 pixels has no inscribed ellipse: nothing is drawn (true).
     bool DrawOval(QPainter& painter, int x, int y) const;
     // Draws the picture with its key-coloured pixels replaced by bitmap resource `resourceId`
     // placed so that picture pixel (0, 0) meets background pixel (bgX, bgY); pixels whose

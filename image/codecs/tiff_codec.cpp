@@ -21,6 +21,21 @@ void SilenceLibtiff()
     });
 }
 
+// libtiff's own buffers (strips, tiles, directories) are limited to this, so a file whose tags
+// ask for gigabytes fails inside libtiff instead of allocating them.
+constexpr tmsize_t kMaxLibtiffAllocation = 256 << 20;
+
+TIFF* OpenLimited(const std::string& path)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxLibtiffAllocation);
+    TIFF* tiff = TIFFOpenExt(path.c_str(), "r", options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
 struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
@@ -31,7 +46,7 @@ bool DecodeTiffFile(const std::string& path, PixelStore& out)
 {
     out.Release();
     SilenceLibtiff();
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpen(path.c_str(), "r"));
+    std::unique_ptr<TIFF, TiffCloser> tiff(OpenLimited(path));
     if (!tiff)
         return false;
     std::uint32_t width = 0, height = 0;

@@ -96,7 +96,7 @@ void CopyNearest(const SourcePixels& source, bool odd, const std::vector<Span>& 
     for (std::size_t i = 0; i < rows.size(); ++i)
         rowStarts[i] = source.bytes + source.stride * static_cast<std::size_t>(rows[i].first);
     const int first = source.redFirst ? 2 : 0, last = source.redFirst ? 0 : 2;
-    constexpr int kTile = 32;
+    constexpr int kTile = 64;
     for (int tileY = 0; tileY < target.height; tileY += kTile) {
         const int endY = std::min(target.height, tileY + kTile);
         for (int tileX = 0; tileX < target.width; tileX += kTile) {
@@ -161,7 +161,7 @@ bool TurnAndResampleInto(const SourcePixels& source, int quarterTurns, int longS
     const std::vector<Span> columns = SpansFor(gridWidth, source.width, plan.step, mirrorColumns);
     const std::vector<Span> rows = SpansFor(gridHeight, source.height, plan.step, mirrorRows);
 
-    if (columns.size() > 0 && columns[0].count == 1 && plan.step < 2) {
+    if (plan.step < 2) {  // every window is the sample alone
         CopyNearest(source, odd, columns, rows, target);
         return true;
     }

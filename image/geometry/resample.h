@@ -37,7 +37,7 @@ bool PlanTurnAndResample(int width, int height, int quarterTurns, int longSide,
 // Writes the turned and resampled source into `target` (allocated here). Each result pixel is the
 // average of the in-bounds source pixels in a window around its nearest sample: 5 x 5 from a
 // step of 5, 3 x 3 from 3, 2 x 2 (right and down) from 2, the sample alone below 2. False (and an
-// empty target) when PlanTurnAndResample refuses.
+// empty target) when PlanTurnAndResample refuses. The target must not hold the source's pixels.
 bool TurnAndResampleInto(const SourcePixels& source, int quarterTurns, int longSide,
                          PixelStore& target);
 

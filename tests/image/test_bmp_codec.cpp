@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SizesWhoseProductIsAboveTheCap", [](Bytes& f) { Put32(f, 18, 20000); Put32(f, 22, 20000); }},
         BadFile{"PixelsClaimedBeyondTheFile", [](Bytes& f) { Put32(f, 22, 3000); }},
         BadFile{"PixelOffsetBeyondTheFile", [](Bytes& f) { Put32(f, 10, 0x7FFFFF30); }},
-        BadFile{"TruncatedPixels", [](Bytes& f) { f.resize(f.size() - 3); }},
+        BadFile{"TruncatedPixels", [](Bytes& f) { f.erase(f.end() - 3, f.end()); }},
         BadFile{"TwoPlanes", [](Bytes& f) { Put16(f, 26, 2); }},
         BadFile{"SevenBits", [](Bytes& f) { Put16(f, 28, 7); }},
         BadFile{"UnknownHeaderSize", [](Bytes& f) { Put32(f, 14, 41); }},
@@ -240,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BitFieldsOnEightBits", [](Bytes& f) { Put32(f, 30, 3); }},
         BadFile{"PaletteBeyondTheFile", [](Bytes& f) { f.resize(60); }},
         BadFile{"RleTopDown", [](Bytes& f) { Put32(f, 22, static_cast<std::uint32_t>(-kHeight)); }},
-        BadFile{"RleWithoutEndOfBitmap", [](Bytes& f) { f.resize(f.size() - 4); }},
-        BadFile{"RleLiteralPastTheEnd", [](Bytes& f) { f.resize(f.size() - 4); f.push_back(0); f.push_back(200); }},
-        BadFile{"RleDeltaCutShort", [](Bytes& f) { f.resize(f.size() - 4); f.push_back(0); f.push_back(2); f.push_back(1); }}),
+        BadFile{"RleWithoutEndOfBitmap", [](Bytes& f) { f.erase(f.end() - 4, f.end()); }},
+        BadFile{"RleLiteralPastTheEnd", [](Bytes& f) { f.erase(f.end() - 4, f.end()); f.push_back(0); f.push_back(200); }},
+        BadFile{"RleDeltaCutShort", [](Bytes& f) { f.erase(f.end() - 4, f.end()); f.push_back(0); f.push_back(2); f.push_back(1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A palette whose colour count is larger than the bit count allows reads only what it needs.

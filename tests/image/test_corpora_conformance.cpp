@@ -109,10 +109,12 @@ TEST(CorporaConformance, UnusualImagesLoadOrFailAsTheManifestSays)
             ++failed;
             EXPECT_TRUE(picture.IsEmpty()) << key;
         }
-        if (expect == Expect::kLoad)
+        if (expect == Expect::kLoad) {
             EXPECT_EQ(result, 0) << key << " should load: " << row[3];
-        if (expect == Expect::kFail)
+        }
+        if (expect == Expect::kFail) {
             EXPECT_EQ(result, 1) << key << " should fail: " << row[3];
+        }
         // The header reader meets every file too.
         ExifInfo info;
         std::memset(&info, 0, sizeof info);

@@ -354,8 +354,9 @@ TEST(ExifReader, EveryTruncationEndsCleanly)
     for (std::size_t n = 0; n < jpeg.size(); ++n) {
         const ReadResult r = Read(Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(n)));
         EXPECT_FALSE(r.result) << n;
-        if (n >= exifEnd)
+        if (n >= exifEnd) {
             EXPECT_EQ(r.info.orientation, 6) << n;
+        }
     }
 }
 

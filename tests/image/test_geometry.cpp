@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -418,5 +419,76 @@ TEST(Geometry, TinyAndStripPicturesGetDefinedResultsFromEveryOperation)
         CPicture doubled = fresh();
         ASSERT_EQ(doubled.DoubleSize(), 0);
         EXPECT_EQ(doubled.Width(), 2 * size[0]);
+    }
+}
+
+namespace {
+
+// Turning and resampling written out per result pixel, as the reference for the tiled and
+// nearest-sample paths.
+CPicture ReferenceTurnAndResample(const CPicture& source, int q, int n)
+{
+    const int W = source.Width(), H = source.Height();
+    double e = 1;
+    int gridWidth = W, gridHeight = H;
+    if (n > 0) {
+        e = static_cast<double>(W >= H ? W : H) / n;
+        gridWidth = W > H ? n : W == H ? n : std::max(1, static_cast<int>(W / e));
+        gridHeight = W > H ? std::max(1, static_cast<int>(H / e)) : n;
+    }
+    const bool odd = q % 2 != 0;
+    CPicture result;
+    result.CreateBlank(odd ? gridHeight : gridWidth, odd ? gridWidth : gridHeight, 0);
+    const int low = e >= 5 ? -2 : e >= 3 ? -1 : 0;
+    const int high = e >= 5 ? 2 : e >= 2 ? 1 : 0;
+    for (int y = 0; y < result.Height(); ++y)
+        for (int x = 0; x < result.Width(); ++x) {
+            const int a = odd ? y : x, b = odd ? x : y;
+            const int u = std::min(static_cast<int>(a * e), W - 1);
+            const int v = std::min(static_cast<int>(b * e), H - 1);
+            unsigned sum[3] = {0, 0, 0}, count = 0;
+            for (int dv = low; dv <= high; ++dv)
+                for (int du = low; du <= high; ++du) {
+                    const int gu = u + du, gv = v + dv;
+                    if (gu < 0 || gu >= W || gv < 0 || gv >= H)
+                        continue;
+                    const int sx = q == 2 || q == 3 ? W - 1 - gu : gu;
+                    const int sy = q == 1 || q == 2 ? H - 1 - gv : gv;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += source.PixelAddress(sx, sy)[c];
+                    ++count;
+                }
+            for (int c = 0; c < 3; ++c)
+                result.PixelAddress(x, y)[c] = static_cast<std::uint8_t>(sum[c] / count);
+        }
+    return result;
+}
+
+}  // namespace
+
+TEST(TurnAndResample, MatchesThePerPixelDefinitionOnRandomPictures)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 60; ++round) {
+        const int width = 1 + static_cast<int>(random() % 90);
+        const int height = 1 + static_cast<int>(random() % 90);
+        CPicture source;
+        source.CreateBlank(width, height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                source.SetPixel(x, y, random() & 0xFFFFFF);
+        const int q = static_cast<int>(random() % 4);
+        const int sizes[] = {0, 1, 7, 19, 33, 64, 150};
+        const int n = sizes[random() % 7];
+        CPicture picture;
+        picture.CopyFrom(source);
+        if (q == 0 && n == 0)
+            continue;
+        ASSERT_EQ(picture.TurnAndResample(q, n), 0);
+        const CPicture expected = ReferenceTurnAndResample(source, q, n);
+        ASSERT_EQ(picture.Width(), expected.Width());
+        ASSERT_EQ(picture.Height(), expected.Height());
+        ASSERT_EQ(Pixels(picture), Pixels(expected))
+            << width << "x" << height << " q " << q << " n " << n;
     }
 }

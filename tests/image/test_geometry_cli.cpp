@@ -164,6 +164,9 @@ TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)
     EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.png")), 1);
     EXPECT_FALSE(fs::exists(Path("out.png")));
     EXPECT_EQ(Run(Path("in.bmp")), 2);
+    EXPECT_EQ(Run("--turns 4 " + Path("in.bmp") + " " + Path("out.bmp")), 2);
+    EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.bmp") + " --scaled"), 2);
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
 }
 
 TEST_F(ImageCommandTest, ExifFlagTurnsAJpegWithOrientationSix)

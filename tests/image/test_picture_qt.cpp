@@ -143,6 +143,25 @@ TEST(PictureQt, DrawOvalDrawsOnlyInsideTheInscribedEllipse)
         EXPECT_EQ(At(target2, 1, y), kWhite) << y;
 }
 
+// c^2 * d^2 passes 2^31 from about 216 x 216 pixels: the inequality is evaluated in 64 bits so
+// large pictures keep their ellipse.
+TEST(PictureQt, DrawOvalKeepsItsShapeOnLargePictures)
+{
+    EnsureGuiApplication();
+    CPicture picture;
+    ASSERT_EQ(picture.CreateBlank(600, 400, kRed), 0);  // c = 200, d = 300
+    QImage target = WhiteTarget(600, 400);
+    {
+        QPainter painter(&target);
+        ASSERT_TRUE(picture.DrawOval(painter, 0, 0));
+    }
+    struct { int j, i; bool drawn; } cases[] = {
+        {300, 200, true}, {1, 200, true}, {0, 200, false}, {300, 1, true}, {300, 0, false},
+        {0, 0, false}, {599, 399, false}, {599, 200, true}, {30, 30, false}, {100, 100, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(At(target, c.j, c.i), c.drawn ? kRed : kWhite) << c.j << "," << c.i;
+}
+
 std::vector<std::uint8_t> background;
 
 std::span<const std::uint8_t> BackgroundOnly(int id)
