@@ -46,6 +46,19 @@ TEST_F(KeyboardRules, EnterWithADisabledDefaultMovesToTheNextField)
     EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
 }
 
+TEST_F(KeyboardRules, EnterNeverPressesADefaultButtonDisabledLater)
+{
+    CMask* mask = Open(kFieldsAndButton);
+    ASSERT_EQ(mask->defaultElement, 2);
+    ElementWindow(mask, 2)->SetElementEnabled(false);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
+    ElementWindow(mask, 2)->SetElementEnabled(true);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<Event>{{0, 2, 13}}));
+}
+
 TEST_F(KeyboardRules, ArrowsMoveBetweenFieldsAndReportTheEdge)
 {
     CMask* mask = Open(kFieldsAndButton);
