@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "mask/lang/load_mask.h"
+#include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
 
@@ -119,6 +120,7 @@ int ShowMasks(const std::vector<std::string>& args)
         return ShowDemoTable(screenshot);
     MaskManager& manager = MaskManager::Instance();
     manager.InitMaskFramework(128, {});
+    RegisterTableWindows();
     manager.SetHelpOpener([](int context) {
         std::cout << "help " << context << std::endl;
     });

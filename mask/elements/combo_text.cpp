@@ -37,8 +37,10 @@ void CComboText::Fill(const char* base, size_t stride, int count, int selection)
 
 void CComboText::Fill(const std::vector<std::string>& items, int selection)
 {
-    if (width() <= 0)
-        resize(std::max(1, width()), height());
+    // A list filled before the layout placed it first gets its minimum width, so the items are
+    // laid out for a real width.
+    if (width() <= 0 || height() <= 0)
+        resize(std::max(1, style_.minWidth), std::max(1, height()));
     clear();
     for (const std::string& item : items)
         addItem(QString::fromStdString(CutElementText(item)));

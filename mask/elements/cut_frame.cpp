@@ -29,9 +29,21 @@ PixelRect ShiftInside(PixelRect rect, const PixelRect& outer)
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
+// A pixel coordinate from a double, kept far inside the int range so that absurd inputs (a
+// lock of 1e9, a frame beyond any photo) give a refused frame instead of an overflow.
+int ToPixel(double value)
+{
+    constexpr double kLimit = 1e8;
+    if (!(value > -kLimit))  // also NaN
+        return static_cast<int>(-kLimit);
+    if (value > kLimit)
+        return static_cast<int>(kLimit);
+    return static_cast<int>(value);
+}
+
 int Scaled(int length, double factor)
 {
-    return static_cast<int>(std::lround(length * factor));
+    return ToPixel(std::round(length * factor));
 }
 
 }  // namespace
@@ -205,10 +217,10 @@ PixelRect ConvertPhotoFrame(const PixelRect& photoFrame, int photoWidth, int pho
     const double scale = image.width() >= image.height()
                              ? static_cast<double>(image.width()) / photoWidth
                              : static_cast<double>(image.height()) / photoHeight;
-    PixelRect frame{image.left + static_cast<int>(photoFrame.left * scale),
-                    image.top + static_cast<int>(photoFrame.top * scale),
-                    image.left + static_cast<int>(photoFrame.right * scale),
-                    image.top + static_cast<int>(photoFrame.bottom * scale)};
+    PixelRect frame{image.left + ToPixel(photoFrame.left * scale),
+                    image.top + ToPixel(photoFrame.top * scale),
+                    image.left + ToPixel(photoFrame.right * scale),
+                    image.top + ToPixel(photoFrame.bottom * scale)};
     int width = std::min(frame.width(), image.width());
     int height = lock > 0 ? Scaled(width, lock) : std::min(frame.height(), image.height());
     if (height > image.height()) {
@@ -228,10 +240,10 @@ PixelRect AspectGuideRect(const PixelRect& photo, double ratio)
     const int w = photo.width();
     const int h = photo.height();
     int gw = w;
-    int gh = static_cast<int>(w < h ? w * r : w / r);
+    int gh = ToPixel(w < h ? w * r : w / r);
     if (gh > h) {
         gh = h;
-        gw = static_cast<int>(w < h ? h / r : r * h);
+        gw = ToPixel(w < h ? h / r : r * h);
     }
     int left = photo.left + (w - gw) / 2;
     int top = photo.top + (h - gh) / 2;
@@ -247,10 +259,10 @@ PixelRect GuideRatioRect(const PixelRect& picture, double ratio)
     // Height over width of the guide: the portrait form for a portrait picture, turned otherwise.
     const double aspect = h >= w ? ratio : 1.0 / ratio;
     int gw = w;
-    int gh = static_cast<int>(w * aspect);
+    int gh = ToPixel(w * aspect);
     if (gh > h) {
         gh = h;
-        gw = static_cast<int>(h / aspect);
+        gw = ToPixel(h / aspect);
     }
     int left = picture.left + (w - gw) / 2;
     int top = picture.top + (h - gh) / 2;

@@ -1,7 +1,7 @@
 // The cut frame of a picture box as plain geometry: hit zones, dragging with or without an aspect
 // lock, the conversion of a frame given in photo pixels, and the guide rectangles drawn over
-// pictures. All rectangles are in the client coordinates of the picture box, right and bottom
-// exclusive of nothing: a frame spans left..right and top..bottom as drawn.
+// pictures. All rectangles are in the client coordinates of the picture box; a frame is the
+// outline through left, top, right and bottom as it is drawn.
 #pragma once
 
 namespace kivrano {

@@ -163,7 +163,7 @@ bool CEditText::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
-bool CEditText::HandleFrameworkKey(int key, QKeyEvent* event)
+bool CEditText::HandleFrameworkKey(int key)
 {
     const int n = number_;
     const int length = static_cast<int>(QLineEdit::text().size());
@@ -221,7 +221,6 @@ bool CEditText::HandleFrameworkKey(int key, QKeyEvent* event)
         }
         return false;
     }
-    (void)event;
 }
 
 void CEditText::keyPressEvent(QKeyEvent* event)
@@ -235,7 +234,7 @@ void CEditText::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = FrameworkKey(event);
-    if (key != 0 && key != KeySpace && HandleFrameworkKey(key, event)) {
+    if (key != 0 && key != KeySpace && HandleFrameworkKey(key)) {
         event->accept();
         return;
     }
@@ -269,7 +268,8 @@ void CEditText::keyPressEvent(QKeyEvent* event)
 void CEditText::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!host_)
+    // Back from a popup: the field never was left.
+    if (!host_ || event->reason() == Qt::PopupFocusReason)
         return;
     if (restore_.empty())
         restore_ = QLineEdit::text().toStdString();
@@ -300,7 +300,8 @@ void CEditText::ReportRangeFailure()
 void CEditText::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!host_)
+    // A popup (the context menu) does not take the field's place: nothing is left.
+    if (!host_ || event->reason() == Qt::PopupFocusReason)
         return;
     // A click into another field moves the focus like the keyboard rules do.
     const bool navigating = host_->NavigationFlag() || event->reason() == Qt::MouseFocusReason;
@@ -410,7 +411,7 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
 void CMultiLineEdit::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (!host_)
+    if (!host_ || event->reason() == Qt::PopupFocusReason)
         return;
     if (restore_.empty())
         restore_ = toPlainText().toStdString();
@@ -420,7 +421,7 @@ void CMultiLineEdit::focusInEvent(QFocusEvent* event)
 void CMultiLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (!host_)
+    if (!host_ || event->reason() == Qt::PopupFocusReason)
         return;
     host_->ElementFocusOut(number_);
     host_->SetNavigationFlag(false);

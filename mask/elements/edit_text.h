@@ -45,7 +45,7 @@ protected:
     void ApplyColors() override;
 
 private:
-    bool HandleFrameworkKey(int key, QKeyEvent* event);
+    bool HandleFrameworkKey(int key);
     void ReportRangeFailure();
 
     std::string restore_;

@@ -12,6 +12,8 @@ namespace kivrano {
 CElement::CElement(QWidget* self, ElementHost* host, int number, const ElementStyle& style)
     : self_(self), host_(host), number_(number), style_(style)
 {
+    if (style.toolTip && !style.helpText.empty())
+        self->setToolTip(QString::fromStdString(style.helpText));
 }
 
 QFont ElementFont(int height, int weight, const std::string& face)
@@ -58,6 +60,8 @@ void CElement::SetElementEnabled(bool enabled)
 {
     style_.enabled = enabled;
     self_->setEnabled(enabled);
+    if (host_)
+        host_->ElementEnabledChanged(number_, enabled);
     ApplyColors();
     self_->update();
 }

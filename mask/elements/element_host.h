@@ -43,6 +43,8 @@ public:
     // with a transparent colour.
     virtual uint32_t BackgroundColor() const = 0;
     virtual int BackgroundBrush() const { return 0; }
+    // The application enabled or disabled the element: its record follows.
+    virtual void ElementEnabledChanged(int element, bool enabled) {}
 };
 
 }  // namespace kivrano

@@ -61,6 +61,7 @@ ElementStyle StyleOfElement(const MaskElement& e)
     s.brush = e.brush;
     s.picRand = e.picRand;
     s.listType = e.listTyp;
+    s.minWidth = e.cxMin;
     return s;
 }
 

@@ -42,6 +42,7 @@ struct ElementStyle {
     int brush = 0;
     int picRand = 0;
     int listType = 1;
+    int minWidth = 0;  // CXMIN: the width a list gets when it is filled before being placed
 };
 
 }  // namespace kivrano

@@ -116,6 +116,8 @@ void CListFeld::SetViewKind(int listType)
 
 void CListFeld::Fill(const std::vector<ListItem>& items)
 {
+    if (width() <= 0 || height() <= 0)
+        resize(std::max(1, style_.minWidth), std::max(1, height()));
     clear();
     items_ = items;
     for (size_t i = 0; i < items_.size(); ++i) {

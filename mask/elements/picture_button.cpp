@@ -113,9 +113,13 @@ void CPictureButton::EnsurePhoto(const QRect& inner)
     photoTried_ = true;
     const bool firstExists = QFileInfo::exists(QString::fromStdString(photoFile_));
     if (!firstExists && makeFromSecond_ && !secondFile_.empty()) {
-        photo_ = LoadFittedPhoto(secondFile_, inner.width(), inner.height(), rotation_);
-        if (!photo_.isNull() && SavePicture(photo_, photoFile_))
-            makeFromSecond_ = false;
+        // The fitted picture of the second file is kept under the first name for next time.
+        CPicture picture;
+        if (LoadFittedPicture(secondFile_, inner.width(), inner.height(), rotation_, picture)) {
+            photo_ = PictureImage(picture);
+            if (picture.Save(photoFile_) == 0)
+                makeFromSecond_ = false;
+        }
         return;
     }
     photo_ = LoadFittedPhoto(photoFile_, inner.width(), inner.height(), rotation_);
@@ -155,7 +159,16 @@ void CPictureButton::DrawStateImage(QPainter& painter)
                     row[x] = 0;
             }
         }
-        painter.fillRect(rect(), ToQColor(host_->BackgroundColor()));
+        // The mask's pattern, aligned to where this button sits on it, else its colour.
+        const QImage pattern = ResourceImage(host_->BackgroundBrush());
+        if (!pattern.isNull()) {
+            painter.save();
+            painter.setBrushOrigin(-pos());
+            painter.fillRect(rect(), QBrush(pattern));
+            painter.restore();
+        } else {
+            painter.fillRect(rect(), ToQColor(host_->BackgroundColor()));
+        }
     }
     const int x = (width() - drawn.width()) / 2;
     const int y = (height() - drawn.height()) / 2;

@@ -1,11 +1,8 @@
 // Pictures of the picture elements (see pictures.h).
 #include "mask/elements/pictures.h"
 
-#include <QFileInfo>
-#include <QImageReader>
-#include <QSaveFile>
-#include <QTransform>
 
+#include "image/qt/picture_qimage.h"
 #include "mask/ui/colors.h"
 #include "resources/resources.h"
 
@@ -24,50 +21,34 @@ QImage ResourceImage(int id)
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage LoadFittedPhoto(const std::string& path, int boxWidth, int boxHeight, int rotation)
+bool LoadFittedPicture(const std::string& path, int boxWidth, int boxHeight, int rotation,
+                       CPicture& picture)
 {
+    picture.Release();
     if (path.empty() || boxWidth <= 0 || boxHeight <= 0)
-        return {};
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(true);  // upright after the EXIF orientation
-    QSize size = reader.size();
+        return false;
     rotation = ((rotation % 4) + 4) % 4;
-    const bool swapped = rotation == 1 || rotation == 3;
-    if (size.isValid()) {
-        // Decode no larger than needed: the scaled size of the upright picture in the box.
-        QSize upright = reader.transformation() & QImageIOHandler::TransformationRotate90
-                            ? size.transposed() : size;
-        QSize turned = swapped ? upright.transposed() : upright;
-        QSize fitted = turned.scaled(boxWidth, boxHeight, Qt::KeepAspectRatio);
-        if (fitted.width() < turned.width()) {
-            QSize decode = swapped ? fitted.transposed() : fitted;
-            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-                decode.transpose();
-            reader.setScaledSize(decode.expandedTo(QSize(1, 1)));
-        }
+    if (picture.Load(path, rotation, true) != 0 ||
+        picture.Fit(boxWidth, boxHeight, false, false, true) != 0) {
+        picture.Release();
+        return false;
     }
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    if (rotation != 0)
-        image = image.transformed(QTransform().rotate(90.0 * rotation));
-    image = image.scaled(boxWidth, boxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 
-bool SavePicture(const QImage& image, const std::string& path)
+QImage PictureImage(const CPicture& picture)
 {
-    if (image.isNull() || path.empty())
-        return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray format = QFileInfo(QString::fromStdString(path)).suffix().toLatin1();
-    if (format.isEmpty() || !image.save(&file, format.constData(), 90)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (picture.IsEmpty())
+        return {};
+    return WrapStore(picture.Store()).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage LoadFittedPhoto(const std::string& path, int boxWidth, int boxHeight, int rotation)
+{
+    CPicture picture;
+    if (!LoadFittedPicture(path, boxWidth, boxHeight, rotation, picture))
+        return {};
+    return PictureImage(picture);
 }
 
 void ReplaceImageColor(QImage& image, uint32_t from, uint32_t to)

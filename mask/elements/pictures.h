@@ -5,19 +5,23 @@
 #include <QImage>
 #include <string>
 
+#include "image/picture.h"
+
 namespace kivrano {
 
 // The bitmap resource `id` as an image; a null image when there is none or it cannot be read.
 QImage ResourceImage(int id);
 
-// The photo file fitted into boxWidth x boxHeight keeping its aspect, turned by `rotation`
-// quarter turns clockwise (with 1 or 3, width and height swap before fitting). A null image when
-// the file cannot be read or the box has no area.
+// Loads the photo file upright (EXIF orientation of JPEG files applied), turned by `rotation`
+// quarter turns clockwise and fitted into boxWidth x boxHeight keeping its aspect. False (and an
+// empty picture) when the file cannot be read or the box has no area.
+bool LoadFittedPicture(const std::string& path, int boxWidth, int boxHeight, int rotation,
+                       CPicture& picture);
+// The same as an image for drawing; a null image on failure.
 QImage LoadFittedPhoto(const std::string& path, int boxWidth, int boxHeight, int rotation);
 
-// Saves a picture under `path` in the format its extension names; false on failure (a failed
-// write leaves no partial file behind).
-bool SavePicture(const QImage& image, const std::string& path);
+// A copy of the picture as an image for drawing (null for an empty picture).
+QImage PictureImage(const CPicture& picture);
 
 // Replaces every pixel of colour `from` (0x00BBGGRR) with `to`.
 void ReplaceImageColor(QImage& image, uint32_t from, uint32_t to);

@@ -72,8 +72,6 @@ CPushButton::CPushButton(QWidget* parent, ElementHost* host, int number, const E
     setAutoDefault(false);
     if (style.handCursor)
         setCursor(Qt::PointingHandCursor);
-    if (style.toolTip && !style.helpText.empty())
-        setToolTip(QString::fromStdString(style.helpText));
     ApplyFont();
     ApplyColors();
     QPushButton::setText(QString::fromStdString(style.text));
@@ -245,8 +243,6 @@ CCheckButton::CCheckButton(QWidget* parent, ElementHost* host, int number,
     setFocusPolicy(Qt::TabFocus);
     if (style.textAlign == ALIGN_LEFT)
         setLayoutDirection(Qt::RightToLeft);  // the text left of the box
-    if (style.toolTip && !style.helpText.empty())
-        setToolTip(QString::fromStdString(style.helpText));
     ApplyFont();
     ApplyColors();
     QCheckBox::setText(QString::fromStdString(style.text));
@@ -328,8 +324,6 @@ CRadioButton::CRadioButton(QWidget* parent, ElementHost* host, int number,
     setAutoExclusive(false);  // the run rule of the mask decides
     if (style.textAlign == ALIGN_LEFT)
         setLayoutDirection(Qt::RightToLeft);
-    if (style.toolTip && !style.helpText.empty())
-        setToolTip(QString::fromStdString(style.helpText));
     ApplyFont();
     ApplyColors();
     QRadioButton::setText(QString::fromStdString(style.text));

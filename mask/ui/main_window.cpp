@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -19,6 +18,7 @@
 #include "mask/ui/logo_bar.h"
 #include "mask/ui/mask_manager.h"
 #include "resources/resources.h"
+#include "system/date_time.h"
 
 namespace kivrano {
 
@@ -57,10 +57,7 @@ QImage ChooseLogo(const std::array<int, 3>& ids)
 
 QString ClockText()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = now.date().toString("dd.MM.yyyy");
-    const QString time = now.time().toString("HH:mm:ss");
-    return QString("  %1  %2  ").arg(date, 10).arg(time, 8);
+    return QString::fromStdString("  " + FormatDateTime(Now()) + "  ");
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)

@@ -400,8 +400,11 @@ void MaskRuntime::NavigateKey(int element, int key)
     default:
         break;
     }
-    if (key == KeyEnter && !isButton &&
-        (!ValidElement(mask, mask.defaultElement) || !mask.enterActsOnDefault))
+    // A default button the application has disabled since counts as none: Enter never presses
+    // a disabled button.
+    const bool defaultUsable = ValidElement(mask, mask.defaultElement) &&
+                               mask.elements[static_cast<size_t>(mask.defaultElement)].enabled;
+    if (key == KeyEnter && !isButton && (!defaultUsable || !mask.enterActsOnDefault))
         key = KeyTab;
     if (key == KeyTab || key == KeyBackTab) {
         target = NavigationTarget(mask, element, key);
@@ -525,6 +528,12 @@ void MaskRuntime::SetRadioChecked(int element, bool on)
             break;
         }
     }
+}
+
+void MaskRuntime::ElementEnabledChanged(int element, bool enabled)
+{
+    if (!closed && ValidElement(mask, element))
+        mask.elements[static_cast<size_t>(element)].enabled = enabled;
 }
 
 uint32_t MaskRuntime::BackgroundColor() const

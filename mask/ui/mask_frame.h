@@ -96,6 +96,7 @@ public:
     void SetRadioChecked(int element, bool on) override;
     uint32_t BackgroundColor() const override;
     int BackgroundBrush() const override { return mask.brush; }
+    void ElementEnabledChanged(int element, bool enabled) override;
 
     // MaskWindowInterface
     void MoveFrame(const MaskRect& rect, bool repaint) override;

@@ -17,6 +17,9 @@
 #include "mask/ui/mask_frame.h"
 #include "mask/ui/navigation.h"
 #include "resources/resources.h"
+#include "system/program_folders.h"
+
+#include <filesystem>
 
 namespace kivrano {
 
@@ -96,6 +99,10 @@ void MaskManager::InitMaskFramework(int resourceId, std::function<void()> startu
     }
     if (qApp)
         FillMaskPaletteFromDesktop();
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error)
+        SetBaseFolder(current.string());
 }
 
 void MaskManager::RunStartupHook()
@@ -171,11 +178,12 @@ void MaskManager::CloseTopMask()
     if (top_ < 0)
         return;
     MaskRuntime* runtime = stack_[static_cast<size_t>(top_)];
-    runtime->callback = nullptr;
-    EnableBelowForClose();
     if (lastFocused_ && runtime->Frame() && runtime->Frame()->isAncestorOf(lastFocused_))
         lastFocused_ = nullptr;
+    // The closing mask lets go of its windows first, so the focus moving to the mask below
+    // cannot make one of its fields check its value or send anything.
     runtime->Close();
+    EnableBelowForClose();
     stack_[static_cast<size_t>(top_)] = nullptr;
     --top_;
     ClearFunctionKeys();
@@ -240,6 +248,19 @@ void MaskManager::UpdateFunctionKeys(CMask* mask, int element)
     }
     SetFunctionKeys(ElementFunctionKeyTexts(*mask, element, kindTexts, dropped,
                                             options_.suppressWindowMenuLabel));
+}
+
+void MaskManager::UpdateCellFunctionKeys(CMask* mask, int element, int column)
+{
+    if (!RuntimeOf(mask) || element < 0 || element >= static_cast<int>(mask->elements.size()))
+        return;
+    const auto& columns = mask->elements[static_cast<size_t>(element)].columns;
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return;
+    SetStatusText(columns[static_cast<size_t>(column)].helpText);
+    if (options_.functionKeyBar)
+        SetFunctionKeys(CellFunctionKeyTexts(*mask, element, column,
+                                             options_.suppressWindowMenuLabel));
 }
 
 void MaskManager::SetFunctionKeys(const std::array<std::string, kFunctionKeySlots>& texts)

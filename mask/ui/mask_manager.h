@@ -88,6 +88,9 @@ public:
 
     // Function-key labels and status text.
     void UpdateFunctionKeys(CMask* mask, int element);
+    // The labels for a table cell (when the bar is shown); the column's help text goes to the
+    // status bar.
+    void UpdateCellFunctionKeys(CMask* mask, int element, int column);
     void SetFunctionKeys(const std::array<std::string, kFunctionKeySlots>& texts);
     void ClearFunctionKeys();
     const std::array<std::string, kFunctionKeySlots>& FunctionKeyTexts() const { return keys_; }

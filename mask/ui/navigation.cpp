@@ -134,4 +134,30 @@ std::array<std::string, kFunctionKeySlots> ElementFunctionKeyTexts(
     return texts;
 }
 
+std::array<std::string, kFunctionKeySlots> CellFunctionKeyTexts(const CMask& mask, int element,
+                                                                int column,
+                                                                bool suppressWindowMenu)
+{
+    std::array<std::string, kFunctionKeySlots> texts{};
+    if (!Valid(mask, element))
+        return texts;
+    const MaskElement& table = mask.elements[element];
+    if (column < 0 || column >= static_cast<int>(table.columns.size()))
+        return texts;
+    const MaskColumn& cell = table.columns[static_cast<size_t>(column)];
+    texts[1] = Resource(12705);   // "Hilfe"
+    if (!suppressWindowMenu)
+        texts[10] = Resource(12713);  // "Fenster-Menü"
+    texts[12] = Resource(12714);  // "Einstellungen"
+    texts[0] = Resource(12700);   // "Abbrechen"
+    texts[14] = Resource(12701);  // "Weiter"
+    texts[15] = Resource(12702);  // "Zurück"
+    texts[13] = Resource(cell.kind == ColumnKind::MenuButton ? 12703 : 12704);
+    for (int slot = 0; slot < kFunctionKeySlots; ++slot) {
+        if (!cell.funText[static_cast<size_t>(slot)].empty())
+            texts[static_cast<size_t>(slot)] = cell.funText[static_cast<size_t>(slot)];
+    }
+    return texts;
+}
+
 }  // namespace kivrano

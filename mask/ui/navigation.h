@@ -32,4 +32,11 @@ std::array<std::string, kFunctionKeySlots> ElementFunctionKeyTexts(
     const CMask& mask, int element, const std::array<std::string, kFunctionKeySlots>& kindTexts,
     bool comboDropped, bool suppressWindowMenu);
 
+// The labels for a table cell of `column` in table element `element`: as for an element, but slot
+// 13 is "Auswählen" for a MENUBUTTON column and "Nächstes Feld" otherwise, and the column's
+// FUNTEXT slots replace the texts.
+std::array<std::string, kFunctionKeySlots> CellFunctionKeyTexts(const CMask& mask, int element,
+                                                                int column,
+                                                                bool suppressWindowMenu);
+
 }  // namespace kivrano

@@ -429,6 +429,21 @@ TEST_F(SettingsFiles, IniFolderThatIsAFileFailsWritingAndKeepsIt)
     EXPECT_EQ(ReadBytes(base_ / "ini"), "not a folder");
 }
 
+TEST_F(SettingsFiles, FoldersInPlaceOfTheFilesReadAsMissingAndFailWriting)
+{
+    for (const char* name : {"init.txt", "format.txt", "korrektur.txt"})
+        fs::create_directories(Ini(name) + "/inside");
+    Read();
+    ExpectDefaults();
+    settings_.special_formats[0] = {"A", 1, 1, 1, false};
+    settings_.special_format_count = 1;
+    EXPECT_EQ(WriteSettings(settings_), 1);
+    EXPECT_EQ(WriteAutoCorrection(auto_correction_), 1);
+    for (const char* name : {"init.txt", "format.txt", "korrektur.txt"})
+        EXPECT_TRUE(fs::is_directory(Ini(name) + "/inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(base_ / "ini"), fs::directory_iterator()), 3);
+}
+
 TEST_F(SettingsFiles, BaseFolderBelowAFileFailsWriting)
 {
     WriteBytes(base_ / "plain", "x");

@@ -2,6 +2,8 @@
 // and the picture box's cut frame dragged with the mouse.
 #include "mask_fixture.h"
 
+#include <QPainter>
+
 #include "mask/elements/picture_box.h"
 #include "mask/elements/picture_button.h"
 #include "mask/elements/push_button.h"
@@ -210,6 +212,36 @@ TEST_F(CutFrameBox, WithoutEditingAClickPressesTheBox)
     QTest::mouseClick(ElementWindow(other, 0)->Widget(), Qt::LeftButton);
     Settle();
     EXPECT_EQ(events, (std::vector<Event>{{1, 0, 13}}));
+}
+
+TEST_F(CutFrameBox, GuidesAndTheDrawHookWhileEditingIsOff)
+{
+    CMask* other = Open(R"(MASK
+ELEMENT PICTUREBOX
+  CXMIN 200, CYMIN 200, NOCUTFRAME, COLORBACKGROUND 255 255 255
+ENDMASK
+)");
+    auto* thumb = Element<CPictureBox>(other, 0);
+    QImage picture(200, 100, QImage::Format_RGB32);  // landscape
+    picture.fill(Qt::white);
+    thumb->SetPicture(picture);
+    thumb->SetGuideRatio(2.0);  // a portrait ratio turned for the landscape picture: 200 x 100
+    int hookCalls = 0;
+    thumb->SetDrawHook([&](QPainter& painter) {
+        ++hookCalls;
+        painter.fillRect(0, 0, 2, 2, Qt::green);
+    });
+    QImage shot = thumb->grab().toImage();
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(100, 50), QColor(255, 0, 0));  // guide's top edge
+    EXPECT_EQ(shot.pixelColor(100, 100), QColor(255, 255, 255));
+    // A fixed guide rectangle replaces the ratio.
+    thumb->SetFixedGuide({40, 60, 160, 140}, PenSolid1);
+    shot = thumb->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(100, 60), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(100, 50), QColor(255, 255, 255));
+    EXPECT_TRUE(thumb->CutFrame().empty());
 }
 
 TEST_F(CutFrameBox, APictureThatCannotBeLoadedLeavesNoImageRectangle)

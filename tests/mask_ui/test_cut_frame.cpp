@@ -2,6 +2,8 @@
 // frame in photo pixels, and the guide rectangles.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "mask/elements/cut_frame.h"
 
 namespace kivrano {
@@ -91,6 +93,57 @@ TEST(CutFrame, PhotoFrameIsScaledByTheLongerSide)
     EXPECT_TRUE(big.inside(kImage));
     EXPECT_NEAR(static_cast<double>(big.height()) / big.width(), 1.3, 0.01);
     EXPECT_TRUE(ConvertPhotoFrame({0, 0, 10, 10}, 0, 4000, kImage, 0).empty());
+}
+
+TEST(CutFrame, AbsurdInputsGiveRefusalsNotOverflows)
+{
+    CutFrameDrag drag(kImage, 1e12);
+    ASSERT_TRUE(drag.StartZone(kFrame, ZoneRight, 160, 120));
+    EXPECT_FALSE(drag.MoveTo(170, 120));
+    EXPECT_EQ(drag.Frame(), kFrame);
+    CutFrameDrag far(kImage, 0);
+    ASSERT_TRUE(far.StartZone(kFrame, ZoneMove, 100, 100));
+    EXPECT_TRUE(far.MoveTo(2000000000, -2000000000));
+    EXPECT_TRUE(far.Frame().inside(kImage));
+    PixelRect huge = ConvertPhotoFrame({0, 0, 2000000000, 2000000000}, 1, 1, kImage, 0);
+    EXPECT_TRUE(huge.inside(kImage));
+    EXPECT_TRUE(AspectGuideRect({0, 0, 300, 400}, 1e-300).inside({0, 0, 300, 400}));
+    EXPECT_TRUE(GuideRatioRect({0, 0, 300, 400}, 1e300).inside({0, 0, 300, 400}));
+}
+
+TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
+{
+    // Invariants over many drags from a fixed seed: an accepted frame is never empty, never
+    // leaves the picture, and a locked frame keeps its height at width x lock (rounded).
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> coordinate(-100, 500);
+    for (double lock : {0.0, 1.3, 0.75}) {
+        for (int run = 0; run < 300; ++run) {
+            CutFrameDrag drag(kImage, lock);
+            PixelRect frame = lock > 0 ? PixelRect{60, 60, 160, 60 + static_cast<int>(100 * lock)}
+                                       : kFrame;
+            const int zone = run % 9;
+            const int startX = zone == ZoneRight || zone == ZoneTopRight ||
+                                       zone == ZoneBottomRight ? frame.right : frame.left;
+            const int startY = zone == ZoneBottom || zone == ZoneBottomLeft ||
+                                       zone == ZoneBottomRight ? frame.bottom : frame.top;
+            ASSERT_TRUE(drag.StartZone(frame, zone, startX, startY));
+            for (int step = 0; step < 20; ++step) {
+                if (!drag.MoveTo(coordinate(random), coordinate(random)))
+                    continue;
+                const PixelRect f = drag.Frame();
+                ASSERT_FALSE(f.empty()) << "zone " << zone;
+                ASSERT_TRUE(f.inside(kImage)) << "zone " << zone;
+                if (lock > 0 && zone != ZoneMove) {
+                    const double expected = (zone == ZoneTop || zone == ZoneBottom)
+                                                ? f.height() / lock : f.width() * lock;
+                    const int measured = (zone == ZoneTop || zone == ZoneBottom) ? f.width()
+                                                                                 : f.height();
+                    ASSERT_NEAR(measured, expected, 1.0) << "zone " << zone;
+                }
+            }
+        }
+    }
 }
 
 TEST(CutFrame, AspectGuideOfAPortraitPhoto)

@@ -46,6 +46,19 @@ TEST_F(KeyboardRules, EnterWithADisabledDefaultMovesToTheNextField)
     EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
 }
 
+TEST_F(KeyboardRules, EnterNeverPressesADefaultButtonDisabledLater)
+{
+    CMask* mask = Open(kFieldsAndButton);
+    ASSERT_EQ(mask->defaultElement, 2);
+    ElementWindow(mask, 2)->SetElementEnabled(false);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
+    ElementWindow(mask, 2)->SetElementEnabled(true);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<Event>{{0, 2, 13}}));
+}
+
 TEST_F(KeyboardRules, ArrowsMoveBetweenFieldsAndReportTheEdge)
 {
     CMask* mask = Open(kFieldsAndButton);
@@ -106,6 +119,65 @@ TEST_F(KeyboardRules, TabCyclesThroughTheTabOrderSkippingReadOnlyFields)
     EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardRules, ArrowsPassOverElementsTheApplicationDisabled)
+{
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+                       "  XPOS 2\nENDMASK\n");
+    ElementWindow(mask, 1)->SetElementEnabled(false);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    ElementWindow(mask, 1)->SetElementEnabled(true);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardRules, KeysWithNowhereToGoBecomeEvents)
+{
+    struct Case { Qt::Key key; int code; };
+    const Case cases[] = {{Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
+                          {Qt::Key_Home, 36},   {Qt::Key_Up, 38},       {Qt::Key_Down, 40},
+                          {Qt::Key_F11, 122}};
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nENDMASK\n");
+    for (const Case& c : cases) {
+        events.clear();
+        Key(c.key);
+        EXPECT_EQ(events, (std::vector<Event>{{0, 0, c.code}})) << "key " << c.code;
+        EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    }
+}
+
+TEST_F(KeyboardRules, PageKeysJumpToTheEndsOfTheTabOrder)
+{
+    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+                       "  XPOS 2\nENDMASK\n");
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardRules, F12ShowsTheContextMenuWithoutBlocking)
+{
+    CMask* mask = Open(kFieldsAndButton);
+    Type("5");
+    Key(Qt::Key_F12);
+    QWidget* menu = window->findChild<QWidget*>("FrameworkContextMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    Settle();
+    EXPECT_TRUE(events.empty());
+    // The menu did not count as leaving the field: Escape still restores the text it had.
+    ASSERT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(ElementWindow(mask, 0)->Text(), "");
     EXPECT_TRUE(events.empty());
 }
 

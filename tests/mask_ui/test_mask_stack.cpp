@@ -139,6 +139,21 @@ TEST_F(MaskStack, ACallbackMayCloseItsOwnMaskFromAnyKindOfEvent)
     EXPECT_EQ(events, (std::vector<Event>{{0, 0, 27}}));
 }
 
+TEST_F(MaskStack, AFieldOfAClosingMaskChecksNothing)
+{
+    MaskManager& manager = MaskManager::Instance();
+    CMask* below = Open("MASK\nELEMENT EDITTEXT\nENDMASK\n");
+    CMask* top = Open("MASK\nELEMENT EDITINT\n  LIMITMIN 1, LIMITMAX 9\nELEMENT PUSHBUTTON\n"
+                      "  XPOS 1\nENDMASK\n",
+                      false, [&](int, int, int) { manager.CloseTopMask(); });
+    Type("50");  // out of range, still in the field
+    QTest::mouseClick(ElementWindow(top, 1)->Widget(), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(manager.TopSlot(), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Focused(), ElementWindow(below, 0)->Widget());
+}
+
 TEST_F(MaskStack, ElementWindowsCarryTheirControlIds)
 {
     CMask* mask = Open(R"(MASK
