@@ -4,6 +4,8 @@
 #include "system/program_folders.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +152,11 @@ struct SwitchCase {
     bool special_formats;   // line 11
     const char* rotation_written;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.value);
+}
 
 class SwitchLines : public SettingsFiles, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -386,6 +393,11 @@ struct BadFileCase {
     std::string bytes;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class BadSettingsFiles : public SettingsFiles,
                          public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -414,8 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFileCase{"BinaryGarbage", Garbage()},
                       BadFileCase{"TenMegabyteLine", std::string(10 << 20, '7')},
                       BadFileCase{"LineOf3000", std::string(3000, '1') + "\r\n1,1\r\n"},
-                      BadFileCase{"NulInText", std::string("1,1,1\0\r\n", 8)}),
-    [](const auto& info) { return info.param.label; });
+                      BadFileCase{"NulInText", std::string("1,1,1\0\r\n", 8)}));
 
 TEST_F(SettingsFiles, IniFolderThatIsAFileFailsWritingAndKeepsIt)
 {

@@ -1,6 +1,8 @@
 // Windows-1252 <-> UTF-8 conversion and the UTF-8 cutting helpers.
 #include "system/encoding.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -21,6 +23,13 @@ struct CodePageCase {
     unsigned char byte;
     const char* utf8;
 };
+
+void PrintTo(const CodePageCase& c, std::ostream* out)
+{
+    char label[8];
+    std::snprintf(label, sizeof label, "0x%02X", c.byte);
+    *out << label;
+}
 
 class CodePageTable : public ::testing::TestWithParam<CodePageCase> {};
 

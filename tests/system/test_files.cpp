@@ -5,6 +5,8 @@
 #include "system/program_folders.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -201,6 +203,11 @@ struct SplitCase {
     const char* extension;
     const char* file_name;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.path);
+}
 
 class SplitPathTable : public ::testing::TestWithParam<SplitCase> {};
 

@@ -3,6 +3,8 @@
 #include "system/text_file.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -80,6 +82,11 @@ struct FieldCase {
     int index;
     const char* field;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.text) << "_" << c.index;
+}
 
 class ListFieldTable : public ::testing::TestWithParam<FieldCase> {};
 
