@@ -342,6 +342,23 @@ TEST_F(SettingsFiles, RoundTripKeepsUmlautsCommasAndWritesWindows1252WithCrLf)
     EXPECT_EQ(auto_correction_, values);
 }
 
+TEST_F(SettingsFiles, NamesWhoseBytesLookLikeUtf8SurviveTheRoundTrip)
+{
+    // Windows-1252 bytes C3 A4 and EF BB BF also form UTF-8 ("ä" and a byte-order mark); they
+    // must stay the characters they were written as.
+    PutIni("format.txt", "\xEF\xBB\xBFX,1,1,1,0\r\n\xC3\xA4,2,2,1,0\r\n");
+    Read();
+    ASSERT_EQ(settings_.special_format_count, 2);
+    EXPECT_EQ(settings_.special_formats[0].name, "\u00EF\u00BB\u00BFX");
+    EXPECT_EQ(settings_.special_formats[1].name, "\u00C3\u00A4");
+    ASSERT_EQ(WriteSettings(settings_), 0);
+    EXPECT_EQ(ReadBytes(Ini("format.txt")).substr(0, 4), "\xEF\xBB\xBFX");
+    Settings first = settings_;
+    Read();
+    EXPECT_EQ(settings_.special_formats[0].name, first.special_formats[0].name);
+    EXPECT_EQ(settings_.special_formats[1].name, first.special_formats[1].name);
+}
+
 TEST_F(SettingsFiles, LfOnlyFilesReadLikeCrLf)
 {
     std::string init = kFullInit;

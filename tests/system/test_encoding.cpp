@@ -61,13 +61,6 @@ TEST(Encoding, CharactersOutsideTheCodePageAndMalformedBytesBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToWindows1252("\xE2\x82\xAC"), "\x80");  // but the euro sign is there
 }
 
-TEST(Encoding, SettingsTextIsWindows1252UnlessItIsWellFormedUtf8)
-{
-    EXPECT_EQ(DecodeSettingsText("Gr\xF6\xDF" "e"), "Gr\u00F6\u00DFe");
-    EXPECT_EQ(DecodeSettingsText("Gr\u00F6\u00DFe"), "Gr\u00F6\u00DFe");
-    EXPECT_EQ(DecodeSettingsText("plain"), "plain");
-}
-
 TEST(Encoding, CuttingNeverSplitsACharacter)
 {
     std::string text = "a\u00E4\u20ACb";  // 1 + 2 + 3 + 1 bytes
