@@ -31,14 +31,25 @@ void CPicture::Release()
     store_.Release();
 }
 
+// Outside the picture GetPixel gives 0 and SetPixel does nothing, so a stray coordinate never
+// touches memory beyond the store.
+static bool Inside(const PixelStore& store, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < store.width && y < store.height;
+}
+
 std::uint32_t CPicture::GetPixel(int x, int y) const
 {
+    if (!Inside(store_, x, y))
+        return 0;
     const std::uint8_t* p = PixelAddress(x, y);
     return std::uint32_t{p[2]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[0]} << 16;
 }
 
 void CPicture::SetPixel(int x, int y, std::uint32_t colour)
 {
+    if (!Inside(store_, x, y))
+        return;
     std::uint8_t* p = PixelAddress(x, y);
     p[0] = static_cast<std::uint8_t>(colour >> 16);
     p[1] = static_cast<std::uint8_t>(colour >> 8);
@@ -85,23 +96,25 @@ int CPicture::CopyFrom(const CPicture& source)
 }
 
 // Copies `count` pixels of every overlapping row; shared by Paste and CropInto, which differ only
-// in which picture is the source.
-static void CopyClippedRows(const PixelStore& from, int fromX, int fromY, PixelStore& to, int toX,
-                            int toY, int count, int rows)
+// in which picture is the source. Row positions are computed in 64 bits so that offsets near the
+// ends of the int range cannot wrap.
+static void CopyClippedRows(const PixelStore& from, int fromX, std::int64_t fromY, PixelStore& to, int toX,
+                            std::int64_t toY, int count, int rows)
 {
     for (int i = 0; i < rows; ++i) {
-        const int fy = fromY + i, ty = toY + i;
+        const std::int64_t fy = fromY + i, ty = toY + i;
         if (fy < 0 || fy >= from.height || ty < 0 || ty >= to.height || count <= 0)
             continue;
-        std::memcpy(to.Row(ty) + 3 * static_cast<std::size_t>(toX),
-                    from.Row(fy) + 3 * static_cast<std::size_t>(fromX),
+        std::memcpy(to.Row(static_cast<int>(ty)) + 3 * static_cast<std::size_t>(toX),
+                    from.Row(static_cast<int>(fy)) + 3 * static_cast<std::size_t>(fromX),
                     3 * static_cast<std::size_t>(count));
     }
 }
 
 void CPicture::Paste(const CPicture& source, int x, int y)
 {
-    if (IsEmpty() || source.IsEmpty())
+    // No column overlaps (this also keeps -x below from overflowing).
+    if (IsEmpty() || source.IsEmpty() || x >= Width() || x <= -source.Width())
         return;
     const int count = x >= 0 ? std::min(source.Width(), Width() - x)
                              : std::min(source.Width() + x, Width());
@@ -113,7 +126,7 @@ void CPicture::CropInto(CPicture& target, int x, int y, int width, int height) c
 {
     if (target.IsEmpty() && target.CreateBlank(width, height) != 0)
         return;
-    if (IsEmpty())
+    if (IsEmpty() || width <= 0 || x >= Width() || x <= -width)
         return;
     // The rectangle is clipped to both pictures: a target smaller than the rectangle only
     // receives what fits.

@@ -1,0 +1,60 @@
+// The dialog interface in front of the message box and the file and folder dialogs. The program
+// uses the Qt implementation; tests install a ScriptedDialogs with the answers queued, so operator
+// flows run without anyone at the screen.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivrano {
+
+struct FileDialogRequest {
+    std::string filter;       // "description|patterns|...||"
+    bool multiple = false;
+    std::string startFolder;  // empty: the dialog chooses
+};
+
+struct FolderDialogRequest {
+    std::string root;  // the operator cannot leave it; empty: the whole tree
+    bool includeFiles = false;
+    bool newFolderButton = false;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Shows the text with the type's buttons and icon; the id of the pressed button.
+    virtual int Message(std::string_view text, unsigned type) = 0;
+    // The chosen paths in the dialog's order; empty when cancelled.
+    virtual std::vector<std::string> OpenFiles(const FileDialogRequest& request) = 0;
+    // The confirmed path; nothing when cancelled.
+    virtual std::optional<std::string> BrowseFolder(const FolderDialogRequest& request) = 0;
+};
+
+// The service in use: the Qt dialogs unless one was installed.
+DialogService& Dialogs();
+// Installs a service (nullptr returns to the Qt dialogs). The caller keeps it alive while
+// installed.
+void SetDialogService(DialogService* service);
+
+// Installs a service for the lifetime of the object.
+class ScopedDialogService {
+public:
+    explicit ScopedDialogService(DialogService& service) { SetDialogService(&service); }
+    ~ScopedDialogService() { SetDialogService(nullptr); }
+    ScopedDialogService(const ScopedDialogService&) = delete;
+    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
+};
+
+// The Qt implementation: QMessageBox for plain texts, CMyMessageBox for texts with markup,
+// QFileDialog for files and folders.
+class QtDialogs : public DialogService {
+public:
+    int Message(std::string_view text, unsigned type) override;
+    std::vector<std::string> OpenFiles(const FileDialogRequest& request) override;
+    std::optional<std::string> BrowseFolder(const FolderDialogRequest& request) override;
+};
+
+}  // namespace kivrano

@@ -1,0 +1,154 @@
+// RunWithProgress, RunWithProgress2 and the calls a worker makes to its dialog.
+#include "mask/dialogs/progress_runner.h"
+
+#include "mask/dialogs/progress_dialog.h"
+#include "mask/dialogs/wait_flag.h"
+
+#include <QGuiApplication>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace kivrano {
+
+namespace {
+
+// Which run the current thread works for; set by the thread the runner starts.
+struct WorkerRun {
+    ProgressKind kind = ProgressKind::Single;
+    std::uint64_t run = 0;
+};
+thread_local WorkerRun t_workerRun;
+
+// The worker threads of the last run of each kind. Joined before a new run starts and when the
+// program ends, so no worker outlives the fields it writes.
+class WorkerThreads {
+public:
+    WorkerThreads()
+    {
+        // The shared state must outlive this holder; touching it first orders the destructors.
+        Progress();
+        ProgressInstanceOf(ProgressKind::Single);
+        ProgressInstanceOf(ProgressKind::Double);
+    }
+    ~WorkerThreads()
+    {
+        Progress().running.store(false);
+        JoinAll();
+    }
+    void JoinAll()
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& thread : threads_) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    void Start(ProgressKind kind, std::thread thread)
+    {
+        std::lock_guard lock(mutex_);
+        threads_[static_cast<int>(kind)] = std::move(thread);
+    }
+
+private:
+    std::mutex mutex_;
+    std::thread threads_[2];
+};
+
+WorkerThreads& Workers()
+{
+    static WorkerThreads workers;
+    return workers;
+}
+
+std::atomic<std::uint64_t> g_nextRun{1};
+
+bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title, bool cancellable, void* argument)
+{
+    if (!worker)
+        return false;
+    Workers().JoinAll();
+    CProgDlg& dialog = ProgressDialogOf(kind);
+    ProgressInstance& instance = ProgressInstanceOf(kind);
+    ProgressFields& fields = Progress();
+
+    // 1, 2: prepare the instance.
+    const std::uint64_t run = g_nextRun.fetch_add(1);
+    instance.title.Set("");
+    fields.statusText.Set("");
+    fields.percent.store(0);
+    if (kind == ProgressKind::Double) {
+        fields.statusText2.Set("");
+        fields.percent2.store(0);
+    }
+    instance.pending.store(true);
+    instance.shown.store(false);
+    instance.title.Set(title);
+    instance.cancellable.store(cancellable);
+    instance.run.store(run);
+
+    // 3, 4: running, wait cursor, the worker thread.
+    fields.running.store(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Workers().Start(kind, std::thread([worker, argument, kind, run] {
+        t_workerRun = {kind, run};
+        worker(argument);
+    }));
+
+    // 5: the modal dialog; messages of the worker are handled inside.
+    dialog.Initialise();
+    dialog.exec();
+
+    // 6, 7.
+    QGuiApplication::restoreOverrideCursor();
+    fields.running.store(false);
+    instance.run.store(0);
+    return !instance.pending.load();
+}
+
+}  // namespace
+
+bool RunWithProgress(ProgressWorker worker, std::string_view title, bool cancellable, void* argument)
+{
+    return Run(ProgressKind::Single, worker, title, cancellable, argument);
+}
+
+bool RunWithProgress2(ProgressWorker worker, std::string_view title, bool cancellable)
+{
+    return Run(ProgressKind::Double, worker, title, cancellable, nullptr);
+}
+
+void WaitUntilProgressShown()
+{
+    WaitUntilSet(ProgressInstanceOf(t_workerRun.kind).shown);
+}
+
+bool ProgressRunning()
+{
+    const ProgressInstance& instance = ProgressInstanceOf(t_workerRun.kind);
+    return Progress().running.load() && instance.shown.load() && instance.run.load() == t_workerRun.run;
+}
+
+void StopProgressRunning()
+{
+    if (ProgressInstanceOf(t_workerRun.kind).run.load() == t_workerRun.run)
+        Progress().running.store(false);
+}
+
+void SendProgressMessage(int message)
+{
+    if (CProgDlg* dialog = ExistingProgressDialog(t_workerRun.kind))
+        dialog->PostMessage(t_workerRun.run, message);
+}
+
+void SendProgressCancel()
+{
+    if (CProgDlg* dialog = ExistingProgressDialog(t_workerRun.kind))
+        dialog->PostCancel(t_workerRun.run);
+}
+
+void JoinProgressWorkers() { Workers().JoinAll(); }
+
+}  // namespace kivrano

@@ -1,0 +1,132 @@
+// QtDialogs: the message box, file and folder dialogs the operator sees.
+#include "mask/dialogs/dialog_service.h"
+
+#include "mask/dialogs/file_filter.h"
+#include "mask/dialogs/message_box.h"
+#include "mask/dialogs/message_type.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kivrano {
+
+namespace {
+
+QWidget* MainWindowOwner()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QMessageBox::StandardButton StandardButtonFor(int id)
+{
+    switch (id) {
+    case kIdOk: return QMessageBox::Ok;
+    case kIdCancel: return QMessageBox::Cancel;
+    case kIdAbort: return QMessageBox::Abort;
+    case kIdRetry: return QMessageBox::Retry;
+    case kIdIgnore: return QMessageBox::Ignore;
+    case kIdYes: return QMessageBox::Yes;
+    case kIdNo: return QMessageBox::No;
+    case kIdTryAgain: return QMessageBox::Retry;
+    case kIdContinue: return QMessageBox::Ignore;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon PlatformIcon(unsigned type)
+{
+    switch (MessageIconId(type)) {
+    case 18201: return QMessageBox::Critical;
+    case 18202: return QMessageBox::Question;
+    case 18203: return QMessageBox::Warning;
+    case 18204: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int PlatformMessage(std::string_view text, unsigned type)
+{
+    QMessageBox box(PlatformIcon(type), QGuiApplication::applicationDisplayName(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::NoButton, MainWindowOwner());
+    const MessageButtons buttons = PlatformBoxButtons(type);
+    QAbstractButton* escape = nullptr;
+    for (int id : buttons.ids) {
+        QPushButton* button = box.addButton(StandardButtonFor(id));
+        button->setProperty("kivranoId", id);
+        if (id == buttons.defaultId)
+            box.setDefaultButton(button);
+        if (id == kIdCancel)
+            escape = button;
+    }
+    // Escape and the close box mean Cancel where the set has it, else the only or default answer.
+    box.setEscapeButton(escape ? escape : box.defaultButton());
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        return escape ? kIdCancel : buttons.defaultId;
+    return clicked->property("kivranoId").toInt();
+}
+
+}  // namespace
+
+int QtDialogs::Message(std::string_view text, unsigned type)
+{
+    if (text.find('<') == std::string_view::npos)
+        return PlatformMessage(text, type);
+    CMyMessageBox box(text, type, MainWindowOwner());
+    return box.exec();
+}
+
+std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
+{
+    QFileDialog dialog(MainWindowOwner());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const auto& filter : ParseFileFilter(request.filter))
+        filters << QString::fromStdString(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.startFolder.empty())
+        dialog.setDirectory(QString::fromStdString(request.startFolder));
+    std::vector<std::string> chosen;
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    for (const QString& path : dialog.selectedFiles())
+        chosen.push_back(QDir::toNativeSeparators(path).toStdString());
+    return chosen;
+}
+
+std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& request)
+{
+    QFileDialog dialog(MainWindowOwner());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, !request.includeFiles);
+    // Without the new-folder button the dialog offers no way to create, rename or delete.
+    dialog.setOption(QFileDialog::ReadOnly, !request.newFolderButton);
+    const QString root = QDir::cleanPath(QString::fromStdString(request.root));
+    if (!request.root.empty()) {
+        dialog.setDirectory(root);
+        // The tree is rooted at the start folder: the operator cannot go above it.
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& entered) {
+            const QString path = QDir::cleanPath(entered);
+            if (path != root && !path.startsWith(root.endsWith('/') ? root : root + '/'))
+                dialog.setDirectory(root);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+}
+
+}  // namespace kivrano

@@ -1,0 +1,45 @@
+// ScriptedDialogs: queued answers, recorded questions.
+#include "mask/dialogs/scripted_dialogs.h"
+
+#include "mask/dialogs/message_type.h"
+
+namespace kivrano {
+
+int ScriptedDialogs::Message(std::string_view text, unsigned type)
+{
+    messages_.push_back({std::string(text), type});
+    if (messageAnswers_.empty()) {
+        ++unanswered_;
+        const bool markup = text.find('<') != std::string_view::npos;
+        return markup ? FrameworkBoxButtons(type).defaultId : PlatformBoxButtons(type).defaultId;
+    }
+    const int answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedDialogs::OpenFiles(const FileDialogRequest& request)
+{
+    fileRequests_.push_back(request);
+    if (fileAnswers_.empty()) {
+        ++unanswered_;
+        return {};
+    }
+    auto answer = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::BrowseFolder(const FolderDialogRequest& request)
+{
+    folderRequests_.push_back(request);
+    if (folderAnswers_.empty()) {
+        ++unanswered_;
+        return std::nullopt;
+    }
+    auto answer = std::move(folderAnswers_.front());
+    folderAnswers_.pop_front();
+    return answer;
+}
+
+}  // namespace kivrano

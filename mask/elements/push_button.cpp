@@ -1,0 +1,420 @@
+// The button elements (see push_button.h).
+#include "mask/elements/push_button.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "mask/elements/edit_text.h"
+#include "mask/elements/key_codes.h"
+#include "mask/ui/colors.h"
+
+namespace kivrano {
+
+namespace {
+
+Qt::Alignment CaptionAlignment(int textAlign)
+{
+    if (AlignsLeft(textAlign))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (AlignsRight(textAlign))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignHCenter | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+bool HandleButtonKey(CElement& element, QKeyEvent* event)
+{
+    ElementHost* host = element.Host();
+    if (!host)
+        return true;
+    const int n = element.Number();
+    int key = FrameworkKey(event);
+    switch (key) {
+    case KeyF1:
+        host->ShowHelp(n);
+        return true;
+    case KeyF12:
+        host->ShowContextMenu(n, element.Widget());
+        return true;
+    case KeyEnter:
+        host->NavigateKey(n, element.Style().cancelButton ? KeyEscape : KeyEnter);
+        return true;
+    case KeyTab:
+    case KeyBackTab:
+    case KeyEscape:
+    case KeyPageUp:
+    case KeyPageDown:
+    case KeyEnd:
+    case KeyHome:
+    case KeyLeft:
+    case KeyUp:
+    case KeyRight:
+    case KeyDown:
+        host->NavigateKey(n, key);
+        return true;
+    default:
+        if (key >= KeyF2 && key <= KeyF11) {
+            host->NavigateKey(n, key);
+            return true;
+        }
+        return false;
+    }
+}
+
+// ---- CPushButton ----
+
+CPushButton::CPushButton(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
+    : QPushButton(parent), CElement(this, host, number, style)
+{
+    setFocusPolicy(Qt::TabFocus);  // a click does not move the focus
+    setAutoDefault(false);
+    if (style.handCursor)
+        setCursor(Qt::PointingHandCursor);
+    if (style.toolTip && !style.helpText.empty())
+        setToolTip(QString::fromStdString(style.helpText));
+    ApplyFont();
+    ApplyColors();
+    QPushButton::setText(QString::fromStdString(style.text));
+    setEnabled(style.enabled);
+}
+
+void CPushButton::ApplyColors()
+{
+    const MaskPalette& palette = CurrentMaskPalette();
+    const bool standard = style_.enabled
+                              ? style_.foreground == palette.Black() &&
+                                    style_.background == palette.LightGray()
+                              : style_.inactiveForeground == palette.Gray() &&
+                                    style_.inactiveBackground == palette.LightGray();
+    standardLook_ = standard && style_.kind == ElementKind::PushButton;
+    if (standardLook_)
+        setPalette(QPalette());
+    else
+        FillPalette(this, CurrentForeground(), CurrentBackground());
+}
+
+void CPushButton::SetText(const std::string& text)
+{
+    style_.text = text;
+    QPushButton::setText(QString::fromStdString(text));
+    update();
+}
+
+std::string CPushButton::Text() const
+{
+    return CutElementText(QPushButton::text().toStdString());
+}
+
+void CPushButton::SetDefaultLook(bool on)
+{
+    defaultLook_ = on;
+    setDefault(on);
+    update();
+}
+
+void CPushButton::Press()
+{
+    if (host_)
+        host_->NavigateKey(number_, style_.cancelButton ? KeyEscape : KeyEnter);
+}
+
+bool CPushButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QPushButton::event(event);
+}
+
+void CPushButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        event->accept();  // the platform's click command is ignored by the mask
+        return;
+    }
+    if (HandleButtonKey(*this, event)) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void CPushButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !host_) {
+        event->accept();
+        return;
+    }
+    event->accept();
+    if (!style_.cancelButton)
+        host_->SetNavigationFlag(true);
+    Press();
+}
+
+void CPushButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CPushButton::focusInEvent(QFocusEvent* event)
+{
+    QPushButton::focusInEvent(event);
+    if (!host_)
+        return;
+    host_->ElementFocusIn(number_);
+    if (pressedByEnter_) {
+        pressedByEnter_ = false;
+        Press();
+    }
+}
+
+void CPushButton::focusOutEvent(QFocusEvent* event)
+{
+    QPushButton::focusOutEvent(event);
+    if (host_)
+        host_->ElementFocusOut(number_);
+}
+
+void CPushButton::DrawCaption(QPainter& painter, const QRect& area, const QStringList& lines) const
+{
+    if (lines.isEmpty())
+        return;
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.height();
+    int top = area.top() + (area.height() - lineHeight * static_cast<int>(lines.size())) / 2;
+    const Qt::Alignment align = CaptionAlignment(style_.textAlign);
+    for (const QString& line : lines) {
+        QRect lineRect(area.left(), top, area.width(), lineHeight);
+        if (!isEnabled()) {
+            painter.setPen(Qt::white);
+            painter.drawText(lineRect.translated(1, 1), align, line);
+        }
+        painter.setPen(ToQColor(CurrentForeground()));
+        painter.drawText(lineRect, align, line);
+        top += lineHeight;
+    }
+}
+
+void CPushButton::paintEvent(QPaintEvent* event)
+{
+    if (standardLook_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QRect r = rect();
+    painter.fillRect(r, ToQColor(CurrentBackground()));
+    painter.setPen(Qt::black);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+    if (host_ && host_->IsDefaultElement(number_)) {
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
+    }
+    if (hasFocus()) {
+        QPen dotted(ToQColor(CurrentForeground()));
+        dotted.setStyle(Qt::DotLine);
+        painter.setPen(dotted);
+        painter.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+    painter.setPen(Qt::white);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(Qt::black);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.setPen(ToQColor(ButtonShadowColor()));
+    painter.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+    painter.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    const QRect textArea = rect().adjusted(5, 5, -6, -6);
+    DrawCaption(painter, textArea, {QPushButton::text()});
+}
+
+// ---- CCheckButton ----
+
+CCheckButton::CCheckButton(QWidget* parent, ElementHost* host, int number,
+                           const ElementStyle& style)
+    : QCheckBox(parent), CElement(this, host, number, style)
+{
+    setFocusPolicy(Qt::TabFocus);
+    if (style.textAlign == ALIGN_LEFT)
+        setLayoutDirection(Qt::RightToLeft);  // the text left of the box
+    if (style.toolTip && !style.helpText.empty())
+        setToolTip(QString::fromStdString(style.helpText));
+    ApplyFont();
+    ApplyColors();
+    QCheckBox::setText(QString::fromStdString(style.text));
+    setEnabled(style.enabled);
+}
+
+void CCheckButton::SetCheck(bool on)
+{
+    setChecked(on);
+}
+
+void CCheckButton::SetText(const std::string& text)
+{
+    QCheckBox::setText(QString::fromStdString(text));
+}
+
+std::string CCheckButton::Text() const
+{
+    return CutElementText(QCheckBox::text().toStdString());
+}
+
+bool CCheckButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QCheckBox::event(event);
+}
+
+void CCheckButton::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Space) {
+        if (host_)
+            host_->NavigateKey(number_, KeySpace);
+        return;
+    }
+    if (!HandleButtonKey(*this, event))
+        event->ignore();
+}
+
+void CCheckButton::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && host_)
+        Toggle();
+}
+
+void CCheckButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CCheckButton::focusInEvent(QFocusEvent* event)
+{
+    QCheckBox::focusInEvent(event);
+    if (host_)
+        host_->ElementFocusIn(number_);
+}
+
+void CCheckButton::focusOutEvent(QFocusEvent* event)
+{
+    QCheckBox::focusOutEvent(event);
+    if (host_)
+        host_->ElementFocusOut(number_);
+}
+
+// ---- CRadioButton ----
+
+CRadioButton::CRadioButton(QWidget* parent, ElementHost* host, int number,
+                           const ElementStyle& style)
+    : QRadioButton(parent), CElement(this, host, number, style)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAutoExclusive(false);  // the run rule of the mask decides
+    if (style.textAlign == ALIGN_LEFT)
+        setLayoutDirection(Qt::RightToLeft);
+    if (style.toolTip && !style.helpText.empty())
+        setToolTip(QString::fromStdString(style.helpText));
+    ApplyFont();
+    ApplyColors();
+    QRadioButton::setText(QString::fromStdString(style.text));
+    setEnabled(style.enabled);
+}
+
+void CRadioButton::SetCheck(bool on)
+{
+    if (host_)
+        host_->SetRadioChecked(number_, on);
+    else
+        setChecked(on);
+}
+
+void CRadioButton::SetText(const std::string& text)
+{
+    QRadioButton::setText(QString::fromStdString(text));
+}
+
+std::string CRadioButton::Text() const
+{
+    return CutElementText(QRadioButton::text().toStdString());
+}
+
+bool CRadioButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QRadioButton::event(event);
+}
+
+void CRadioButton::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Space) {
+        SetCheck(true);
+        return;
+    }
+    if (!HandleButtonKey(*this, event))
+        event->ignore();
+}
+
+void CRadioButton::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && host_)
+        SetCheck(true);
+}
+
+void CRadioButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CRadioButton::focusInEvent(QFocusEvent* event)
+{
+    QRadioButton::focusInEvent(event);
+    if (host_)
+        host_->ElementFocusIn(number_);
+}
+
+void CRadioButton::focusOutEvent(QFocusEvent* event)
+{
+    QRadioButton::focusOutEvent(event);
+    if (host_)
+        host_->ElementFocusOut(number_);
+}
+
+// ---- CGroupBox ----
+
+CGroupBox::CGroupBox(QWidget* parent, const MaskStaticElement& record) : QGroupBox(parent)
+{
+    setTitle(QString::fromStdString(record.title));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = this->font();
+    font.setPixelSize(record.fontHeight > 0 ? record.fontHeight : 14);
+    font.setBold(record.fontWeight >= 600);
+    setFont(font);
+    FillPalette(this, record.colorForeground, kColorTransparent);
+}
+
+}  // namespace kivrano

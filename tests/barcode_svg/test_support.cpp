@@ -1,0 +1,79 @@
+// Test helpers: temporary folders, PNG output of pictures, external programs, small file I/O.
+#include "test_support.h"
+
+#include <QPainter>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kivrano::test {
+
+TempFolder::TempFolder()
+{
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path()
+            / ("kivrano-barcode-svg-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+QImage ToQImage(const CPicture& picture)
+{
+    const QImage wrapped(picture.Store().bytes.data(), picture.Width(), picture.Height(),
+                         static_cast<qsizetype>(picture.Stride()), QImage::Format_BGR888);
+    return wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage WithMargin(const CPicture& picture, int margin)
+{
+    QImage framed(picture.Width() + 2 * margin, picture.Height() + 2 * margin, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    painter.drawImage(margin, margin, ToQImage(picture));
+    return framed;
+}
+
+int Run(const std::string& command, std::string* output)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 4096> buffer;
+    std::string collected;
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        collected.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (output)
+        *output = collected;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveProgram(const std::string& name)
+{
+    return Run("command -v " + name + " >/dev/null 2>&1") == 0;
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace kivrano::test

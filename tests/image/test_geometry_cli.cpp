@@ -1,0 +1,151 @@
+// kivrano-tool image: the operations run in the order given and give the same pixels as the
+// members called directly; malformed commands (status 2) and failures (status 1) write no file.
+#include "image/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+using kivrano::CPicture;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImageCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path()
+                  / ("kivrano-image-cli-" + std::to_string(::getpid()) + "-"
+                     + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::mt19937 random(5);
+        source_.CreateBlank(64, 48, 0);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                source_.SetPixel(x, y, (random() & 0x3F3F3F) + static_cast<std::uint32_t>(x * 3) * 0x010101u);
+        ASSERT_EQ(source_.Save(Path("in.bmp")), 0);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Runs the tool with `arguments` and returns its exit status.
+    int Run(const std::string& arguments) const
+    {
+        const std::string command = std::string(KIVRANO_TOOL) + " image " + arguments + " > "
+                                    + Path("stdout.txt") + " 2> " + Path("stderr.txt");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+    CPicture source_;
+};
+
+std::vector<std::uint32_t> Pixels(const CPicture& picture)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            pixels.push_back(picture.GetPixel(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(ImageCommandTest, RunsTheOperationsInOrderLikeTheMembers)
+{
+    ASSERT_EQ(Run(Path("in.bmp") + " " + Path("out.bmp")
+                  + " turn=1 turnscale=2,40 fit=30,30,cover,exact rotate=-7"
+                    " tone=2,-1,0,3,4,-2,1,5 autosharpen=1,1 double crop=-3,4,50,40"
+                    " replace=0xFFFFFF,0x0000FF display=25,25"),
+              0);
+    CPicture expected;
+    expected.CopyFrom(source_);
+    expected.RotateQuarter(1);
+    expected.TurnAndResample(2, 40);
+    expected.Fit(30, 30, true, true, false);
+    expected.RotateDegrees(-7);
+    expected.CorrectTone(2, -1, 0, 3, 4, -2, 1, 5);
+    expected.CorrectAutoSharpen(1, true);
+    expected.DoubleSize();
+    CPicture cropped;
+    expected.CropInto(cropped, -3, 4, 50, 40);
+    cropped.ReplaceColour(0xFFFFFF, 0x0000FF);
+    ASSERT_EQ(cropped.ScaleDisplayCopy(25, 25), 0);
+
+    CPicture result;
+    ASSERT_EQ(result.Load(Path("out.bmp")), 0);
+    ASSERT_EQ(result.Width(), cropped.DisplayCopy().width);
+    ASSERT_EQ(result.Height(), cropped.DisplayCopy().height);
+    CPicture display;
+    display.Store() = cropped.DisplayCopy();
+    EXPECT_EQ(Pixels(result), Pixels(display));
+}
+
+TEST_F(ImageCommandTest, LoadOptionsPasteAndOval)
+{
+    ASSERT_EQ(Run("--turns 3 --scaled 32 " + Path("in.bmp") + " " + Path("out.bmp") + " paste="
+                  + Path("in.bmp") + ",20,-40 oval"),
+              0);
+    CPicture result;
+    ASSERT_EQ(result.Load(Path("out.bmp")), 0);
+    ASSERT_EQ(result.Width(), 24);  // 48 x 64 turned, long side 32
+    ASSERT_EQ(result.Height(), 32);
+    EXPECT_EQ(result.GetPixel(0, 0), 0xFFFFFFu);  // outside the ellipse
+    // Pasted at (20, -40): source (0, 46) lands on (20, 6), just inside the ellipse
+    // (100 < 256 * (144 - 64) / 144), so it is drawn; (22, 6) is pasted too but lies outside.
+    EXPECT_EQ(result.GetPixel(20, 6), source_.GetPixel(0, 46));
+    EXPECT_EQ(result.GetPixel(22, 6), 0xFFFFFFu);
+    EXPECT_NE(source_.GetPixel(2, 46), 0xFFFFFFu);
+}
+
+struct BadCommand {
+    const char* name;
+    const char* operations;
+    int status;
+};
+
+class ImageCommandErrorTest : public ImageCommandTest,
+                              public testing::WithParamInterface<BadCommand> {};
+
+TEST_P(ImageCommandErrorTest, WritesNoOutputFile)
+{
+    const BadCommand& c = GetParam();
+    EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.jpg") + " " + c.operations), c.status);
+    EXPECT_FALSE(fs::exists(Path("out.jpg")));
+    EXPECT_GT(fs::file_size(Path("stderr.txt")), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ImageCommandErrorTest,
+    testing::Values(BadCommand{"UnknownOperation", "blur=3", 2},
+                    BadCommand{"TooFewValues", "crop=1,2,3", 2},
+                    BadCommand{"NotANumber", "scale=12x", 2},
+                    BadCommand{"UnknownFitFlag", "fit=10,10,cover,bogus", 2},
+                    BadCommand{"AutoNotABit", "autosharpen=1,2", 2},
+                    BadCommand{"ColourTooLarge", "replace=0x1000000,0", 2},
+                    BadCommand{"BadOperationAfterAGoodOne", "turn=1 double=2", 2},
+                    BadCommand{"TurnOutOfRange", "turn=4", 1},
+                    BadCommand{"ResultAboveTheCap", "turnscale=0,300000000", 1},
+                    BadCommand{"BoxWithoutArea", "fit=0,10", 1},
+                    BadCommand{"MissingPasteFile", "paste=/nonexistent/x.bmp,0,0", 1}),
+    [](const testing::TestParamInfo<BadCommand>& info) { return info.param.name; });
+
+TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)
+{
+    EXPECT_EQ(Run(Path("missing.bmp") + " " + Path("out.bmp")), 1);
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
+    EXPECT_EQ(Run(Path("in.bmp") + " " + Path("out.png")), 1);
+    EXPECT_FALSE(fs::exists(Path("out.png")));
+    EXPECT_EQ(Run(Path("in.bmp")), 2);
+}

@@ -1,0 +1,99 @@
+// The exif, probe and thumbs commands of kivrano-tool, run as a user runs them.
+#include "picture_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+using namespace kivrano::test;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun Tool(const std::string& arguments)
+{
+    ToolRun run;
+#ifdef KIVRANO_TOOL
+    std::FILE* pipe = popen((std::string("'") + KIVRANO_TOOL + "' " + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return run;
+}
+
+class ToolCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifndef KIVRANO_TOOL
+        GTEST_SKIP() << "kivrano-tool is not part of this build";
+#endif
+    }
+    TempFolder folder;
+};
+
+TEST_F(ToolCommands, ExifPrintsEveryFieldThenResultAndError)
+{
+    const std::string path = folder.File("photo.jpg");
+    ASSERT_EQ(HalvesPicture(40, 20).Save(path), 0);
+    ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Make=Canon -Orientation=6 -ISO=2 '" + path + "'"));
+    const ToolRun run = Tool("exif '" + path + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* line : {"camera make: Canon\n", "orientation: 6\n", "width: 40\n", "height: 20\n",
+                             "is colour: 1\n", "ISO equivalent: 400\n", "is EXIF: 1\n", "result: 1\n",
+                             "last error: \n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "in:\n" << run.output;
+    EXPECT_EQ(run.output.rfind("last error: "), run.output.size() - std::string("last error: \n").size());
+
+    const ToolRun notJpeg = Tool("exif '" + folder.File("x") + "'");
+    EXPECT_EQ(notJpeg.exitCode, 1);
+    EXPECT_EQ(Tool("exif").exitCode, 2);
+}
+
+TEST_F(ToolCommands, ProbePrintsTheSize)
+{
+    ASSERT_EQ(HalvesPicture(7, 5).Save(folder.File("a.bmp")), 0);
+    ToolRun run = Tool("probe '" + folder.File("a.bmp") + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "width: 7\nheight: 5\n");
+    run = Tool("probe '" + folder.File("missing.gif") + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "width: 0\nheight: 0\n");
+}
+
+TEST_F(ToolCommands, ThumbsMakesUprightFittedJpegsAndReportsPhotoSizes)
+{
+    const std::string turned = folder.File("turned.jpg"), wide = folder.File("wide.bmp"), broken = folder.File("broken.jpg");
+    ASSERT_EQ(HalvesPicture(800, 600).Save(turned), 0);
+    ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=6 '" + turned + "'"));
+    ASSERT_EQ(HalvesPicture(360, 90).Save(wide), 0);
+    WriteBytes(broken, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
+    const std::string out = folder.File("thumbs");
+    const ToolRun run = Tool("thumbs '" + out + "' '" + turned + "' '" + broken + "' '" + wide + "'");
+    EXPECT_EQ(run.exitCode, 1);  // one photo could not be read
+    EXPECT_EQ(run.output, turned + ": 600 x 800\n" + broken + ": cannot be read\n" + wide + ": 360 x 90\n");
+
+    kivrano::CPicture thumb;
+    ASSERT_EQ(thumb.Load(out + "/thumb_000.jpg"), 0);
+    EXPECT_EQ(thumb.Width(), 135);
+    EXPECT_EQ(thumb.Height(), 180);
+    EXPECT_TRUE(IsReddish(thumb.GetPixel(67, 5)));   // upright: the red half on top
+    EXPECT_TRUE(IsBluish(thumb.GetPixel(67, 175)));
+    EXPECT_FALSE(std::filesystem::exists(out + "/thumb_001.jpg"));
+    ASSERT_EQ(thumb.Load(out + "/thumb_002.jpg"), 0);
+    EXPECT_EQ(thumb.Width(), 180);
+    EXPECT_EQ(thumb.Height(), 45);
+}
+
+}  // namespace
