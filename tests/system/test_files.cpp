@@ -237,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Paths, JoinNormaliseAndNative)
 {
     EXPECT_EQ(JoinPath("/x/y/photo.jpg"), "/x/y/photo");
+    EXPECT_EQ(JoinPath("C:\\a\\photo.jpg"), "C:\\a/photo");
+    EXPECT_EQ(JoinPath("photo.jpg"), "photo");  // stays relative
     EXPECT_EQ(NormaliseFolder("D:"), "D:/");
     EXPECT_EQ(NormaliseFolder("C:\\\\Pass"), "C:\\Pass");
     EXPECT_EQ(NormaliseFolder("/home/x"), "/home/x");
