@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Windows-1252 -> UTF-8 -> Windows-1252 gives the same bytes, always.
     if (Utf8ToWindows1252(Windows1252ToUtf8(bytes)) != bytes)
         __builtin_trap();
-    if (!IsValidUtf8(DecodeSettingsText(bytes)))
+    if (!IsValidUtf8(Windows1252ToUtf8(bytes)))
         __builtin_trap();
 
     // Every field written with EscapeField reads back unchanged.
-    std::string text = DecodeSettingsText(bytes);
+    std::string text = Windows1252ToUtf8(bytes);
     if (ListField(EscapeField(text) + ",x", 0, ',') != text)
         __builtin_trap();
     for (int i = 0; i < FieldCount(text, ',') && i < 16; ++i)

@@ -137,13 +137,6 @@ bool IsAscii(std::string_view bytes)
     return true;
 }
 
-std::string DecodeSettingsText(std::string_view bytes)
-{
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    return Windows1252ToUtf8(bytes);
-}
-
 std::size_t CharacterCount(std::string_view text)
 {
     std::size_t count = 0;

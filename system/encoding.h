@@ -21,11 +21,6 @@ bool IsValidUtf8(std::string_view bytes);
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view bytes);
 
-// The text of a line read from a settings-style file, in UTF-8. Such files are Windows-1252, but
-// a file edited with a UTF-8 editor on this system is taken as it is when it is well-formed
-// UTF-8 (a Windows-1252 text with umlauts practically never is).
-std::string DecodeSettingsText(std::string_view bytes);
-
 // Number of characters (code points) of a UTF-8 text; malformed bytes count one each.
 std::size_t CharacterCount(std::string_view text);
 

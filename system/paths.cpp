@@ -51,7 +51,8 @@ std::string ExtensionOf(std::string_view path)
 std::string JoinPath(std::string_view path)
 {
     PathParts parts = SplitPath(path);
-    return parts.folder + "/" + parts.base_name;
+    // A name without a folder stays relative; "/" + name would make it a path at the root.
+    return parts.folder.empty() ? parts.base_name : parts.folder + "/" + parts.base_name;
 }
 
 std::string NativePath(std::string_view path)

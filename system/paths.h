@@ -18,7 +18,8 @@ std::string FileNameOf(std::string_view path);   // base name '.' extension, or 
 std::string FolderOf(std::string_view path);
 std::string BaseNameOf(std::string_view path);
 std::string ExtensionOf(std::string_view path);
-std::string JoinPath(std::string_view path);     // folder '/' base name, without the extension
+// folder '/' base name, without the extension (the base name alone when there is no folder)
+std::string JoinPath(std::string_view path);
 
 // A path with every '\' turned into '/', the form handed to the system.
 std::string NativePath(std::string_view path);

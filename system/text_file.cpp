@@ -17,7 +17,6 @@ constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 bool ReadRawLine(std::FILE* file, std::string& out)
 {
     out.clear();
-    bool at_start = std::ftell(file) == 0;
     int c;
     bool read_any = false;
     bool ended_by_nul = false;
@@ -34,8 +33,6 @@ bool ReadRawLine(std::FILE* file, std::string& out)
         return false;
     if (!out.empty() && out.back() == '\r')
         out.pop_back();
-    if (at_start && out.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        out.erase(0, 3);
     return true;
 }
 
@@ -48,7 +45,7 @@ int ReadLineWithRule(std::FILE* file, std::string& out, int max_length, bool com
     if (!ReadRawLine(file, raw))
         return 1;
     int bounded = std::clamp(max_length, 1, kMaxLineLength + 1);
-    out = DecodeSettingsText(raw);
+    out = Windows1252ToUtf8(raw);
     CutToCharacters(out, static_cast<std::size_t>(bounded - 1));
     if (comments) {
         std::size_t comment = out.find(';');

@@ -13,10 +13,10 @@ namespace kivrano {
 // The longest line the readers take; the rest of a longer line is skipped.
 constexpr int kMaxLineLength = 2999;
 
-// Reads one line into out: the line end (LF, or CR LF) is removed, the text is decoded to UTF-8
-// (see DecodeSettingsText), cut to max_length - 1 characters (max_length bounded to 3000), and
-// ended at its first ';'. A line longer than 2999 bytes loses its rest, and a NUL byte ends the
-// text of its line. A UTF-8 byte-order mark at the start of the file is dropped.
+// Reads one line into out: the line end (LF, or CR LF) is removed, the Windows-1252 text is
+// converted to UTF-8, cut to max_length - 1 characters (max_length bounded to 3000), and ended at
+// its first ';'. A line longer than 2999 bytes loses its rest, and a NUL byte ends the text of
+// its line.
 // Returns 0, or 1 at the end of the file (out is then empty).
 int ReadConfigLine(std::FILE* file, std::string& out, int max_length);
 

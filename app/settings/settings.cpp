@@ -177,8 +177,8 @@ void ReadSettings(Settings& settings, CorrectionValues& auto_correction,
 std::string InitFileText(const Settings& settings)
 {
     static constexpr const char* kPrinterComments[kPrinterSlots] = {
-        "; Drucker 1 (Standarddrucker): Name, Auflösung, Offset X, Offset Y, max.Breite(cm), "
-        "Zusatzlänge(mm)\n",
+        ("; Drucker 1 (Standarddrucker): Name, Auflösung, Offset X, Offset Y, max.Breite(cm), "
+         "Zusatzlänge(mm)\n"),
         "; Drucker 2: Name, Auflösung, Offset X, Offset Y, max.Breite(cm), Zusatzlänge(mm)\n",
         "; Drucker 3: Name, Auflösung, Offset X, Offset Y, max.Breite(cm), Zusatzlänge(mm)\n",
     };

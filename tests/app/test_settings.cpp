@@ -4,6 +4,8 @@
 #include "system/program_folders.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +152,11 @@ struct SwitchCase {
     bool special_formats;   // line 11
     const char* rotation_written;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.value);
+}
 
 class SwitchLines : public SettingsFiles, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -335,6 +342,23 @@ TEST_F(SettingsFiles, RoundTripKeepsUmlautsCommasAndWritesWindows1252WithCrLf)
     EXPECT_EQ(auto_correction_, values);
 }
 
+TEST_F(SettingsFiles, NamesWhoseBytesLookLikeUtf8SurviveTheRoundTrip)
+{
+    // Windows-1252 bytes C3 A4 and EF BB BF also form UTF-8 ("ä" and a byte-order mark); they
+    // must stay the characters they were written as.
+    PutIni("format.txt", "\xEF\xBB\xBFX,1,1,1,0\r\n\xC3\xA4,2,2,1,0\r\n");
+    Read();
+    ASSERT_EQ(settings_.special_format_count, 2);
+    EXPECT_EQ(settings_.special_formats[0].name, "\u00EF\u00BB\u00BFX");
+    EXPECT_EQ(settings_.special_formats[1].name, "\u00C3\u00A4");
+    ASSERT_EQ(WriteSettings(settings_), 0);
+    EXPECT_EQ(ReadBytes(Ini("format.txt")).substr(0, 4), "\xEF\xBB\xBFX");
+    Settings first = settings_;
+    Read();
+    EXPECT_EQ(settings_.special_formats[0].name, first.special_formats[0].name);
+    EXPECT_EQ(settings_.special_formats[1].name, first.special_formats[1].name);
+}
+
 TEST_F(SettingsFiles, LfOnlyFilesReadLikeCrLf)
 {
     std::string init = kFullInit;
@@ -386,6 +410,11 @@ struct BadFileCase {
     std::string bytes;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
 class BadSettingsFiles : public SettingsFiles,
                          public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -414,8 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFileCase{"BinaryGarbage", Garbage()},
                       BadFileCase{"TenMegabyteLine", std::string(10 << 20, '7')},
                       BadFileCase{"LineOf3000", std::string(3000, '1') + "\r\n1,1\r\n"},
-                      BadFileCase{"NulInText", std::string("1,1,1\0\r\n", 8)}),
-    [](const auto& info) { return info.param.label; });
+                      BadFileCase{"NulInText", std::string("1,1,1\0\r\n", 8)}));
 
 TEST_F(SettingsFiles, IniFolderThatIsAFileFailsWritingAndKeepsIt)
 {

@@ -1,6 +1,8 @@
 // Amount: German text forms, parsing, rounding from doubles and sign-aware arithmetic.
 #include "system/amount.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,11 @@ struct FormatCase {
     const char* text;
     const char* plain;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << (c.amount.negative ? "minus_" : "") << c.amount.units << "_" << int(c.amount.cents);
+}
 
 class FormatAmountTable : public ::testing::TestWithParam<FormatCase> {};
 
@@ -45,6 +52,11 @@ struct ParseCase {
     const char* text;
     long long cents;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.text);
+}
 
 class ParseAmountTable : public ::testing::TestWithParam<ParseCase> {};
 
@@ -81,6 +93,11 @@ TEST(Amount, FromDoubleRoundsCentsWithPointFortyNine)
 struct AddCase {
     long long a, b, sum;
 };
+
+void PrintTo(const AddCase& c, std::ostream* out)
+{
+    *out << c.a << "_" << c.b;
+}
 
 class AddAmountTable : public ::testing::TestWithParam<AddCase> {};
 

@@ -1,6 +1,8 @@
 // DateTime: text forms, parsing, day counting and arithmetic across month, year and leap days.
 #include "system/date_time.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -52,6 +54,11 @@ struct ParseDateCase {
     bool understood;
     int day, month, year;
 };
+
+void PrintTo(const ParseDateCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.text);
+}
 
 class ParseDateTable : public ::testing::TestWithParam<ParseDateCase> {};
 
@@ -121,6 +128,11 @@ struct DaysCase {
     DateTime a, b;
     long long days;
 };
+
+void PrintTo(const DaysCase& c, std::ostream* out)
+{
+    *out << FormatDate(c.a) << "-" << FormatDate(c.b);
+}
 
 class DaysBetweenTable : public ::testing::TestWithParam<DaysCase> {};
 

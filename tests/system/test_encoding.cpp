@@ -1,6 +1,8 @@
 // Windows-1252 <-> UTF-8 conversion and the UTF-8 cutting helpers.
 #include "system/encoding.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -21,6 +23,13 @@ struct CodePageCase {
     unsigned char byte;
     const char* utf8;
 };
+
+void PrintTo(const CodePageCase& c, std::ostream* out)
+{
+    char label[8];
+    std::snprintf(label, sizeof label, "0x%02X", c.byte);
+    *out << label;
+}
 
 class CodePageTable : public ::testing::TestWithParam<CodePageCase> {};
 
@@ -50,13 +59,6 @@ TEST(Encoding, CharactersOutsideTheCodePageAndMalformedBytesBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToWindows1252("\xC0\xAF"), "??");        // overlong '/'
     EXPECT_EQ(Utf8ToWindows1252("\xED\xA0\x80"), "???");   // surrogate
     EXPECT_EQ(Utf8ToWindows1252("\xE2\x82\xAC"), "\x80");  // but the euro sign is there
-}
-
-TEST(Encoding, SettingsTextIsWindows1252UnlessItIsWellFormedUtf8)
-{
-    EXPECT_EQ(DecodeSettingsText("Gr\xF6\xDF" "e"), "Gr\u00F6\u00DFe");
-    EXPECT_EQ(DecodeSettingsText("Gr\u00F6\u00DFe"), "Gr\u00F6\u00DFe");
-    EXPECT_EQ(DecodeSettingsText("plain"), "plain");
 }
 
 TEST(Encoding, CuttingNeverSplitsACharacter)

@@ -5,6 +5,8 @@
 #include "system/program_folders.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -202,6 +204,11 @@ struct SplitCase {
     const char* file_name;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.path);
+}
+
 class SplitPathTable : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPathTable, GivesThreeParts)
@@ -230,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Paths, JoinNormaliseAndNative)
 {
     EXPECT_EQ(JoinPath("/x/y/photo.jpg"), "/x/y/photo");
+    EXPECT_EQ(JoinPath("C:\\a\\photo.jpg"), "C:\\a/photo");
+    EXPECT_EQ(JoinPath("photo.jpg"), "photo");  // stays relative
     EXPECT_EQ(NormaliseFolder("D:"), "D:/");
     EXPECT_EQ(NormaliseFolder("C:\\\\Pass"), "C:\\Pass");
     EXPECT_EQ(NormaliseFolder("/home/x"), "/home/x");

@@ -58,6 +58,11 @@ struct OrderCase {
     Strings names;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out)
+{
+    *out << "order" << c.order;
+}
+
 class ListFilesOrders : public PhotoFolder, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(ListFilesOrders, SortsByTheKeyOfTheOrder)

@@ -2,6 +2,8 @@
 // and lenient numbers.
 #include "system/text.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,10 +15,16 @@ namespace kivrano {
 namespace {
 
 struct InPlaceCase {
+    const char* name;
     void (*operation)(std::string&);
     const char* input;
     const char* output;
 };
+
+void PrintTo(const InPlaceCase& c, std::ostream* out)
+{
+    *out << c.name << "_" << testing::CaseLabel(c.input);
+}
 
 class InPlaceTable : public ::testing::TestWithParam<InPlaceCase> {};
 
@@ -29,16 +37,16 @@ TEST_P(InPlaceTable, ChangesTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Helpers, InPlaceTable,
-    ::testing::Values(InPlaceCase{Trim, " \t a  b \t", "a  b"}, InPlaceCase{Trim, " \t ", ""},
-                      InPlaceCase{Trim, "x", "x"},
-                      InPlaceCase{TrimCollapse, "  a   b  c ", "a b c"},
-                      InPlaceCase{StripQuotes, "'abc'def", "abc"},
-                      InPlaceCase{StripQuotes, "'abc", "abc"},
-                      InPlaceCase{StripQuotes, "abc'", "abc"},
-                      InPlaceCase{StripQuotes, "a'b", "a'b"},
-                      InPlaceCase{StripQuotes, "'", ""},
-                      InPlaceCase{FixUtf8Umlauts, "Gr\xC3\xB6\xC3\x9F" "e \xC3\x84", "Gr\xF6\xDF" "e \xC4"},
-                      InPlaceCase{FixUtf8Umlauts, "\xC3\xA9\xC3", "\xC3\xA9\xC3"}));
+    ::testing::Values(InPlaceCase{"Trim", Trim, " \t a  b \t", "a  b"}, InPlaceCase{"Trim", Trim, " \t ", ""},
+                      InPlaceCase{"Trim", Trim, "x", "x"},
+                      InPlaceCase{"TrimCollapse", TrimCollapse, "  a   b  c ", "a b c"},
+                      InPlaceCase{"StripQuotes", StripQuotes, "'abc'def", "abc"},
+                      InPlaceCase{"StripQuotes", StripQuotes, "'abc", "abc"},
+                      InPlaceCase{"StripQuotes", StripQuotes, "abc'", "abc"},
+                      InPlaceCase{"StripQuotes", StripQuotes, "a'b", "a'b"},
+                      InPlaceCase{"StripQuotes", StripQuotes, "'", ""},
+                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts, "Gr\xC3\xB6\xC3\x9F" "e \xC3\x84", "Gr\xF6\xDF" "e \xC4"},
+                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts, "\xC3\xA9\xC3", "\xC3\xA9\xC3"}));
 
 TEST(Text, UpperGermanMapsUmlautsUpperAsciiDoesNot)
 {
@@ -110,6 +118,11 @@ struct NumberCase {
     int integer;
     double decimal;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.text);
+}
 
 class LenientNumberTable : public ::testing::TestWithParam<NumberCase> {};
 

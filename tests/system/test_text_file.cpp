@@ -3,6 +3,8 @@
 #include "system/text_file.h"
 #include "tests/system/temp_folder.h"
 
+#include "tests/system/case_label.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -53,14 +55,14 @@ TEST(ReadConfigLine, MaximumIsBoundedOnBothSides)
     EXPECT_EQ(Lines("abc\n", -5), Strings{""});
 }
 
-TEST(ReadConfigLine, DecodesWindows1252AndKeepsUtf8)
+TEST(ReadConfigLine, DecodesWindows1252)
 {
     EXPECT_EQ(Lines("Gr\xF6\xDF" "e;x\r\n", 300), Strings{"Gr\u00F6\u00DFe"});
-    EXPECT_EQ(Lines("Gr\u00F6\u00DFe\n", 300), Strings{"Gr\u00F6\u00DFe"});
-    // Cuts count characters, so an umlaut is never split.
+    // Cuts count characters of the file, so an umlaut is never split.
     EXPECT_EQ(Lines("\xE4\xE4\xE4\xE4\n", 3), Strings{"\u00E4\u00E4"});
-    EXPECT_EQ(Lines("\xEF\xBB\xBF" "first\n\xEF\xBB\xBF" "second\n", 300),
-              (Strings{"first", "\uFEFFsecond"}));  // only a leading byte-order mark goes
+    // Bytes that happen to form UTF-8 are still Windows-1252 characters, so that a name like
+    // "Ã¤" reads back as it was written.
+    EXPECT_EQ(Lines("\xC3\xA4\n", 300), Strings{"\u00C3\u00A4"});
 }
 
 TEST(ReadConfigLine, NulBytesEndTheTextOfTheirLine)
@@ -80,6 +82,11 @@ struct FieldCase {
     int index;
     const char* field;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out)
+{
+    *out << testing::CaseLabel(c.text) << "_" << c.index;
+}
 
 class ListFieldTable : public ::testing::TestWithParam<FieldCase> {};
 
