@@ -89,7 +89,7 @@ std::optional<std::string> FileLineSource::NextLine()
     firstLine_ = false;
     if (!raw.empty() && raw.back() == '\r')
         raw.pop_back();
-    std::string line = DecodeSettingsText(raw);
+    std::string line = Utf8OrWindows1252ToUtf8(raw);
     CutToCharacters(line, kMaxMaskLineLength);
     return line.substr(0, line.find(';'));
 }
