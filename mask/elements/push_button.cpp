@@ -120,12 +120,9 @@ void CPushButton::Press()
 
 bool CPushButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QPushButton::event(event);
 }
@@ -266,12 +263,9 @@ std::string CCheckButton::Text() const
 
 bool CCheckButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QCheckBox::event(event);
 }
@@ -350,12 +344,9 @@ std::string CRadioButton::Text() const
 
 bool CRadioButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QRadioButton::event(event);
 }
