@@ -218,12 +218,7 @@ void CPushButton::paintEvent(QPaintEvent* event)
         painter.setPen(dotted);
         painter.drawRect(r.adjusted(3, 3, -4, -4));
     }
-    painter.setPen(Qt::white);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(Qt::black);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    DrawRaisedEdges(painter, r);
     painter.setPen(ToQColor(ButtonShadowColor()));
     painter.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
     painter.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
