@@ -15,8 +15,20 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Decodes one UTF-8 character at text[pos]; returns its length, or 0 when malformed.
-std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& code_point)
+char EncodeOne(char32_t code_point)
+{
+    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
+        return static_cast<char>(code_point);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == code_point)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+}  // namespace
+
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& code_point)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
@@ -49,19 +61,6 @@ std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& code_poi
     code_point = value;
     return length;
 }
-
-char EncodeOne(char32_t code_point)
-{
-    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
-        return static_cast<char>(code_point);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == code_point)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
-}  // namespace
 
 void AppendUtf8(std::string& out, char32_t code_point)
 {
@@ -103,7 +102,7 @@ std::string Utf8ToWindows1252(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t code_point = 0;
-        std::size_t length = DecodeOne(text, pos, code_point);
+        std::size_t length = DecodeUtf8(text, pos, code_point);
         if (length == 0) {
             out += '?';
             ++pos;
@@ -120,12 +119,19 @@ bool IsValidUtf8(std::string_view bytes)
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         char32_t code_point = 0;
-        std::size_t length = DecodeOne(bytes, pos, code_point);
+        std::size_t length = DecodeUtf8(bytes, pos, code_point);
         if (length == 0)
             return false;
         pos += length;
     }
     return true;
+}
+
+std::string Utf8OrWindows1252ToUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    return Windows1252ToUtf8(bytes);
 }
 
 bool IsAscii(std::string_view bytes)
@@ -143,7 +149,7 @@ std::size_t CharacterCount(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t code_point = 0;
-        std::size_t length = DecodeOne(text, pos, code_point);
+        std::size_t length = DecodeUtf8(text, pos, code_point);
         pos += length == 0 ? 1 : length;
         ++count;
     }
@@ -156,7 +162,7 @@ void CutToCharacters(std::string& text, std::size_t max_characters)
     std::size_t count = 0;
     while (pos < text.size() && count < max_characters) {
         char32_t code_point = 0;
-        std::size_t length = DecodeOne(text, pos, code_point);
+        std::size_t length = DecodeUtf8(text, pos, code_point);
         pos += length == 0 ? 1 : length;
         ++count;
     }

@@ -18,6 +18,11 @@ std::string Utf8ToWindows1252(std::string_view text);
 // True when the bytes are well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The text of a file that may be written either way, in UTF-8: well-formed UTF-8 is taken as it
+// is, anything else is read as Windows-1252 (a Windows-1252 text with umlauts practically never
+// is well-formed UTF-8).
+std::string Utf8OrWindows1252ToUtf8(std::string_view bytes);
+
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view bytes);
 
@@ -29,6 +34,10 @@ void CutToCharacters(std::string& text, std::size_t max_characters);
 
 // Cuts a UTF-8 text to at most max_bytes bytes, never inside a character.
 void CutToBytes(std::string& text, std::size_t max_bytes);
+
+// Decodes the UTF-8 character at text[pos] (pos < text.size()) into code_point; returns its
+// length in bytes, or 0 when the bytes there are not a well-formed character.
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& code_point);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);

@@ -36,6 +36,9 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // Unpaired surrogates become '?'.
 std::string WideToAnsi(std::u16string_view wide);
 
+// Value of a hex digit (0-9, a-f, A-F), or -1 for any other character.
+int HexDigit(char c);
+
 // Hexadecimal number of the hex digits of the text (upper or lower case, other characters
 // skipped). Digits beyond 32 bits shift the oldest ones out.
 std::uint32_t HexValue(std::string_view text);

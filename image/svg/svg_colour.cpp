@@ -2,6 +2,8 @@
 // reads as black.
 #include "image/svg/svg_parse.h"
 
+#include "system/text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,19 +22,12 @@ constexpr std::array<std::pair<std::string_view, SvgColour>, 7> kNamedColours = 
     {"magenta", {255, 0, 255}},
 }};
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 SvgColour ParseHex(std::string_view hex)
 {
     std::array<int, 6> digits{};
     const std::size_t count = hex.size() >= 6 ? 6 : hex.size() >= 3 ? 3 : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        digits[i] = HexValue(hex[i]);
+        digits[i] = HexDigit(hex[i]);
         if (digits[i] < 0)
             return {};
     }

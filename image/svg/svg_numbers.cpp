@@ -2,6 +2,8 @@
 // formatter, trimming, lower-casing, and the conversions between the file's 8-bit text and UTF-8.
 #include "image/svg/svg_parse.h"
 
+#include "system/encoding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,40 +19,6 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos)
     while (pos < text.size() && IsDigit(text[pos]))
         ++pos;
     return pos;
-}
-
-// Length of a well-formed UTF-8 sequence starting at `pos`, or 0.
-std::size_t Utf8Length(std::string_view text, std::size_t pos)
-{
-    const unsigned char lead = text[pos];
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || (length > 1 && lead < 0xC2) || pos + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
-// Windows-1252 characters 0x80-0x9F as Unicode code points (undefined ones kept as they are).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -142,29 +110,9 @@ std::string Lower(std::string_view text)
 
 std::string CutUtf8(std::string_view text, std::size_t bytes)
 {
-    if (text.size() <= bytes)
-        return std::string(text);
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-std::string ToUtf8(std::string_view bytes)
-{
-    bool valid = true;
-    for (std::size_t pos = 0; pos < bytes.size() && valid;) {
-        const std::size_t length = Utf8Length(bytes, pos);
-        valid = length > 0;
-        pos += length;
-    }
-    if (valid)
-        return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char c : bytes)
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
-    return out;
+    std::string cut(text);
+    CutToBytes(cut, bytes);
+    return cut;
 }
 
 std::string ToLatin1(std::string_view utf8)
@@ -172,17 +120,12 @@ std::string ToLatin1(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t length = Utf8Length(utf8, pos);
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(utf8, pos, code);
         if (length == 0) {
             out += '?';
             ++pos;
             continue;
-        }
-        unsigned code = static_cast<unsigned char>(utf8[pos]);
-        if (length > 1) {
-            code &= 0x3F >> (length - 1);
-            for (std::size_t i = 1; i < length; ++i)
-                code = code << 6 | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
         }
         out += code <= 0xFF ? static_cast<char>(code) : '?';
         pos += length;

@@ -52,8 +52,6 @@ std::string_view Trim(std::string_view text);
 std::string Lower(std::string_view text);
 // Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
 std::string CutUtf8(std::string_view text, std::size_t bytes);
-// File bytes as UTF-8: valid UTF-8 stays, anything else is read as Windows-1252 / Latin-1.
-std::string ToUtf8(std::string_view bytes);
 // UTF-8 as ISO-8859-1 for the written file; characters beyond it become '?'.
 std::string ToLatin1(std::string_view utf8);
 // A number as "%lf" would print it, without trailing zeros and point, in any locale.

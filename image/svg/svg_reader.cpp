@@ -2,6 +2,8 @@
 // list of elements with their colours, styles and combined transforms.
 #include "image/svg/svg_parse.h"
 
+#include "system/encoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -440,7 +442,8 @@ bool SvgDrawing::ReadSvgText(std::string_view content)
         return false;
     ClearSvg();
     Reader reader(*this);
-    reader.Scan(ToUtf8(content));
+    // The file is read as UTF-8, or as Windows-1252 when it is not well-formed UTF-8.
+    reader.Scan(Utf8OrWindows1252ToUtf8(content));
     if (reader.Finish())
         return true;
     ClearSvg();

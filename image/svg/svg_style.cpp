@@ -40,6 +40,25 @@ void ParseDeclaration(std::string_view property, std::string_view value, SvgStyl
     }
 }
 
+// Copies the properties `from` sets onto `into` (an element or another class).
+template <class Target>
+void CopySetProperties(const SvgStyleClass& from, Target& into)
+{
+    if (from.sets & kSvgSetsFill) {
+        into.fillOn = from.fillOn;
+        into.fill = from.fill;
+    }
+    if (from.sets & kSvgSetsStroke) {
+        into.strokeOn = from.strokeOn;
+        into.stroke = from.stroke;
+    }
+    if (from.sets & kSvgSetsStrokeWidth) into.strokeWidth = from.strokeWidth;
+    if (from.sets & kSvgSetsFontSize) into.fontSize = from.fontSize;
+    if (from.sets & kSvgSetsFontFamily) into.fontFamily = from.fontFamily;
+    if (from.sets & kSvgSetsFontStyle) into.fontStyle = from.fontStyle;
+    if (from.sets & kSvgSetsFontWeight) into.fontWeight = from.fontWeight;
+}
+
 }  // namespace
 
 void ParseDeclarations(std::string_view declarations, SvgStyleClass& style)
@@ -58,37 +77,13 @@ void ParseDeclarations(std::string_view declarations, SvgStyleClass& style)
 
 int ApplyStyle(const SvgStyleClass& style, SvgElement& element)
 {
-    if (style.sets & kSvgSetsFill) {
-        element.fillOn = style.fillOn;
-        element.fill = style.fill;
-    }
-    if (style.sets & kSvgSetsStroke) {
-        element.strokeOn = style.strokeOn;
-        element.stroke = style.stroke;
-    }
-    if (style.sets & kSvgSetsStrokeWidth) element.strokeWidth = style.strokeWidth;
-    if (style.sets & kSvgSetsFontSize) element.fontSize = style.fontSize;
-    if (style.sets & kSvgSetsFontFamily) element.fontFamily = style.fontFamily;
-    if (style.sets & kSvgSetsFontStyle) element.fontStyle = style.fontStyle;
-    if (style.sets & kSvgSetsFontWeight) element.fontWeight = style.fontWeight;
+    CopySetProperties(style, element);
     return style.sets;
 }
 
 void MergeStyle(SvgStyleClass& into, const SvgStyleClass& from)
 {
-    if (from.sets & kSvgSetsFill) {
-        into.fillOn = from.fillOn;
-        into.fill = from.fill;
-    }
-    if (from.sets & kSvgSetsStroke) {
-        into.strokeOn = from.strokeOn;
-        into.stroke = from.stroke;
-    }
-    if (from.sets & kSvgSetsStrokeWidth) into.strokeWidth = from.strokeWidth;
-    if (from.sets & kSvgSetsFontSize) into.fontSize = from.fontSize;
-    if (from.sets & kSvgSetsFontFamily) into.fontFamily = from.fontFamily;
-    if (from.sets & kSvgSetsFontStyle) into.fontStyle = from.fontStyle;
-    if (from.sets & kSvgSetsFontWeight) into.fontWeight = from.fontWeight;
+    CopySetProperties(from, into);
     into.sets |= from.sets;
 }
 

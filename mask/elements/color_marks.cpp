@@ -1,20 +1,11 @@
 // Colour marks of a colour text (see color_marks.h).
 #include "mask/elements/color_marks.h"
 
+#include "system/text.h"
+
 namespace kivrano {
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The colour of a mark at `at` ('#' plus six digits), or -1 when there is none.
 long MarkAt(const std::string& text, size_t at)

@@ -113,12 +113,9 @@ void CComboText::hidePopup()
 
 bool CComboText::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QComboBox::event(event);
 }

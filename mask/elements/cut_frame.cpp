@@ -29,6 +29,13 @@ PixelRect ShiftInside(PixelRect rect, const PixelRect& outer)
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
+// The part of `rect` inside `outer`: each edge held back at the edge of `outer`.
+PixelRect CutTo(const PixelRect& rect, const PixelRect& outer)
+{
+    return {std::max(rect.left, outer.left), std::max(rect.top, outer.top),
+            std::min(rect.right, outer.right), std::min(rect.bottom, outer.bottom)};
+}
+
 // A pixel coordinate from a double, kept far inside the int range so that absurd inputs (a
 // lock of 1e9, a frame beyond any photo) give a refused frame instead of an overflow.
 int ToPixel(double value)
@@ -125,13 +132,8 @@ PixelRect CutFrameDrag::ResizeEdge(int x, int y) const
         r.left += dx;
     if (zone_ == ZoneRight)
         r.right += dx;
-    if (lock_ <= 0) {
-        r.left = std::max(r.left, image_.left);
-        r.right = std::min(r.right, image_.right);
-        r.top = std::max(r.top, image_.top);
-        r.bottom = std::min(r.bottom, image_.bottom);
-        return r;
-    }
+    if (lock_ <= 0)
+        return CutTo(r, image_);
     // The other dimension follows, centred on the frame.
     if (horizontal) {
         int height = Scaled(r.width(), lock_);
@@ -156,13 +158,8 @@ PixelRect CutFrameDrag::ResizeCorner(int x, int y) const
     PixelRect r = start_;
     (movesLeft ? r.left : r.right) += dx;
     (movesTop ? r.top : r.bottom) += dy;
-    if (lock_ <= 0) {
-        r.left = std::max(r.left, image_.left);
-        r.right = std::min(r.right, image_.right);
-        r.top = std::max(r.top, image_.top);
-        r.bottom = std::min(r.bottom, image_.bottom);
-        return r;
-    }
+    if (lock_ <= 0)
+        return CutTo(r, image_);
     // Anchored at the opposite corner; the height follows the width.
     int height = Scaled(r.width(), lock_);
     if (movesTop)

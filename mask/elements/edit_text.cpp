@@ -152,13 +152,9 @@ bool CEditText::ValueValid() const
 
 bool CEditText::event(QEvent* event)
 {
-    // Tab and back-tab are the framework's, not the widget chain's.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QLineEdit::event(event);
 }
@@ -355,12 +351,9 @@ std::string CMultiLineEdit::Text() const
 
 bool CMultiLineEdit::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QPlainTextEdit::event(event);
 }

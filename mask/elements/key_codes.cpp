@@ -43,4 +43,12 @@ int FrameworkKey(const QKeyEvent* event)
     }
 }
 
+QKeyEvent* TabKeyPress(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return nullptr;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? key : nullptr;
+}
+
 }  // namespace kivrano

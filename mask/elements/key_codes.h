@@ -2,6 +2,7 @@
 // translation from Qt key events.
 #pragma once
 
+class QEvent;
 class QKeyEvent;
 
 namespace kivrano {
@@ -15,6 +16,11 @@ enum KeyCode {
 // The key code of a key event, 0 for keys the framework does not route. Shift+Tab gives the
 // back-tab code; Return and the keypad Enter both give 13.
 int FrameworkKey(const QKeyEvent* event);
+
+// The key event when `event` is a Tab or Backtab key press, otherwise null. The elements' event()
+// hands such a key to their own keyPressEvent: moving the focus is the framework's, not the
+// widget chain's.
+QKeyEvent* TabKeyPress(QEvent* event);
 
 // The code of the event that NavigateKey sends for `key`, the key itself.
 inline bool IsFunctionKey(int key) { return key >= KeyF1 && key <= KeyF12; }

@@ -51,14 +51,6 @@ bool RouteListKey(CElement& element, QKeyEvent* event)
     }
 }
 
-bool IsTabKey(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-}
-
 Qt::Alignment ColumnAlignment(int align)
 {
     if (align == ALIGN_LEFT)
@@ -219,8 +211,8 @@ void CListFeld::contextMenuEvent(QContextMenuEvent* event)
 
 bool CListFeld::event(QEvent* event)
 {
-    if (IsTabKey(event)) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
         return true;
     }
     return QTreeWidget::event(event);
@@ -296,8 +288,8 @@ void CTreeList::Fill(const std::vector<TreeItem>& items)
 
 bool CTreeList::event(QEvent* event)
 {
-    if (IsTabKey(event)) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
         return true;
     }
     return QTreeWidget::event(event);

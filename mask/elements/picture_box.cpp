@@ -225,12 +225,7 @@ void CPictureBox::paintEvent(QPaintEvent*)
     }
     const QRect r = rect();
     if (style_.thinFrame) {
-        painter.setPen(Qt::white);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(Qt::black);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        DrawRaisedEdges(painter, r);
     } else if (style_.invertFrame) {
         painter.setPen(ToQColor(ButtonShadowColor()));
         painter.drawLine(r.topLeft(), r.topRight());

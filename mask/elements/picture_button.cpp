@@ -209,15 +209,8 @@ void CPictureButton::paintEvent(QPaintEvent*)
             }
         }
     }
-    if (style_.thinFrame) {
-        const QRect r = rect();
-        painter.setPen(Qt::white);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(Qt::black);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    }
+    if (style_.thinFrame)
+        DrawRaisedEdges(painter, rect());
     DrawCaption(painter, rect().adjusted(5, 5, -6, -6), CaptionLines(QPushButton::text()));
 }
 

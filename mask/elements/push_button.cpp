@@ -120,12 +120,9 @@ void CPushButton::Press()
 
 bool CPushButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QPushButton::event(event);
 }
@@ -221,12 +218,7 @@ void CPushButton::paintEvent(QPaintEvent* event)
         painter.setPen(dotted);
         painter.drawRect(r.adjusted(3, 3, -4, -4));
     }
-    painter.setPen(Qt::white);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(Qt::black);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    DrawRaisedEdges(painter, r);
     painter.setPen(ToQColor(ButtonShadowColor()));
     painter.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
     painter.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
@@ -266,12 +258,9 @@ std::string CCheckButton::Text() const
 
 bool CCheckButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QCheckBox::event(event);
 }
@@ -350,12 +339,9 @@ std::string CRadioButton::Text() const
 
 bool CRadioButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
+    if (QKeyEvent* key = TabKeyPress(event)) {
+        keyPressEvent(key);
+        return true;
     }
     return QRadioButton::event(event);
 }

@@ -89,9 +89,7 @@ std::optional<std::string> FileLineSource::NextLine()
     firstLine_ = false;
     if (!raw.empty() && raw.back() == '\r')
         raw.pop_back();
-    // Mask files written by earlier installations are Windows-1252; files edited on Linux are
-    // usually UTF-8. A line that is well-formed UTF-8 is taken as it is.
-    std::string line = IsValidUtf8(raw) ? raw : Windows1252ToUtf8(raw);
+    std::string line = Utf8OrWindows1252ToUtf8(raw);
     CutToCharacters(line, kMaxMaskLineLength);
     return line.substr(0, line.find(';'));
 }

@@ -2,6 +2,7 @@
 #include "mask/ui/colors.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 namespace kivrano {
@@ -59,6 +60,16 @@ void FillPalette(QWidget* widget, uint32_t foreground, uint32_t background)
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
+}
+
+void DrawRaisedEdges(QPainter& painter, const QRect& r)
+{
+    painter.setPen(Qt::white);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(Qt::black);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
 }
 
 }  // namespace kivrano

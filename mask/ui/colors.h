@@ -1,6 +1,6 @@
 // Colours of the mask framework on Qt: the 0x00BBGGRR values of the mask records as QColor, the
 // system colours the named colours stand for, and filling a widget's palette from an element's
-// colour pair.
+// colour pair, and the light and dark edges of a raised button.
 #pragma once
 
 #include <QColor>
@@ -9,6 +9,8 @@
 
 #include "mask/lang/mask_palette.h"
 
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace kivrano {
@@ -30,5 +32,9 @@ void FillMaskPaletteFromDesktop();
 // Sets the text and background roles of `widget` (window, base, button and their text roles) to
 // the pair; a transparent background leaves the background unpainted.
 void FillPalette(QWidget* widget, uint32_t foreground, uint32_t background);
+
+// The edges of a raised button around `r`: white at the top and left, black at the bottom and
+// right. Leaves the painter's pen black.
+void DrawRaisedEdges(QPainter& painter, const QRect& r);
 
 }  // namespace kivrano

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "mask/ui/colors.h"
+
 namespace kivrano {
 
 CFButton::CFButton(int slot, QWidget* parent) : QAbstractButton(parent), slot_(slot)
@@ -38,12 +40,7 @@ void CFButton::paintEvent(QPaintEvent*)
     const QRect r = rect();
     painter.fillRect(r, palette().color(QPalette::Button));
     const QColor grey = palette().color(QPalette::Dark);
-    painter.setPen(Qt::white);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(Qt::black);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    DrawRaisedEdges(painter, r);
     painter.setPen(grey);
     painter.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
     painter.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);

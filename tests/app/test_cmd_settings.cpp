@@ -1,4 +1,5 @@
 // kivrano-tool settings: the printed fields and their order, --write, and argument errors.
+#include "tests/system/run_command.h"
 #include "tests/system/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,11 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-struct ToolResult {
-    int exit_code = -1;
-    std::string output;
-};
+using ToolResult = testing::CommandRun;
 
 ToolResult RunTool(const std::string& arguments)
 {
-    ToolResult result;
-    std::string command = std::string(KIVRANO_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, read);
-    int status = ::pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::RunCommand(std::string(KIVRANO_TOOL) + " " + arguments + " 2>&1");
 }
 
 TEST(ToolSettings, PrintsEveryFieldInTableOrder)
@@ -43,7 +30,7 @@ TEST(ToolSettings, PrintsEveryFieldInTableOrder)
     WriteBytes(base / "ini/format.txt", "Visum 5x5,591,591,2,1;\r\nGr\xF6\xDF" "e,1,2,3,0\r\n");
     WriteBytes(base / "ini/korrektur.txt", "1,2,3,4,5,6,1,7,8,9;\r\n");
     ToolResult result = RunTool("settings --base '" + base.Path() + "'");
-    ASSERT_EQ(result.exit_code, 0) << result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string& out = result.output;
     std::vector<std::string> in_order = {
         "printer 1 name: \n", "printer 1 max width: 0.0\n", "printer 3 extra length: 0\n",
@@ -71,7 +58,7 @@ TEST(ToolSettings, WriteStoresTheFilesAndFailsWhenItCannot)
 {
     TempFolder base;
     ToolResult result = RunTool("settings --write --base '" + base.Path() + "'");
-    ASSERT_EQ(result.exit_code, 0) << result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     std::string init = ReadBytes(base / "ini/init.txt");
     EXPECT_NE(init.find("1818,1228; Druckformat: Pixel-X, Pixel-Y\r\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(base / "ini/korrektur.txt"), "0,0,0,0,0,0,0,0,0,0;\r\n");
@@ -80,18 +67,18 @@ TEST(ToolSettings, WriteStoresTheFilesAndFailsWhenItCannot)
     TempFolder blocked;
     WriteBytes(blocked / "ini", "a file where the folder belongs");
     result = RunTool("settings --write --base '" + blocked.Path() + "'");
-    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("could not write"), std::string::npos);
 }
 
 TEST(ToolSettings, BadArgumentsAndHelp)
 {
     TempFolder base;
-    EXPECT_EQ(RunTool("settings --bogus").exit_code, 2);
-    EXPECT_EQ(RunTool("settings --base '" + base.Path() + "/none'").exit_code, 2);
+    EXPECT_EQ(RunTool("settings --bogus").exitCode, 2);
+    EXPECT_EQ(RunTool("settings --base '" + base.Path() + "/none'").exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(base / "none"));
     ToolResult help = RunTool("--help");
-    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("settings [--base DIR] [--write]"), std::string::npos);
 }
 

@@ -1,6 +1,8 @@
 // Test helpers: temporary folders, PNG output of pictures, external programs, small file I/O.
 #include "test_support.h"
 
+#include "tests/system/run_command.h"
+
 #include <QPainter>
 
 #include <array>
@@ -45,17 +47,10 @@ QImage WithMargin(const CPicture& picture, int margin)
 
 int Run(const std::string& command, std::string* output)
 {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buffer;
-    std::string collected;
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        collected.append(buffer.data(), n);
-    const int status = pclose(pipe);
+    const kivrano::testing::CommandRun run = kivrano::testing::RunCommand(command);
     if (output)
-        *output = collected;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *output = run.output;
+    return run.exitCode;
 }
 
 bool HaveProgram(const std::string& name)

@@ -1,6 +1,7 @@
 // The corrections: each step's formula on chosen values, the pipeline's order and its
 // measurements, and the fused pipeline against the single steps run one after another.
 #include "image/picture.h"
+#include "tests/image/picture_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,10 @@
 #include <vector>
 
 using kivrano::CPicture;
+using kivrano::test::Grey;
+using kivrano::test::Pixels;
 
 namespace {
-
-std::uint32_t Grey(int level)
-{
-    return static_cast<std::uint32_t>(level) * 0x010101u;
-}
 
 std::uint32_t Rgb(int red, int green, int blue)
 {
@@ -47,15 +45,6 @@ CPicture Noise(int width, int height, unsigned seed)
         for (int x = 0; x < width; ++x)
             picture.SetPixel(x, y, random() & 0xFFFFFF);
     return picture;
-}
-
-std::vector<std::uint32_t> Pixels(const CPicture& picture)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            pixels.push_back(picture.GetPixel(x, y));
-    return pixels;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hand-computed fixtures, and refusals that leave the picture untouched.
 #include "image/geometry/resample.h"
 #include "image/picture.h"
+#include "tests/image/picture_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,10 @@
 #include <vector>
 
 using kivrano::CPicture;
+using kivrano::test::Coordinates;
+using kivrano::test::Pixels;
 
 namespace {
-
-// Every pixel distinct: red = x, green = y, blue = 100.
-CPicture Coordinates(int width, int height)
-{
-    CPicture picture;
-    picture.CreateBlank(width, height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.SetPixel(x, y, 0x640000u | static_cast<std::uint32_t>(y) << 8 | x);
-    return picture;
-}
 
 // red = x * x and green = y * y, so a window's average tells which columns and rows it covered.
 CPicture Squares(int width, int height)
@@ -35,15 +27,6 @@ CPicture Squares(int width, int height)
         for (int x = 0; x < width; ++x)
             picture.SetPixel(x, y, 0x320000u | static_cast<std::uint32_t>(y * y) << 8 | (x * x));
     return picture;
-}
-
-std::vector<std::uint32_t> Pixels(const CPicture& picture)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            pixels.push_back(picture.GetPixel(x, y));
-    return pixels;
 }
 
 int MeanOfSquares(int from, int to)

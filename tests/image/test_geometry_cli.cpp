@@ -1,6 +1,7 @@
 // kivrano-tool image: the operations run in the order given and give the same pixels as the
 // members called directly; malformed commands (status 2) and failures (status 1) write no file.
 #include "image/picture.h"
+#include "tests/image/picture_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using kivrano::CPicture;
+using kivrano::test::Pixels;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,15 +68,6 @@ protected:
     fs::path folder_;
     CPicture source_;
 };
-
-std::vector<std::uint32_t> Pixels(const CPicture& picture)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            pixels.push_back(picture.GetPixel(x, y));
-    return pixels;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Rotation by degrees with hole filling, and the display copy: fitted sizes, reduction windows,
 // the last-row fallback of height-limited fits, and interpolated enlargement.
 #include "image/picture.h"
+#include "tests/image/picture_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,11 @@
 #include <vector>
 
 using kivrano::CPicture;
+using kivrano::test::Grey;
+using kivrano::test::Coordinates;
+using kivrano::test::Pixels;
 
 namespace {
-
-CPicture Coordinates(int width, int height)
-{
-    CPicture picture;
-    picture.CreateBlank(width, height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.SetPixel(x, y, 0x640000u | static_cast<std::uint32_t>(y) << 8 | x);
-    return picture;
-}
-
-std::vector<std::uint32_t> Pixels(const CPicture& picture)
-{
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            pixels.push_back(picture.GetPixel(x, y));
-    return pixels;
-}
-
-std::uint32_t Grey(int level)
-{
-    return static_cast<std::uint32_t>(level) * 0x010101u;
-}
 
 // The value (0..255) of a channel of the display copy; all tests use grey pictures.
 int DisplayLevel(const CPicture& picture, int x, int y)

@@ -1,5 +1,6 @@
 // The exif, probe and thumbs commands of kivrano-tool, run as a user runs them.
 #include "picture_fixtures.h"
+#include "tests/system/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,15 @@ using namespace kivrano::test;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
+using ToolRun = kivrano::testing::CommandRun;
 
 ToolRun Tool(const std::string& arguments)
 {
-    ToolRun run;
 #ifdef KIVRANO_TOOL
-    std::FILE* pipe = popen((std::string("'") + KIVRANO_TOOL + "' " + arguments + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return kivrano::testing::RunCommand(std::string("'") + KIVRANO_TOOL + "' " + arguments + " 2>/dev/null");
+#else
+    return {};
 #endif
-    return run;
 }
 
 class ToolCommands : public ::testing::Test {

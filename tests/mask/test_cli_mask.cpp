@@ -1,5 +1,7 @@
 // kivrano-tool mask: the layout report of a mask from the string table or a .msk file, and the
 // exit codes of bad calls.
+#include "tests/system/run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,25 +13,11 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
+using ToolRun = kivrano::testing::CommandRun;
 
 ToolRun RunTool(const std::string& arguments)
 {
-    std::string command = std::string(KIVRANO_TOOL) + " mask " + arguments + " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, read);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kivrano::testing::RunCommand(std::string(KIVRANO_TOOL) + " mask " + arguments + " 2>&1");
 }
 
 TEST(MaskCommand, ReportsTheLayoutOfAStringTableMask)

@@ -61,6 +61,40 @@ TEST(Encoding, CharactersOutsideTheCodePageAndMalformedBytesBecomeQuestionMarks)
     EXPECT_EQ(Utf8ToWindows1252("\xE2\x82\xAC"), "\x80");  // but the euro sign is there
 }
 
+TEST(Encoding, TextIsWindows1252UnlessItIsWellFormedUtf8)
+{
+    EXPECT_EQ(Utf8OrWindows1252ToUtf8("Gr\xF6\xDF" "e"), "Gr\u00F6\u00DFe");
+    EXPECT_EQ(Utf8OrWindows1252ToUtf8("Gr\u00F6\u00DFe"), "Gr\u00F6\u00DFe");
+    EXPECT_EQ(Utf8OrWindows1252ToUtf8("plain"), "plain");
+    // A surrogate is not well-formed UTF-8, so its bytes are Windows-1252 characters.
+    EXPECT_EQ(Utf8OrWindows1252ToUtf8("\xED\xA0\x80"), "\u00ED\u00A0\u20AC");
+}
+
+TEST(Encoding, DecodingGivesTheCharacterAndItsLength)
+{
+    struct Case {
+        const char* text;
+        char32_t code_point;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1},
+        {"\u00E4x", U'\u00E4', 2},
+        {"\u20AC", U'\u20AC', 3},
+        {"\U0001F600", U'\U0001F600', 4},
+        {"\xC0\x80", 0, 0},           // overlong
+        {"\xED\xA0\x80", 0, 0},       // surrogate
+        {"\xE2\x82", 0, 0},           // cut short
+        {"\x80", 0, 0},               // continuation byte alone
+    };
+    for (const Case& c : cases) {
+        char32_t code_point = 0;
+        EXPECT_EQ(DecodeUtf8(c.text, 0, code_point), c.length) << c.text;
+        if (c.length > 0)
+            EXPECT_EQ(code_point, c.code_point) << c.text;
+    }
+}
+
 TEST(Encoding, CuttingNeverSplitsACharacter)
 {
     std::string text = "a\u00E4\u20ACb";  // 1 + 2 + 3 + 1 bytes
