@@ -1,0 +1,112 @@
+// The photo list and the application state: the photos the operator works on (at most 300
+// entries, filled from index 0) with their counts, turns, crops and corrections, and the chosen
+// print format with the flags that go with it. Plain records; the station's event handlers, the
+// thumbnail workers, the editor, printing and saving all read and write these.
+#pragma once
+
+#include "app/core/correction_values.h"
+#include "app/settings/settings.h"
+
+#include <array>
+#include <string>
+
+namespace kivrano {
+
+constexpr int kMaxPhotos = 300;
+constexpr int kThumbnailsPerPage = 6;
+constexpr int kThumbnailLongSide = 180;
+constexpr std::size_t kMaxPhotoPathCharacters = 299;
+constexpr std::size_t kMaxThumbnailPathCharacters = 199;
+
+// Passport formats at 300 dpi (35 x 45 mm).
+constexpr int kPassportWidth = 413;
+constexpr int kPassportHeight = 531;
+
+enum class FormatMode { EuPassport = 0, PrivatePassport = 1, Portrait = 2, SpecialFormat = 3 };
+
+// A crop in pixels; empty when left >= right or top >= bottom.
+struct CropRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    friend bool operator==(const CropRect&, const CropRect&) = default;
+};
+
+struct PhotoEntry {
+    std::string file_path;       // full path of the photo file
+    std::string thumbnail_path;  // tmp/thumb_NNN.jpg with the entry index
+    int print_count = 0;
+    int rotation = 0;            // quarter turns clockwise, 0..3
+    int white_border = 0;        // millimetres, 0..99, special formats only
+    int photo_width = 0;         // loaded upright (EXIF applied), rotation not applied
+    int photo_height = 0;
+    int thumb_width = 0;         // longer side 180
+    int thumb_height = 0;
+    CropRect full_crop;          // in pixels of the turned photo; empty = not computed yet
+    CropRect thumb_crop;         // the same in thumbnail pixels
+    CorrectionValues corrections;
+    bool corrections_set = false;  // the editor has been opened for this photo
+    bool landscape = false;        // fixed-format mode: the special format turned for this photo
+    bool fit = false;              // special format: fit the whole photo (white margins)
+};
+
+// Everything that clearing the selection sets back to zero in one step.
+struct PhotoList {
+    std::array<PhotoEntry, kMaxPhotos> entries{};
+    int count = 0;
+    int current_page = 0;
+    int page_count = 0;
+    int editor_entry = 0;
+    int free_width = 0;   // size for a special format whose own size is 0
+    int free_height = 0;
+    bool auto_correction_on = false;
+    bool keep_values = false;
+    std::string save_folder;
+    bool save_all = false;
+    bool overwrite = false;
+};
+
+struct AppState {
+    PhotoList list;
+    Settings settings;
+    CorrectionValues auto_correction;   // korrektur.txt
+    CorrectionValues base_corrections;  // the editor shows values relative to these
+    FormatMode mode = FormatMode::EuPassport;
+    int selected_special_format = -1;
+    bool fixed_format_mode = false;
+    int portrait_width = kDefaultPrintFormatY;   // the print format turned, fixed at start-up
+    int portrait_height = kDefaultPrintFormatX;
+};
+
+// Empties the list (count 0, page 0, every entry zero); keeps the format mode and the settings.
+void ClearPhotoList(AppState& state);
+
+// Pages of six: (count - 1) / 6 + 1 when count > 0, else 0.
+int PageCount(int count);
+
+// Index of slot 0..5 of the current page, or -1 when that slot shows no photo.
+int EntryOfSlot(const AppState& state, int slot);
+
+// Width and height of the format for this entry in the current mode (pixels at 300 dpi): the
+// passport size, the turned print format, or the selected special format (exchanged when the
+// entry's landscape flag is set, the free size when either side is 0).
+void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int& height);
+
+// Default crops: the largest rectangle of the format's aspect, centred in the turned photo;
+// full and thumbnail crops computed independently from their own sizes. In the three fixed
+// modes the selected special format is set to -1.
+void ResetCrop(AppState& state, PhotoEntry& entry);
+
+// Crops for the selected special format after the entry's fit flag.
+void FitCrop(const AppState& state, PhotoEntry& entry);
+
+// The centred crop of aspect height/width = format_height/format_width in a picture of
+// width x height pixels.
+CropRect CentredCrop(int width, int height, int format_width, int format_height);
+
+}  // namespace kivrano
