@@ -2,7 +2,6 @@
 // with every format; a command line naming a special format locks it to that format.
 #include "app/station/start_up.h"
 #include "mask/ui/main_window.h"
-#include "system/program_folders.h"
 
 #include <QApplication>
 
@@ -10,11 +9,8 @@ int main(int argc, char** argv)
 {
     using namespace kivrano;
     const std::string fixed_format = FixedFormatName(argc, argv);
-    const std::string program_folder = ProgramFolder();
-    if (!program_folder.empty())
-        SetBaseFolder(program_folder);
     QApplication app(argc, argv);
-    InitStation(fixed_format);
+    InitStation(fixed_format, ProgramFolder());
     CMainFrame window;
     window.showMaximized();
     return app.exec();

@@ -13,7 +13,6 @@
 #include "mask/dialogs/progress_runner.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
-#include "system/program_folders.h"
 
 namespace kivrano::cli {
 
@@ -68,13 +67,12 @@ int RunOperate(const std::vector<std::string>& args)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    SetBaseFolder(parsed.base);
     int argc = 1;
     char name[] = "kivrano";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     OperatorSession session(std::cout);
-    InitStation(parsed.fixed);
+    InitStation(parsed.fixed, parsed.base);
     int status = 0;
     {
         CMainFrame window;

@@ -6,6 +6,7 @@
 #include "app/station/usb_start.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/mask_manager.h"
+#include "system/program_folders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ std::string ProgramFolder()
     return error ? std::string() : program.parent_path().string();
 }
 
-void InitStation(const std::string& fixed_format_name)
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder)
 {
     MaskManager& manager = MaskManager::Instance();
     manager.InitMaskFramework(
@@ -59,6 +60,8 @@ void InitStation(const std::string& fixed_format_name)
             QTimer::singleShot(kUpdateCheckDelayMs, [] { RunUpdateCheck(); });
         },
         [] {});
+    if (!program_folder.empty())
+        SetBaseFolder(program_folder);
     WindowOptions& options = manager.Options();
     options.toolBar = false;
     options.functionKeyBar = false;

@@ -18,7 +18,8 @@ std::string ProgramFolder();
 // starts the station and, when the fixed format does not exist, ends the program with exit code
 // 1), the update hook, the window options (logo bar with its three bitmaps, no tool bar, no
 // function-key bar, background red 191, green 227, blue 223; in fixed-format mode no logo bar and
-// a borderless window), the table windows, the station's parts and the drive lookup.
-void InitStation(const std::string& fixed_format_name);
+// a borderless window), the table windows, the station's parts and the drive lookup. The program
+// folder (ini, tmp and the other folders below it) is `program_folder`.
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder);
 
 }  // namespace kivrano
