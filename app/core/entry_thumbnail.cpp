@@ -52,17 +52,19 @@ int MakeEntryThumbnails(AppState& state, const int* indices, int count)
     for (int k = 0; k < count; ++k) {
         PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
         const ThumbnailResult& result = results[static_cast<std::size_t>(k)];
-        if (!result.ok) {
+        if (!result.decoded) {
             entry.unreadable = true;
             continue;
         }
+        // A photo that was read but whose thumbnail could not be written keeps its sizes, so
+        // crops and the editor work; the thumbnail is tried again at the next page refresh.
         entry.photo_width = result.photoWidth;
         entry.photo_height = result.photoHeight;
         entry.thumb_width = result.thumbWidth;
         entry.thumb_height = result.thumbHeight;
         ApplySpecialFormatTurn(state, entry);
         ResetCrop(state, entry);
-        ++made;
+        made += result.ok ? 1 : 0;
     }
     return made;
 }
