@@ -12,6 +12,7 @@
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_runner.h"
 #include "mask/dialogs/show_message.h"
+#include "mask/elements/combo_text.h"
 #include "mask/elements/picture_box.h"
 #include "mask/ui/mask_manager.h"
 #include "system/files.h"
@@ -165,8 +166,11 @@ void Station::ShowPage()
         std::error_code error;
         std::filesystem::remove(ThumbnailPath(i), error);
     }
-    if (state_.mode == FormatMode::SpecialFormat && state_.selected_special_format < 0)
+    if (state_.mode == FormatMode::SpecialFormat && state_.selected_special_format < 0) {
         state_.selected_special_format = 0;
+        if (auto* list = Element<CComboText>(panel_, panel::kSpecialList))
+            list->SetSelection(0);
+    }
     list.page_count = PageCount(list.count);
     if (list.count == 0) {
         list.current_page = 0;
