@@ -70,8 +70,9 @@ std::string DecodeMountInfoField(std::string_view field)
     std::string decoded;
     decoded.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
-        const bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctalDigit(field[i + 1]) &&
-                            IsOctalDigit(field[i + 2]) && IsOctalDigit(field[i + 3]);
+        const bool escape = field[i] == '\\' && i + 3 < field.size() &&
+                            IsOctalDigit(field[i + 1]) && IsOctalDigit(field[i + 2]) &&
+                            IsOctalDigit(field[i + 3]);
         const int value = escape ? (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
                                        (field[i + 3] - '0')
                                  : 0;

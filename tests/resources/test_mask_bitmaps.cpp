@@ -171,12 +171,16 @@ TEST(DateStampGlyphs, AreDarkFiguresOnALightGroundEachOfItsOwn)
     for (int digit = 0; digit <= 9; ++digit) {
         const CPicture glyph = LoadGlyph(kDigitGlyph + digit);
         // The ground is light all round, the figure a tall dark shape inside it.
-        for (int x = 0; x < glyph.Width(); ++x)
-            EXPECT_FALSE(IsDark(glyph.GetPixel(x, 0)) || IsDark(glyph.GetPixel(x, glyph.Height() - 1)))
+        const int right = glyph.Width() - 1;
+        const int bottom = glyph.Height() - 1;
+        for (int x = 0; x <= right; ++x)
+            EXPECT_FALSE(IsDark(glyph.GetPixel(x, 0)) || IsDark(glyph.GetPixel(x, bottom)))
                 << digit;
-        const auto [top, bottom] = InkRows(glyph);
-        EXPECT_GE(bottom - top + 1, 18) << digit;
-        EXPECT_LE(bottom - top + 1, 30) << digit;
+        for (int y = 0; y <= bottom; ++y)
+            EXPECT_FALSE(IsDark(glyph.GetPixel(0, y)) || IsDark(glyph.GetPixel(right, y))) << digit;
+        const auto [inkTop, inkBottom] = InkRows(glyph);
+        EXPECT_GE(inkBottom - inkTop + 1, 18) << digit;
+        EXPECT_LE(inkBottom - inkTop + 1, 30) << digit;
         digits.push_back(test::Pixels(glyph));
     }
     for (std::size_t a = 0; a < digits.size(); ++a) {

@@ -17,6 +17,8 @@ inline constexpr const char* kUsbPath =
     "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0";
 inline constexpr const char* kUsbHubPath =
     "pci0000:00/0000:00:14.0/usb1/1-3/1-3.2/1-3.2:1.0/host7/target7:0:0/7:0:0:0";
+inline constexpr const char* kUsbOpticalPath =
+    "pci0000:00/0000:00:14.0/usb2/2-2/2-2:1.0/host9/target9:0:0/9:0:0:0";
 inline constexpr const char* kFirewirePath =
     "pci0000:00/0000:00:1c.3/0000:04:00.0/fw1/fw1.0/host8/target8:0:0/8:0:0:0";
 inline constexpr const char* kCardReaderPath = "platform/fe320000.mmc/mmc_host/mmc0/mmc0:aaaa";

@@ -124,8 +124,7 @@ protected:
         tree_.AddDisk({"sdc", 8, 32, testing::kUsbHubPath, false, {}});
         tree_.AddDisk({"sdd", 8, 48, testing::kFirewirePath, false, {"sdd1"}});
         tree_.AddDisk({"mmcblk0", 179, 0, testing::kCardReaderPath, true, {"mmcblk0p1"}});
-        tree_.AddDisk({"sr0", 11, 0, "pci0000:00/0000:00:14.0/usb2/2-2/2-2:1.0/host9/target9:0:0/9:0:0:0",
-                       true, {}, "5"});
+        tree_.AddDisk({"sr0", 11, 0, testing::kUsbOpticalPath, true, {}, "5"});
         tree_.AddDisk({"loop0", 7, 0, testing::kVirtualPath, false, {}});
         tree_.Mount("8:1", "/");
         tree_.Mount("8:2", tree_.MountFolder("internal"));
