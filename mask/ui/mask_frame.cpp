@@ -33,6 +33,12 @@ QRect ToQRect(const MaskRect& r)
 // The icon of captioned frames when the mask names none.
 constexpr int kApplicationIconId = 128;
 
+std::uint64_t NextMaskSerial()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 bool ValidElement(const CMask& mask, int element)
 {
     return element >= 0 && element < static_cast<int>(mask.elements.size());
@@ -82,8 +88,11 @@ CMaskFrame::CMaskFrame(MaskRuntime* runtime) : runtime_(runtime)
             icon.fill(Qt::transparent);
         }
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    } else {
+    } else if (mask.noBorder) {
         setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    } else {
+        // A dialog border without a caption: a mask over another one must not float borderless.
+        setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
     }
     setAttribute(Qt::WA_DeleteOnClose, false);
     client_ = new CMaskWnd(this, runtime);
@@ -138,7 +147,7 @@ void CMaskFrame::changeEvent(QEvent* event)
 // ---- MaskRuntime ----
 
 MaskRuntime::MaskRuntime(MaskCallback callbackFunction, bool modalMask)
-    : modal(modalMask), callback(std::move(callbackFunction))
+    : serial(NextMaskSerial()), modal(modalMask), callback(std::move(callbackFunction))
 {
 }
 
@@ -461,6 +470,13 @@ void MaskRuntime::ElementFocusIn(int element)
         SetDefault(element);
 }
 
+void MaskRuntime::CellFocusIn(int element, int column)
+{
+    ElementFocusIn(element);
+    if (!closed)
+        MaskManager::Instance().UpdateCellFunctionKeys(&mask, element, column);
+}
+
 void MaskRuntime::ElementFocusOut(int)
 {
     if (closed)
@@ -504,6 +520,12 @@ void MaskRuntime::FunctionKeysChanged(int element)
 {
     if (!closed)
         MaskManager::Instance().UpdateFunctionKeys(&mask, element);
+}
+
+void MaskRuntime::CellFunctionKeysChanged(int element, int column)
+{
+    if (!closed)
+        MaskManager::Instance().UpdateCellFunctionKeys(&mask, element, column);
 }
 
 void MaskRuntime::SetRadioChecked(int element, bool on)

@@ -58,6 +58,9 @@ public:
     ~MaskRuntime() override;
 
     CMask mask;
+    // Tells this mask apart from every other one opened in the process, also from a later mask
+    // whose records land at the same addresses.
+    const std::uint64_t serial;
     int slot = -1;
     bool modal = false;
     MaskCallback callback;
@@ -85,6 +88,7 @@ public:
     void NavigateKey(int element, int key) override;
     void ElementPressed(int element) override;
     void ElementFocusIn(int element) override;
+    void CellFocusIn(int element, int column) override;
     void ElementFocusOut(int element) override;
     bool NavigationFlag() const override;
     void SetNavigationFlag(bool on) override;
@@ -93,6 +97,7 @@ public:
     void ShowRangeMessage(QWidget* field, const std::string& text) override;
     bool IsDefaultElement(int element) const override;
     void FunctionKeysChanged(int element) override;
+    void CellFunctionKeysChanged(int element, int column) override;
     void SetRadioChecked(int element, bool on) override;
     uint32_t BackgroundColor() const override;
     int BackgroundBrush() const override { return mask.brush; }

@@ -2,6 +2,7 @@
 // icon, buttons and default button; Enter and Escape give the right ids.
 #include "mask/dialogs/message_box.h"
 #include "mask/dialogs/show_message.h"
+#include "resources/resources.h"
 #include "ui_steps.h"
 
 #include <QApplication>
@@ -55,6 +56,12 @@ TEST(ShowMessage, PlainTextUsesThePlatformBoxWithItsIcon)
     });
     EXPECT_TRUE(platformBox);
     EXPECT_EQ(icon, QMessageBox::Warning);
+    // The caption is the application's title, not the name of the program file.
+    QString caption;
+    ShowAndPress("Kein Drucker gefunden", 0x30, Qt::Key_Return,
+                 [&](QWidget* modal) { caption = modal->windowTitle(); });
+    EXPECT_EQ(caption.toStdString(), std::string(ResourceString(128)));
+    EXPECT_NE(caption, QCoreApplication::applicationName());
     EXPECT_EQ(result, kIdOk);
 
     // Yes/No: Escape has no Cancel to go to; the box answers its default.

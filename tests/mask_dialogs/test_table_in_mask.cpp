@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace kivrano {
@@ -28,9 +29,11 @@ const char* kTableMask =
     "  COLUMN EDITTEXT\n"
     "    CXMIN 120\n"
     "    TITLE 'Format'\n"
+    "    FUNTEXT 4 'Suchen', HELPTEXT 'Name des Formats'\n"
     "  COLUMN EDITINT\n"
     "    CXMIN 60, LIMITMIN 0, LIMITMAX 2000\n"
     "    TITLE 'Pixel X'\n"
+    "    FUNTEXT 6 'Messen', HELPTEXT 'Breite in Pixeln'\n"
     "ELEMENT PUSHBUTTON\n"
     "  XPOS 1, YPOS 0\n"
     "  TEXTVALUE 'OK'\n"
@@ -161,6 +164,54 @@ TEST_F(TableInMask, EnterWalksTheRowAndAButtonEventFindsTheCellWritten)
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().element, 1);
     EXPECT_STREQ(rows[1].name, "Neu");
+}
+
+// The function-key bar and the status bar show the labels and the help text of the column whose
+// cell has the focus.
+TEST_F(TableInMask, TheFocusedCellShowsItsColumnsLabelsAndHelp)
+{
+    MaskManager& manager = MaskManager::Instance();
+    manager.Options().functionKeyBar = true;
+    const auto& keys = manager.FunctionKeyTexts();
+    table->SetCurrentCell(0, 1);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), table->Editor(1));
+    EXPECT_EQ(keys[6], "Messen");
+    EXPECT_EQ(keys[4], "");
+    EXPECT_EQ(keys[1], "Hilfe");
+    EXPECT_EQ(window->StatusText().toStdString(), "Breite in Pixeln");
+    Key(Qt::Key_Return);  // to the first cell of the next row
+    ASSERT_EQ(QApplication::focusWidget(), table->Editor(0));
+    EXPECT_EQ(keys[4], "Suchen");
+    EXPECT_EQ(keys[6], "");
+    EXPECT_EQ(window->StatusText().toStdString(), "Name des Formats");
+}
+
+// A binding made for a mask that was closed before it was built is not taken by a table of a
+// later mask, even when that mask's records land where the closed one's were.
+TEST_F(TableInMask, ABindingOfAMaskClosedUnbuiltIsDropped)
+{
+    MaskManager& manager = MaskManager::Instance();
+    const std::string text = kTableMask;
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        CMask* unbuilt = manager.OpenMask({}, false);
+        ASSERT_NE(unbuilt, nullptr);
+        ASSERT_EQ(LoadMaskFromFileBytes(*unbuilt, bytes), kLoadMaskRead);
+        ASSERT_TRUE(BindTable(*unbuilt, 0, RowAccessor, rows, sizeof(Row), 2));
+        manager.CloseTopMask();
+        Settle();
+
+        CMask* later = manager.OpenMask({}, false);
+        ASSERT_NE(later, nullptr);
+        ASSERT_EQ(LoadMaskFromFileBytes(*later, bytes), kLoadMaskRead);
+        BuildMask(later);
+        CTabelle* fresh = TableWindow(later, 0);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->RowCount(), 0) << "attempt " << attempt;
+        manager.CloseTopMask();
+        Settle();
+    }
 }
 
 }  // namespace

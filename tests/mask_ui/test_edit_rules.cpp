@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "mask/elements/edit_rules.h"
+#include "mask/elements/element_style.h"
+#include "tests/support/german_locale.h"
 
 namespace kivrano {
 namespace {
@@ -50,7 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{EditKind::Text, "x", 1, 1, '#', '#'},
         TypedCase{EditKind::Frei, "x", 1, 1, ',', ','},
         TypedCase{EditKind::Int, "12", 5, 9, '3', '3'},          // positions beyond the text
-        TypedCase{EditKind::Int, "12", 1, 1, '\b', '\b'}));      // backspace always
+        TypedCase{EditKind::Int, "12", 1, 1, '\b', '\b'},       // backspace always
+        // Typed with the caret placed by a click: the field still holds the '_' of an empty
+        // date or the thousands point of a formatted amount.
+        TypedCase{EditKind::Date, "__.__.____", 0, 0, '1', '1'},
+        TypedCase{EditKind::Date, "__.__.____", 3, 3, '.', '.'},
+        TypedCase{EditKind::Date, "__.__.____", 0, 0, '_', '\0'},  // '_' is never typed
+        TypedCase{EditKind::Date, "__.__.____", 0, 0, 'x', '\0'},
+        TypedCase{EditKind::Bet, "1.234,50", 8, 8, '9', '9'},
+        TypedCase{EditKind::Bet, "1.234,50", 1, 1, '.', '\0'},     // a second comma
+        TypedCase{EditKind::Bet, "1.234,50", 0, 0, '-', '-'},
+        TypedCase{EditKind::Bet, "1.234,50", 2, 2, 'x', '\0'}));
 
 TEST(EditRules, ReadOnlyAmountAcceptsNothing)
 {
@@ -123,6 +135,78 @@ TEST(EditRules, RangeMessageCarriesTheLimitsOfNumbers)
     EXPECT_EQ(RangeMessage(EditKind::Dec, 0, 2000, 1),
               "Außerhalb des Gültigkeitsbereichs !\n0.0  ...  2000.0");
     EXPECT_EQ(RangeMessage(EditKind::Date, 0, 0, 0), "Außerhalb des Gültigkeitsbereichs !");
+}
+
+// Every column kind gets the element kind of its editor and, through it, its edit kind.
+TEST(EditRules, ColumnKindsMapToTheirEditorsKinds)
+{
+    struct Case {
+        ColumnKind column;
+        ElementKind element;
+        EditKind edit;
+    };
+    const Case cases[] = {
+        {ColumnKind::EditText, ElementKind::EditText, EditKind::Text},
+        {ColumnKind::EditInt, ElementKind::EditInt, EditKind::Int},
+        {ColumnKind::EditDec, ElementKind::EditDec, EditKind::Dec},
+        {ColumnKind::EditDate, ElementKind::EditDate, EditKind::Date},
+        {ColumnKind::EditTime, ElementKind::EditTime, EditKind::Time},
+        {ColumnKind::EditBet, ElementKind::EditBet, EditKind::Bet},
+        {ColumnKind::EditFrei, ElementKind::EditFrei, EditKind::Frei},
+        {ColumnKind::CheckButton, ElementKind::CheckButton, EditKind::Text},
+        {ColumnKind::ComboText, ElementKind::ComboText, EditKind::Text},
+        {ColumnKind::MenuDecButton, ElementKind::PushButton, EditKind::Text},
+        {ColumnKind::PictureCell, ElementKind::PushButton, EditKind::Text},
+        {ColumnKind::FreiView, ElementKind::FreiView, EditKind::Text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ColumnKindWord(c.column)));
+        EXPECT_EQ(ElementKindOfColumn(c.column), c.element);
+        EXPECT_EQ(EditKindOf(ElementKindOfColumn(c.column)), c.edit);
+        EXPECT_EQ(IsEditKind(c.element), c.edit != EditKind::Text || c.element == ElementKind::EditText);
+    }
+}
+
+// A style made without a record means what a fresh record means (decimal places, font, colours).
+TEST(EditRules, StyleDefaultsAreThoseOfAFreshRecord)
+{
+    EXPECT_TRUE(StyleOfElement(MaskElement{}) == ElementStyle{});
+    MaskElement table;
+    table.kind = ElementKind::Tabelle;
+    MaskColumn column;
+    column.kind = ColumnKind::EditDec;
+    column.komma = 3;
+    table.readOnly = true;
+    const ElementStyle cell = StyleOfColumn(table, column);
+    EXPECT_EQ(cell.kind, ElementKind::EditDec);
+    EXPECT_EQ(cell.komma, 3);
+    EXPECT_TRUE(cell.readOnly);  // a read-only table makes every cell read-only
+}
+
+// The decimal texts are read and written the same under a German process locale, whose decimal
+// point is ','.
+TEST(EditRules, DecimalTextsIgnoreTheProcessLocale)
+{
+    testing::GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is missing: run tools/setup --test";
+    EXPECT_DOUBLE_EQ(ReadDecValue("3,50"), 3.5);
+    EXPECT_DOUBLE_EQ(ReadDecValue("-0.25"), -0.25);
+    EXPECT_EQ(FormatDecValue(3.5, 2), "3.50");
+    EXPECT_EQ(FormatDecValue(3.5, -1), "3.500000");
+    EXPECT_EQ(ReformatOnLeave(EditKind::Dec, "3,5", 2), "3.50");
+    EXPECT_FALSE(ValueInRange(EditKind::Dec, "3,5", 0, 3.25));
+    EXPECT_EQ(RangeMessage(EditKind::Dec, 1.5, 3.25, 2),
+              "Außerhalb des Gültigkeitsbereichs !\n1.50  ...  3.25");
+}
+
+// Texts that are no number, or a number beyond a double, read as 0.
+TEST(EditRules, DecimalTextsThatAreNoNumberReadAsZero)
+{
+    for (const char* text : {"", "  ", "abc", "-", ".", "nan", "inf", "+"})
+        EXPECT_DOUBLE_EQ(ReadDecValue(text), 0.0) << "'" << text << "'";
+    EXPECT_DOUBLE_EQ(ReadDecValue(std::string(400, '9')), 0.0);
+    EXPECT_DOUBLE_EQ(ReadDecValue(" +2.5x"), 2.5);  // the number at the start is read
+    EXPECT_EQ(FormatDecValue(1e300, 2).size(), 301u + 3u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "mask/elements/edit_text.h"
 #include "mask/elements/static_text.h"
 #include "mask/ui/colors.h"
+#include "tests/support/german_locale.h"
 
 namespace kivrano::testing {
 namespace {
@@ -109,6 +110,55 @@ TEST_F(EditFields, AmountFieldTypesACommaForAPoint)
     Type("1234.5");
     Key(Qt::Key_Tab);
     EXPECT_EQ(field->Text(), "1.234,50");
+}
+
+// The digits typed after a click land where the click put the caret, also in a field that holds
+// the '_' of an empty date or the thousands point of a formatted amount.
+TEST_F(EditFields, TypingAfterAClickKeepsTheDigits)
+{
+    struct Case {
+        const char* kind;
+        const char* typeFirst;  // typed and left before the click, "" for none
+        const char* held;       // the text the field holds when it is clicked
+    };
+    for (const Case& c : {Case{"EDITDATE", "", "__.__.____"},
+                          Case{"EDITBET", "1234.5", "1.234,50"}}) {
+        SCOPED_TRACE(c.kind);
+        CMask* mask = Open(FieldsMask(c.kind));
+        auto* field = Element<CEditText>(mask, 0);
+        if (*c.typeFirst) {
+            Type(c.typeFirst);
+            Key(Qt::Key_Tab);
+        }
+        ASSERT_EQ(field->Text(), c.held);
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, field->height() / 2));
+        Settle();
+        ASSERT_EQ(Focused(), field);
+        ASSERT_FALSE(field->hasSelectedText());
+        std::string expected = c.held;
+        expected.insert(static_cast<size_t>(field->cursorPosition()), "12");
+        Type("12");
+        EXPECT_EQ(field->Text(), expected);
+        MaskManager::Instance().CloseAllMasks();
+        Settle();
+    }
+}
+
+// A decimal field reads and writes its value with '.' also when the process runs under a German
+// locale, whose decimal point is ','.
+TEST_F(EditFields, DecimalFieldIgnoresTheProcessLocale)
+{
+    testing::GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is missing: run tools/setup --test";
+    CMask* mask = Open(FieldsMask("EDITDEC\n  KOMMA 2, LIMITMIN 0, LIMITMAX 10"));
+    auto* field = Element<CEditText>(mask, 0);
+    Type("3,5");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(field->Text(), "3.50");
+    EXPECT_DOUBLE_EQ(field->GetDouble(), 3.5);
+    EXPECT_TRUE(messages.empty());
+    field->SetDouble(7.25);
+    EXPECT_EQ(field->Text(), "7.25");
 }
 
 TEST_F(EditFields, SetTextBecomesTheRestoreText)

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "mask/elements/push_button.h"
+#include "mask/ui/mask_frame.h"
 
 namespace kivrano::testing {
 namespace {
@@ -187,6 +188,32 @@ TEST_F(MaskStack, MasksAreLaidOutAgainWhenTheWindowChangesSize)
     window->ToggleLogoBar();
     Settle();
     EXPECT_EQ(MaskFrameWindow(mask)->height(), height + 50);
+}
+
+// A frame without a title has a dialog border (a modal mask must not float borderless over the
+// one below), NOBORDER removes it, and a title adds the caption above the border.
+TEST_F(MaskStack, FramesWithoutATitleHaveABorderUnlessNoBorder)
+{
+    struct Case {
+        const char* header;
+        bool border, caption;
+    };
+    for (const Case& c : {Case{"MASK\n", true, false}, Case{"MASK\n  NOBORDER\n", false, false},
+                          Case{"MASK\n  TITLE 'Skalieren'\n", true, true}}) {
+        SCOPED_TRACE(c.header);
+        CMask* mask = Open(std::string(c.header) + "ELEMENT PUSHBUTTON\n  TEXTVALUE 'OK'\nENDMASK\n",
+                           true);
+        auto* frame = qobject_cast<CMaskFrame*>(MaskFrameWindow(mask));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->BorderWidth() > 0, c.border);
+        EXPECT_EQ(frame->TopOverhead() > frame->BorderWidth(), c.caption);
+        // The client area sits inside the border.
+        EXPECT_EQ(ElementWindow(mask, 0)->Widget()->mapTo(frame, QPoint(0, 0)).x() >=
+                      frame->BorderWidth(),
+                  true);
+        MaskManager::Instance().CloseAllMasks();
+        Settle();
+    }
 }
 
 }  // namespace
