@@ -240,7 +240,7 @@ void CEditText::focusInEvent(QFocusEvent* event)
         return;
     if (restore_.empty())
         restore_ = QLineEdit::text().toStdString();
-    if (style_.kassastil && !style_.readOnly) {
+    if (style_.kassaStil && !style_.readOnly) {
         highlighted_ = true;
         ApplyColors();
     }

@@ -60,7 +60,7 @@ ElementStyle StyleOfElement(const MaskElement& e)
     s.dropFull = e.dropFull;
     s.noDefaultElement = e.noDefaultElement;
     s.lightGrayBack = e.lightGrayBack;
-    s.kassastil = e.kassaStil;
+    s.kassaStil = e.kassaStil;
     s.noDelete = e.noDelete;
     s.noSave = e.noSave;
     s.idNormal = e.idNormal;
@@ -123,7 +123,7 @@ ElementStyle StyleOfColumn(const MaskElement& table, const MaskColumn& column)
     style.readOnly = column.readOnly || table.readOnly;
     style.handCursor = column.handCursor;
     style.dropFull = column.dropFull;
-    style.kassastil = column.kassaStil;
+    style.kassaStil = column.kassaStil;
     style.idNormal = column.idNormal;
     return style;
 }

@@ -38,7 +38,7 @@ struct ElementStyle {
     bool readOnly = false, multiLine = false, scrollBars = false, password = false,
          upperCase = false, cancelButton = false, startGroup = false, thinFrame = false,
          invertFrame = false, noCutFrame = false, handCursor = false, dropFull = false,
-         noDefaultElement = false, lightGrayBack = false, kassastil = false,
+         noDefaultElement = false, lightGrayBack = false, kassaStil = false,
          noDelete = false, noSave = false;
     int idNormal = 0, idSelected = 0, idFocus = 0, idDisabled = 0;
     int brush = 0;

@@ -44,7 +44,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     MaskRuntime* runtime_;
@@ -83,6 +82,7 @@ public:
 
     void SendEvent(int element, int code);
     void SetDefault(int element);
+    void PressDefaultButton();
 
     // ElementHost
     void NavigateKey(int element, int key) override;

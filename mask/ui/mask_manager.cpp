@@ -88,7 +88,6 @@ MaskManager::MaskManager()
 void MaskManager::InitMaskFramework(int resourceId, std::function<void()> startupHook,
                                     std::function<void()> updateHook)
 {
-    resourceId_ = resourceId;
     startupHook_ = std::move(startupHook);
     updateHook_ = std::move(updateHook);
     const char* defaults[4] = {"N", "J", "Nein", "Ja"};

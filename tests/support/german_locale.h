@@ -6,7 +6,7 @@
 #include <clocale>
 #include <string>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 class GermanLocale {
 public:
@@ -28,4 +28,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test
