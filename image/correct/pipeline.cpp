@@ -23,13 +23,13 @@ PixelCurves ToneCurves(int contrast, int highlights, int shadows, int brightness
 {
     PixelCurves tone = PixelCurves::Identity();
     if (contrast != -50)
-        tone.Then(PixelCurves::On(ContrastCurve(contrast + 50), kAllChannels));
+        tone.Then(PixelCurves::On(ContrastCurve(contrast + 50), CPicture::kAllChannels));
     if (highlights != 0)
-        tone.Then(PixelCurves::On(HighlightsCurve(5 * highlights + 50), kAllChannels));
+        tone.Then(PixelCurves::On(HighlightsCurve(5 * highlights + 50), CPicture::kAllChannels));
     if (shadows != 0)
-        tone.Then(PixelCurves::On(ShadowsCurve(5 * shadows + 50), kAllChannels));
+        tone.Then(PixelCurves::On(ShadowsCurve(5 * shadows + 50), CPicture::kAllChannels));
     if (brightness != 0)
-        tone.Then(PixelCurves::On(BrightnessCurve(3 * brightness + 50), kAllChannels));
+        tone.Then(PixelCurves::On(BrightnessCurve(3 * brightness + 50), CPicture::kAllChannels));
     return tone;
 }
 
@@ -38,11 +38,11 @@ PixelCurves ColourCurves(int red, int green, int blue)
 {
     PixelCurves colour = PixelCurves::Identity();
     if (red != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * red + 50), kRed));
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * red + 50), CPicture::kRed));
     if (green != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * green + 50), kGreen));
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * green + 50), CPicture::kGreen));
     if (blue != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * blue + 50), kBlue));
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * blue + 50), CPicture::kBlue));
     return colour;
 }
 

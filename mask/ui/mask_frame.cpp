@@ -54,6 +54,10 @@ CMaskWnd::CMaskWnd(QWidget* parent, MaskRuntime* runtime) : QFrame(parent), runt
     const CMask& mask = runtime->mask;
     if (mask.editBorder || mask.inlet)
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else if (mask.title.empty() && !mask.noBorder)
+        // A frame without a caption still has a dialog border, so a mask opened over another one
+        // does not float borderless over it; NOBORDER removes it.
+        setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     setAttribute(Qt::WA_OpaquePaintEvent, mask.color != kColorTransparent);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -88,11 +92,9 @@ CMaskFrame::CMaskFrame(MaskRuntime* runtime) : runtime_(runtime)
             icon.fill(Qt::transparent);
         }
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    } else if (mask.noBorder) {
-        setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     } else {
-        // A dialog border without a caption: a mask over another one must not float borderless.
-        setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
+        // Without a caption the client draws the frame's border (see CMaskWnd).
+        setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     }
     setAttribute(Qt::WA_DeleteOnClose, false);
     client_ = new CMaskWnd(this, runtime);

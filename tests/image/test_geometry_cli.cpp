@@ -142,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"TurnOutOfRange", "turn=4", 1},
                     BadCommand{"ResultAboveTheCap", "turnscale=0,300000000", 1},
                     BadCommand{"BoxWithoutArea", "fit=0,10", 1},
-                    BadCommand{"MissingPasteFile", "paste=/nonexistent/x.bmp,0,0", 1}),
+                    BadCommand{"MissingPasteFile", "paste=/nonexistent/x.bmp,0,0", 1},
+                    BadCommand{"OperationWithoutItsValues", "turn", 2},
+                    BadCommand{"ValuesOnAnOperationWithout", "oval=1", 2},
+                    BadCommand{"NumberBeyondAnInt", "rotate=99999999999", 2},
+                    BadCommand{"OneValueTooMany", "display=10,10,10", 2},
+                    BadCommand{"NegativeColour", "replace=-1,0", 2},
+                    BadCommand{"EmptyValue", "crop=1,,3,4", 2}),
     [](const testing::TestParamInfo<BadCommand>& info) { return info.param.name; });
 
 TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)

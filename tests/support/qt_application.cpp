@@ -34,7 +34,23 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvi
 
 }  // namespace kivrano::test
 
+// GCC announces the sanitizers with __SANITIZE_*__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVRANO_TEST_ASAN 1
+#endif
 #if defined(__SANITIZE_THREAD__)
+#define KIVRANO_TEST_TSAN 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVRANO_TEST_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KIVRANO_TEST_TSAN 1
+#endif
+#endif
+
+#if defined(KIVRANO_TEST_TSAN)
 // Qt's libraries are not built with the thread sanitizer, so their own atomics are invisible to it
 // and accesses made inside them are false reports. Only Qt's own accesses are suppressed; races on
 // Kivrano's data still show.
@@ -46,7 +62,7 @@ extern "C" const char* __tsan_default_suppressions()
 }
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KIVRANO_TEST_ASAN)
 // fontconfig keeps a small cache it never frees; Kivrano's own allocations are still checked.
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -191,7 +191,7 @@ TEST_F(MaskStack, MasksAreLaidOutAgainWhenTheWindowChangesSize)
 }
 
 // A frame without a title has a dialog border (a modal mask must not float borderless over the
-// one below), NOBORDER removes it, and a title adds the caption above the border.
+// one below), NOBORDER removes it, and a title brings the caption with its own border.
 TEST_F(MaskStack, FramesWithoutATitleHaveABorderUnlessNoBorder)
 {
     struct Case {
@@ -205,12 +205,13 @@ TEST_F(MaskStack, FramesWithoutATitleHaveABorderUnlessNoBorder)
                            true);
         auto* frame = qobject_cast<CMaskFrame*>(MaskFrameWindow(mask));
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->BorderWidth() > 0, c.border);
+        const int border = frame->BorderWidth() + frame->Client()->frameWidth();
+        EXPECT_EQ(border > 0, c.border);
         EXPECT_EQ(frame->TopOverhead() > frame->BorderWidth(), c.caption);
-        // The client area sits inside the border.
-        EXPECT_EQ(ElementWindow(mask, 0)->Widget()->mapTo(frame, QPoint(0, 0)).x() >=
-                      frame->BorderWidth(),
-                  true);
+        // The elements sit inside the border.
+        const QPoint corner = ElementWindow(mask, 0)->Widget()->mapTo(frame, QPoint(0, 0));
+        EXPECT_GE(corner.x(), border);
+        EXPECT_GE(corner.y(), border);
         MaskManager::Instance().CloseAllMasks();
         Settle();
     }
