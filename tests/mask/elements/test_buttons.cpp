@@ -189,7 +189,7 @@ TEST_F(CutFrameBox, DraggingTheRightEdgeKeepsTheAspect)
     const PixelRect frame = box->CutFrame();
     EXPECT_EQ(frame.left, 60);
     EXPECT_EQ(frame.right, 200);
-    EXPECT_NEAR(static_cast<double>(frame.height()) / frame.width(), 1.3, 0.01);
+    EXPECT_NEAR(static_cast<double>(frame.Height()) / frame.Width(), 1.3, 0.01);
     EXPECT_EQ(CurrentCutFrame().pen, PenSolid3);
 }
 
@@ -202,8 +202,8 @@ TEST_F(CutFrameBox, DraggingBeyondThePictureIsRefused)
     Drag({100, 100}, {600, 100});
     const PixelRect moved = box->CutFrame();
     EXPECT_EQ(moved.right, 310);
-    EXPECT_EQ(moved.width(), before.width());
-    EXPECT_EQ(moved.height(), before.height());
+    EXPECT_EQ(moved.Width(), before.Width());
+    EXPECT_EQ(moved.Height(), before.Height());
 }
 
 TEST_F(CutFrameBox, WithoutEditingAClickPressesTheBox)
@@ -241,17 +241,17 @@ ENDMASK
     shot = thumb->grab().toImage();
     EXPECT_EQ(shot.pixelColor(100, 60), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(100, 50), QColor(255, 255, 255));
-    EXPECT_TRUE(thumb->CutFrame().empty());
+    EXPECT_TRUE(thumb->CutFrame().Empty());
 }
 
 TEST_F(CutFrameBox, APictureThatCannotBeLoadedLeavesNoImageRectangle)
 {
     box->SetPictureFile("/nonexistent/photo.jpg", 1);
     box->EnsureLayout();
-    EXPECT_TRUE(box->ImageRect().empty());
-    EXPECT_TRUE(box->CutFrame().empty());
+    EXPECT_TRUE(box->ImageRect().Empty());
+    EXPECT_TRUE(box->CutFrame().Empty());
     Drag({100, 100}, {150, 150});  // nothing to draw a frame on
-    EXPECT_TRUE(box->CutFrame().empty());
+    EXPECT_TRUE(box->CutFrame().Empty());
     box->grab();  // paints without a picture
 }
 

@@ -31,8 +31,8 @@ TEST(CutFrame, LockedEdgeDragKeepsAspectAndRefusesToLeaveThePicture)
     ASSERT_TRUE(drag.MoveTo(200, 120));
     PixelRect grown = drag.Frame();
     EXPECT_EQ(grown.left, 60);
-    EXPECT_EQ(grown.width(), 140);
-    EXPECT_EQ(grown.height(), 182);  // 140 x 1.3, centred on the frame
+    EXPECT_EQ(grown.Width(), 140);
+    EXPECT_EQ(grown.Height(), 182);  // 140 x 1.3, centred on the frame
     EXPECT_NEAR((grown.top + grown.bottom) / 2.0, 125, 1);
     // Far beyond the picture's right edge: refused, the frame stays where it was.
     EXPECT_FALSE(drag.MoveTo(400, 120));
@@ -59,8 +59,8 @@ TEST(CutFrame, LockedCornerDragIsAnchoredAtTheOppositeCorner)
     ASSERT_TRUE(drag.MoveTo(40, 50));
     EXPECT_EQ(drag.Frame().right, 160);
     EXPECT_EQ(drag.Frame().bottom, 190);
-    EXPECT_EQ(drag.Frame().width(), 120);
-    EXPECT_EQ(drag.Frame().height(), 156);
+    EXPECT_EQ(drag.Frame().Width(), 120);
+    EXPECT_EQ(drag.Frame().Height(), 156);
 }
 
 TEST(CutFrame, MoveKeepsSizeInsideThePicture)
@@ -90,9 +90,9 @@ TEST(CutFrame, PhotoFrameIsScaledByTheLongerSide)
     EXPECT_EQ(frame, (PixelRect{82, 10, 237, 210}));
     // A frame larger than the picture is brought inside, keeping the lock.
     PixelRect big = ConvertPhotoFrame({0, 0, 4000, 5200}, 3000, 4000, kImage, 1.3);
-    EXPECT_TRUE(big.inside(kImage));
-    EXPECT_NEAR(static_cast<double>(big.height()) / big.width(), 1.3, 0.01);
-    EXPECT_TRUE(ConvertPhotoFrame({0, 0, 10, 10}, 0, 4000, kImage, 0).empty());
+    EXPECT_TRUE(big.Inside(kImage));
+    EXPECT_NEAR(static_cast<double>(big.Height()) / big.Width(), 1.3, 0.01);
+    EXPECT_TRUE(ConvertPhotoFrame({0, 0, 10, 10}, 0, 4000, kImage, 0).Empty());
 }
 
 TEST(CutFrame, AbsurdInputsGiveRefusalsNotOverflows)
@@ -104,11 +104,11 @@ TEST(CutFrame, AbsurdInputsGiveRefusalsNotOverflows)
     CutFrameDrag far(kImage, 0);
     ASSERT_TRUE(far.StartZone(kFrame, ZoneMove, 100, 100));
     EXPECT_TRUE(far.MoveTo(2000000000, -2000000000));
-    EXPECT_TRUE(far.Frame().inside(kImage));
+    EXPECT_TRUE(far.Frame().Inside(kImage));
     PixelRect huge = ConvertPhotoFrame({0, 0, 2000000000, 2000000000}, 1, 1, kImage, 0);
-    EXPECT_TRUE(huge.inside(kImage));
-    EXPECT_TRUE(AspectGuideRect({0, 0, 300, 400}, 1e-300).inside({0, 0, 300, 400}));
-    EXPECT_TRUE(GuideRatioRect({0, 0, 300, 400}, 1e300).inside({0, 0, 300, 400}));
+    EXPECT_TRUE(huge.Inside(kImage));
+    EXPECT_TRUE(AspectGuideRect({0, 0, 300, 400}, 1e-300).Inside({0, 0, 300, 400}));
+    EXPECT_TRUE(GuideRatioRect({0, 0, 300, 400}, 1e300).Inside({0, 0, 300, 400}));
 }
 
 TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
@@ -132,13 +132,13 @@ TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
                 if (!drag.MoveTo(coordinate(random), coordinate(random)))
                     continue;
                 const PixelRect f = drag.Frame();
-                ASSERT_FALSE(f.empty()) << "zone " << zone;
-                ASSERT_TRUE(f.inside(kImage)) << "zone " << zone;
+                ASSERT_FALSE(f.Empty()) << "zone " << zone;
+                ASSERT_TRUE(f.Inside(kImage)) << "zone " << zone;
                 if (lock > 0 && zone != ZoneMove) {
                     const double expected = (zone == ZoneTop || zone == ZoneBottom)
-                                                ? f.height() / lock : f.width() * lock;
-                    const int measured = (zone == ZoneTop || zone == ZoneBottom) ? f.width()
-                                                                                 : f.height();
+                                                ? f.Height() / lock : f.Width() * lock;
+                    const int measured = (zone == ZoneTop || zone == ZoneBottom) ? f.Width()
+                                                                                 : f.Height();
                     ASSERT_NEAR(measured, expected, 1.0) << "zone " << zone;
                 }
             }
@@ -149,23 +149,23 @@ TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
 TEST(CutFrame, AspectGuideOfAPortraitPhoto)
 {
     PixelRect guide = AspectGuideRect({0, 0, 300, 400}, 1.29);
-    EXPECT_EQ(guide.width(), 300);
-    EXPECT_EQ(guide.height(), 387);
+    EXPECT_EQ(guide.Width(), 300);
+    EXPECT_EQ(guide.Height(), 387);
     EXPECT_EQ(guide.top, 6);
     // A ratio below 1 counts as its inverse; a landscape photo gets a flat guide.
     PixelRect flat = AspectGuideRect({0, 0, 400, 300}, 1 / 1.29);
-    EXPECT_EQ(flat.height(), 300);  // 400 / 1.29 would be taller than the photo
-    EXPECT_EQ(flat.width(), 387);
+    EXPECT_EQ(flat.Height(), 300);  // 400 / 1.29 would be taller than the photo
+    EXPECT_EQ(flat.Width(), 387);
     EXPECT_EQ(flat.left, 6);
-    EXPECT_TRUE(AspectGuideRect({0, 0, 400, 300}, 0).empty());
+    EXPECT_TRUE(AspectGuideRect({0, 0, 400, 300}, 0).Empty());
 }
 
 TEST(CutFrame, GuideRatioFollowsThePicturesOrientation)
 {
     EXPECT_EQ(GuideRatioRect({0, 0, 300, 400}, 1.0), (PixelRect{0, 50, 300, 350}));
     PixelRect landscape = GuideRatioRect({0, 0, 400, 300}, 1.5);
-    EXPECT_EQ(landscape.height(), 266);
-    EXPECT_EQ(landscape.width(), 400);
+    EXPECT_EQ(landscape.Height(), 266);
+    EXPECT_EQ(landscape.Width(), 400);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(FunctionKeyLayout, SlotsKeysAndPlaces)
         EXPECT_EQ(r.left, c.left) << c.name;
         EXPECT_EQ(r.top, c.top) << c.name;
         EXPECT_EQ(r.right, c.right) << c.name;
-        EXPECT_EQ(r.height(), 25);
+        EXPECT_EQ(r.Height(), 25);
     }
     EXPECT_EQ(FunctionKeyCaption(3, "Neu"), "F3: Neu");
     EXPECT_EQ(FunctionKeyCaption(3, ""), "F3");
