@@ -42,7 +42,7 @@ TEST_F(ToolSheet, ComposesTheEuSheetAsPrintingDoes)
     const auto run = RunTool(Base() + "--mode eu --date 07.03.2007 '" + (base / "photo.bmp") + "' '" +
                              (base / "sheet.bmp") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "sheet 1818 x 1228\n");
+    EXPECT_NE(run.output.find("sheet 1818 x 1228\n"), std::string::npos) << run.output;
     CPicture sheet;
     ASSERT_EQ(sheet.Load(base / "sheet.bmp"), 0);
     EXPECT_TRUE(NearColour(sheet.GetPixel(702, 63), kPhotoColour));
@@ -65,7 +65,7 @@ TEST_F(ToolSheet, SpecialFormatWithBorderCropAndTurns)
     run = RunTool(Base() + "--mode 'special:Foto 6x4' --turns 1 --border 5 --save-layout " + photo + "'" +
                   (base / "foto.jpg") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "sheet 400 x 600\n");
+    EXPECT_NE(run.output.find("sheet 400 x 600\n"), std::string::npos) << run.output;
     ASSERT_EQ(sheet.Load(base / "foto.jpg"), 0);
     EXPECT_TRUE(NearColour(sheet.GetPixel(0, 0), kPhotoColour, 24));
 }

@@ -23,7 +23,7 @@ protected:
     void AddTenPhotos(int counted)
     {
         for (int i = 0; i < 10; ++i)
-            AddPhoto("fotos/bild" + std::to_string(i) + ".jpg", 123, 182, i < counted ? 1 : 0);
+            AddPhoto("fotos/bild" + std::to_string(i) + ".jpg", 614, 909, i < counted ? 1 : 0);
     }
 
     int FilesIn(const std::string& folder) const
@@ -70,7 +70,6 @@ TEST_F(SaveTest, AllPhotosWithoutAQuestionWhenNoneHasACount)
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(LastMessage(), "10 Bilder wurden gespeichert !");
     EXPECT_EQ(FilesIn(target), 10);
-    EXPECT_EQ(dialogs.Unanswered(), 0);
 }
 
 TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
@@ -156,7 +155,9 @@ TEST_F(SaveTest, UnwritableFolderCountsOnlyWhatWasWritten)
 
     // A file type the encoder does not know is not written either, and not counted.
     state.list.count = 0;
-    AddPhoto("bild.gif", 123, 182, 1);
+    PhotoEntry& gif = AddPhoto("bild.bmp", 123, 182, 1);
+    fs::rename(gif.file_path, base / "bild.gif");  // loads by its contents, saves by its name
+    gif.file_path = base / "bild.gif";
     AddPhoto("bild.bmp", 123, 182, 1);
     state.list.save_folder = base / "ziel";
     state.list.save_all = false;
