@@ -10,21 +10,14 @@
 #include "system/paths.h"
 
 #include <atomic>
-#include <charconv>
+#include <string>
 
 namespace kivrano {
 
 namespace {
 
-std::string Number(int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
-}
-
-// Step 2 of the dialogue: only the photos with a count, or all of them. False when there is
-// nothing to ask (save-all stays set).
+// Only the photos with a count, or all of them? Asked only when some but not all photos have a
+// count; otherwise all selected photos are saved (save-all stays set).
 void AskWhichPhotos(AppState& state)
 {
     PhotoList& list = state.list;
@@ -40,14 +33,14 @@ void AskWhichPhotos(AppState& state)
         list.save_all = false;
 }
 
-// Step 5: overwrite the files that exist? False when the operator cancelled.
+// Overwrite the files that already exist in the folder? False when the operator cancelled.
 bool AskOverwrite(AppState& state)
 {
     state.list.overwrite = true;
     const int existing = CountExistingTargets(state);
     if (existing == 0)
         return true;
-    const int answer = ShowMessage(Number(existing) + " Bilder sind im Zielordner bereits vorhanden !\n"
+    const int answer = ShowMessage(std::to_string(existing) + " Bilder sind im Zielordner bereits vorhanden !\n"
                                                       "... sollen die Bilder überschrieben werden ?",
                                    kMessageYesNoCancel | kMessageIconQuestion);
     if (answer == kIdCancel)
@@ -150,7 +143,7 @@ void SavePhotos(AppState& state)
         return;
     const int saved = SaveUnderProgress(state);
     if (saved >= 0)
-        ShowMessage(Number(saved) + " Bilder wurden gespeichert !", kMessageOk | kMessageIconInformation);
+        ShowMessage(std::to_string(saved) + " Bilder wurden gespeichert !", kMessageOk | kMessageIconInformation);
 }
 
 }  // namespace kivrano

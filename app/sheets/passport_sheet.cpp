@@ -49,8 +49,10 @@ void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& o
     // Saving writes the bare print format; printing widens it by the offsets on both sides.
     const int margin_x = options.for_saving ? 0 : options.offset_x;
     const int margin_y = options.for_saving ? 0 : options.offset_y;
+    int format_width = 0, format_height = 0;
+    PrintFormat(settings, format_width, format_height);
     sheet.Release();
-    sheet.CreateBlank(settings.print_format_x + 2 * margin_x, settings.print_format_y + 2 * margin_y);
+    sheet.CreateBlank(format_width + 2 * margin_x, format_height + 2 * margin_y);
     const int bx = BlockOrigin(sheet.Width(), kBlockWidth);
     const int by = BlockOrigin(sheet.Height(), kBlockHeight);
     PasteFourPhotos(sheet, passport, bx, by);
@@ -73,8 +75,10 @@ void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptio
     const Settings& settings = state.settings;
     CPicture passport;
     PassportPhoto(state, entry, passport);
+    int format_width = 0, format_height = 0;
+    PrintFormat(settings, format_width, format_height);
     sheet.Release();
-    sheet.CreateBlank(settings.print_format_x + 2 * options.offset_x, settings.print_format_y + 2 * options.offset_y);
+    sheet.CreateBlank(format_width + 2 * options.offset_x, format_height + 2 * options.offset_y);
     const int bx = BlockOrigin(sheet.Width(), kBlockWidth);
     const int by = BlockOrigin(sheet.Height(), kBlockHeight);
     PasteFourPhotos(sheet, passport, bx, by);

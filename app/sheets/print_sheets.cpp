@@ -10,7 +10,6 @@
 #include "print/print_units.h"
 #include "print/printer_list.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace kivrano {
@@ -51,9 +50,7 @@ void PlanRollPaper(AppState& state, const SpecialFormat& format, const PrinterSl
 
 std::string PrintedMessage(int count)
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    return std::string(digits, end) + " Bilder wurden gedruckt !";
+    return std::to_string(count) + " Bilder wurden gedruckt !";
 }
 
 }  // namespace

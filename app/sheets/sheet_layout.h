@@ -62,6 +62,23 @@ void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& opt
 void ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
                           const SheetOptions& options, CPicture& sheet);
 
+// The print format of the settings; the default 1818 x 1228 when a side is not positive (a short
+// or hand-edited init.txt), so that every sheet has a page to lie on.
+inline void PrintFormat(const Settings& settings, int& width, int& height)
+{
+    const bool usable = settings.print_format_x > 0 && settings.print_format_y > 0;
+    width = usable ? settings.print_format_x : kDefaultPrintFormatX;
+    height = usable ? settings.print_format_y : kDefaultPrintFormatY;
+}
+
+// The portrait format fixed at start-up (the print format turned), with the same fallback.
+inline void PortraitFormat(const AppState& state, int& width, int& height)
+{
+    const bool usable = state.portrait_width > 0 && state.portrait_height > 0;
+    width = usable ? state.portrait_width : kDefaultPrintFormatY;
+    height = usable ? state.portrait_height : kDefaultPrintFormatX;
+}
+
 // Top-left corner of the passport block on a sheet of this size (integer division).
 inline int BlockOrigin(int sheet_side, int block_side)
 {

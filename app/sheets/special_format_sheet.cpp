@@ -49,8 +49,10 @@ void PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, C
 {
     const int left = std::max(options.offset_x, 0);
     const int top = std::max(options.offset_y, 0);
+    int format_width = 0, format_height = 0;
+    PrintFormat(settings, format_width, format_height);
     sheet.Release();
-    sheet.CreateBlank(settings.print_format_x + left, settings.print_format_y + top);
+    sheet.CreateBlank(format_width + left, format_height + top);
     sheet.Paste(picture, left, top);
 }
 

@@ -145,6 +145,22 @@ TEST_F(SaveTest, TwoPhotosOfTheSameNameOverwriteOrSkip)
     EXPECT_TRUE(testing::NearColour(saved.GetPixel(900, 600), 0x0000FF));
 }
 
+TEST_F(SaveTest, JobStopsWhenTheDialogIsCancelledAndReportsProgress)
+{
+    AddTenPhotos(0);
+    state.list.save_folder = base / "ziel";
+    state.list.save_all = true;
+    state.list.overwrite = true;
+    int asked = 0;
+    std::vector<int> percents;
+    const int saved = SaveJob(
+        state, [&] { return ++asked <= 3; },
+        [&](int percent, const std::string&) { percents.push_back(percent); });
+    EXPECT_EQ(saved, 3);
+    EXPECT_EQ(FilesIn(base / "ziel"), 3);
+    EXPECT_EQ(percents, (std::vector<int>{10, 20, 30}));
+}
+
 TEST_F(SaveTest, UnwritableFolderCountsOnlyWhatWasWritten)
 {
     AddTenPhotos(0);

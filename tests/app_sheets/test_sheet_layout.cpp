@@ -314,6 +314,23 @@ TEST_F(SingleSheet, PhotoThatDoesNotLoadGivesAWhiteCrop)
     EXPECT_TRUE(IsRed(sheet.GetPixel(169 + 159, 634 + 20)));
 }
 
+TEST_F(SingleSheet, PrintFormatWithoutAreaFallsBackToTheDefault)
+{
+    AddPhoto("photo.bmp", 614, 909);
+    state.settings.print_format_x = 0;  // an init.txt of three lines
+    state.settings.print_format_y = 0;
+    state.portrait_width = 0;
+    state.portrait_height = 0;
+    for (FormatMode mode : {FormatMode::EuPassport, FormatMode::PrivatePassport, FormatMode::Portrait}) {
+        state.mode = mode;
+        state.list.entries[0].full_crop = {};
+        CPicture sheet;
+        ComposeSheet(state, 0, {}, sheet);
+        EXPECT_EQ(sheet.Width(), 1818) << static_cast<int>(mode);
+        EXPECT_EQ(sheet.Height(), 1228) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(SingleSheet, EntryOutsideTheListOrNoSelectedFormatGivesNothing)
 {
     AddPhoto("photo.bmp", 413, 531);

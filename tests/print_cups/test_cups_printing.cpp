@@ -24,6 +24,9 @@
 #include <set>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace kivrano {
 namespace {
 
@@ -56,13 +59,25 @@ public:
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CupsEnvironment);
 
+// Where cups-pdf puts the jobs: the queue's own folder, or, when AppArmor keeps cups-pdf from
+// reading its per-queue settings, its built-in folder for the job's user.
+std::vector<std::string> PdfFolders()
+{
+    std::vector<std::string> folders = {kPdfFolder};
+    if (const passwd* user = getpwuid(geteuid()))
+        folders.push_back(std::string("/var/spool/cups-pdf/") + user->pw_name);
+    return folders;
+}
+
 std::set<std::string> Pdfs()
 {
     std::set<std::string> found;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(kPdfFolder, error)) {
-        if (item.path().extension() == ".pdf")
-            found.insert(item.path().string());
+    for (const std::string& folder : PdfFolders()) {
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(folder, error)) {
+            if (item.path().extension() == ".pdf")
+                found.insert(item.path().string());
+        }
     }
     return found;
 }
