@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -151,6 +152,13 @@ bool NearWhite(QRgb pixel)
     return qRed(pixel) > 215 && qGreen(pixel) > 215 && qBlue(pixel) > 215;
 }
 
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 class CupsPrinting : public ::testing::Test {
 protected:
     CupsPrinting()
@@ -239,6 +247,24 @@ TEST_F(CupsPrinting, SpecialFormatCountOfThreeIsThreeDocuments)
     ASSERT_EQ(pdfs.size(), 3u);
     for (const std::string& pdf : pdfs)
         EXPECT_EQ(ReadPdfInfo(pdf).pages, 1) << pdf;
+}
+
+TEST_F(CupsPrinting, PrinterGoneFromTheSystemPrintsOnTheDefaultWithoutADialog)
+{
+    // Fixed-format mode shows no dialog: a slot printer that is no longer installed (or written
+    // in other capitals) falls back to the system's default printer, the test queue.
+    for (const std::string& name : {std::string("Abgebauter Drucker"), LowerCase(kQueue)}) {
+        state.settings.printers[0].name = name;
+        state.settings.printers[0].offset_x = 40;
+        SelectSpecialFormat(600, 400);
+        state.fixed_format_mode = true;
+        state.list.count = 0;
+        AddPhoto(600, 400, 1);
+        const auto before = Pdfs();
+        ASSERT_TRUE(PrintSheets(state)) << name;
+        EXPECT_EQ(WaitForPdfs(before, 1).size(), 1u) << name;
+        EXPECT_EQ(state.list.active_printer, ActivePrinter{}) << name;  // no slot is named like it
+    }
 }
 
 TEST_F(CupsPrinting, RollPaperIsCutToThePicture)
