@@ -138,7 +138,8 @@ void SavePhotos(AppState& state)
     std::string folder;
     if (!ChooseFolder(folder, "", false, true) || folder.empty())
         return;
-    state.list.save_folder = folder.substr(0, kMaxPhotoPathCharacters);
+    // The whole path: a cut one would name another folder than the one chosen.
+    state.list.save_folder = folder;
     if (!AskOverwrite(state))
         return;
     const int saved = SaveUnderProgress(state);

@@ -91,6 +91,17 @@ TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
     EXPECT_EQ(FilesIn(target), 10);
 }
 
+TEST_F(SaveTest, LongFolderPathIsKeptWhole)
+{
+    AddTenPhotos(0);
+    const std::string target = base / (std::string(200, 'a') + "/" + std::string(200, 'b'));
+    ASSERT_GT(target.size(), 299u);
+    dialogs.AnswerFolder(target);
+    SavePhotos(state);
+    EXPECT_EQ(LastMessage(), "10 Bilder wurden gespeichert !");
+    EXPECT_EQ(FilesIn(target), 10);
+}
+
 TEST_F(SaveTest, CancelAtAnyQuestionSavesNothing)
 {
     AddTenPhotos(3);
