@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """An FTP server for the update tests, on 127.0.0.1 and a free port (python3-pyftpdlib).
 
-usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--lie-size TEXT]
+usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--lie-size TEXT] [--inject-name NAME]
 
 User "kivrano", password "geheim", home ROOT with write access. The port is printed as the
 first line of standard output. --throttle slows every data transfer down; --lie-size makes SIZE
 report 5 bytes more for every file whose name contains TEXT (a listing that does not match what
-is then sent).
+is then sent); --inject-name adds a file line of that name (say "../x") to every folder
+listing, with the size of the file the name leads to, as a hostile server would.
 """
 import argparse
 import logging
+import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -22,6 +24,7 @@ def main():
     parser.add_argument("root")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--lie-size", default="")
+    parser.add_argument("--inject-name", default="")
     options = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
 
@@ -34,6 +37,14 @@ def main():
             if options.lie_size and options.lie_size in path:
                 size += 5
             return size
+
+        def format_list(self, basedir, listing, ignore_err=True):
+            yield from super().format_list(basedir, listing, ignore_err)
+            if options.inject_name:
+                target = os.path.join(basedir, options.inject_name)
+                size = os.path.getsize(target) if os.path.isfile(target) else 3
+                line = "-rw-r--r--   1 owner group %d Jan 01 10:00 %s\r\n" % (size, options.inject_name)
+                yield line.encode("utf8")
 
     class Handler(FTPHandler):
         abstracted_fs = LyingFS
