@@ -12,7 +12,6 @@ the request and never answer. Every request is appended to ANSWER_FOLDER/request
 import http.server
 import os
 import sys
-import threading
 import time
 
 
@@ -42,10 +41,16 @@ class AnswerHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
+class AnswerServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a client that went away (a test killed it) is no error of the server
+
+
 def main():
     AnswerHandler.folder = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), AnswerHandler)
-    server.daemon_threads = True
+    server = AnswerServer(("127.0.0.1", 0), AnswerHandler)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 
