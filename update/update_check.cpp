@@ -2,8 +2,6 @@
 // source's.
 #include "update/update.h"
 
-#include "update/framed_text.h"
-#include "update/internet_session.h"
 #include "update/update_source.h"
 #include "update/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
@@ -12,7 +10,6 @@
 #include "system/date_time.h"
 #include "system/files.h"
 #include "system/program_folders.h"
-#include "system/text_file.h"
 
 #include <array>
 
@@ -37,36 +34,6 @@ bool CheckedToday()
     return false;
 }
 
-// The first line of a file (line end removed), up to max_length - 1 characters; empty when the
-// file is missing or empty.
-std::string FirstLine(const std::string& path, int max_length)
-{
-    std::string line;
-    FilePtr file = FileOpen(path, "rb");
-    if (file)
-        ReadLine(file.get(), line, max_length);
-    return line;
-}
-
-// The source's version text; false when the source cannot be asked.
-bool SourceVersion(std::string& version)
-{
-    const std::string folder = ReadUpdateFolder();
-    if (!folder.empty()) {
-        version = FirstLine(folder + "/version.ini", 100);
-        return !version.empty();
-    }
-    const std::string answer = FolderPath("version.txt", kFolderTemporary);
-    RemoveFile(answer);
-    if (!OpenInternet())
-        return false;
-    const bool fetched = FetchFramedText(VersionQueryUrl(ReadUpdateServer()), answer);
-    if (fetched)
-        version = FirstLine(answer, 100);
-    RemoveFile(answer);
-    return fetched;
-}
-
 }  // namespace
 
 bool CheckForUpdate(int version_id)
@@ -75,7 +42,7 @@ bool CheckForUpdate(int version_id)
     std::string source;
     {
         UpdateWaitCursor cursor;
-        if (!SourceVersion(source))
+        if (!ReadSourceVersion(source))
             return false;
     }
     if (!own.empty() && !source.empty() && own != source)

@@ -2,6 +2,7 @@
 #include "update/update_source.h"
 
 #include "update/framed_text.h"
+#include "update/internet_session.h"
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/process_start.h"
@@ -36,6 +37,17 @@ std::string TrimmedOr(std::string text, std::string_view fallback)
 {
     Trim(text);
     return text.empty() ? std::string(fallback) : text;
+}
+
+// The first line of a file (line end removed), up to max_length - 1 characters; empty when the
+// file is missing or empty.
+std::string FirstLine(const std::string& path, int max_length)
+{
+    std::string line;
+    FilePtr file = FileOpen(path, "rb");
+    if (file)
+        ReadLine(file.get(), line, max_length);
+    return line;
 }
 
 }  // namespace
@@ -114,6 +126,24 @@ bool IsSafeEntryName(std::string_view name)
 std::string ProgramFolderPath(std::string_view name)
 {
     return BaseFolder() + "/" + std::string(name);
+}
+
+bool ReadSourceVersion(std::string& version)
+{
+    const std::string folder = ReadUpdateFolder();
+    if (!folder.empty()) {
+        version = FirstLine(folder + "/version.ini", 100);
+        return !version.empty();
+    }
+    const std::string answer = FolderPath("version.txt", kFolderTemporary);
+    RemoveFile(answer);
+    if (!OpenInternet())
+        return false;
+    const bool fetched = FetchFramedText(VersionQueryUrl(ReadUpdateServer()), answer);
+    if (fetched)
+        version = FirstLine(answer, 100);
+    RemoveFile(answer);
+    return fetched;
 }
 
 }  // namespace kivrano

@@ -39,6 +39,11 @@ inline constexpr std::string_view kHandOverFileName = "update";
 // lower-cased base name between two 0xA7 bytes (sent percent-encoded as "%A7").
 std::string VersionQueryUrl(const UpdateServer& server);
 
+// The source's version text: the first line of version.ini in the update folder (false when it is
+// empty or missing), or the first line of the version query's framed answer (false when the
+// request fails; an empty answer is an empty text). tmp/version.txt is deleted before and after.
+bool ReadSourceVersion(std::string& version);
+
 // The FTP login of the host lookup.
 struct FtpLogin {
     std::string host;      // may carry ":port"

@@ -1,7 +1,10 @@
-// The whole update with real processes: a copy of the program in a temporary program folder
-// runs its daily check, installs the update, hands over to "update" and is started again as the
-// new program; and downloads killed in the middle, which must leave every file whole.
+// The whole update with real processes: a copy of the driver in a temporary program folder runs
+// its daily check, installs the update, hands over to "update" and is started again as the new
+// program; the hand-over alone with the program of KIVRANO_HAND_OVER_PROGRAM; and downloads
+// killed in the middle, which must leave every file whole.
 #include "update_site.h"
+
+#include "system/date_time.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <chrono>
 #include <thread>
@@ -24,6 +29,7 @@ using namespace std::chrono_literals;
 constexpr std::time_t kLongAgo = 1000000000;
 constexpr std::time_t kLater = 1600000000;
 
+// Starts a program, with one argument or none.
 pid_t StartDriver(const std::string& program, const char* argument)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -63,6 +69,29 @@ bool WaitUntil(Condition condition, std::chrono::seconds limit)
     return true;
 }
 
+// Ends every process that runs the program file at path (the new program the hand-over
+// started, which the test does not own), and tells whether there was one.
+bool KillProgramsOf(const std::string& path)
+{
+    bool found = false;
+    DIR* proc = ::opendir("/proc");
+    while (proc != nullptr) {
+        const dirent* entry = ::readdir(proc);
+        if (entry == nullptr)
+            break;
+        char target[4096] = {};
+        const std::string link = std::string("/proc/") + entry->d_name + "/exe";
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path) {
+            ::kill(std::atoi(entry->d_name), SIGKILL);
+            found = true;
+        }
+    }
+    if (proc != nullptr)
+        ::closedir(proc);
+    return found;
+}
+
 void ForgetLastCheck(const UpdateSite& site)
 {
     std::filesystem::remove(site.Program() + "/ini/lastupdate.txt");
@@ -73,7 +102,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(site_.Started()) << "test servers did not start";
-        old_program_ = ReadBytes(KIVRANO_HAND_OVER_PROGRAM);
+        old_program_ = ReadBytes(KIVRANO_UPDATE_DRIVER);
         ASSERT_FALSE(old_program_.empty());
         // The new version: the same program with bytes after its end, so it runs and tells
         // itself apart by its size.
@@ -163,7 +192,7 @@ TEST(KilledDownload, LeavesTheProgramFolderAsItWasAndTheNextCheckStartsOver)
     UpdateSite site(UpdateSourceKind::Ftp, {"--throttle", "60000"});
     ASSERT_TRUE(site.Started());
     const std::string program = site.Program() + "/kivrano";
-    site.AddProgramFile("kivrano", ReadBytes(KIVRANO_HAND_OVER_PROGRAM), kLongAgo);
+    site.AddProgramFile("kivrano", ReadBytes(KIVRANO_UPDATE_DRIVER), kLongAgo);
     std::filesystem::permissions(program, std::filesystem::perms(0755));
     site.SetVersion("V9.9");
     const std::string first(40000, '1');
@@ -186,6 +215,48 @@ TEST(KilledDownload, LeavesTheProgramFolderAsItWasAndTheNextCheckStartsOver)
     EXPECT_EQ(site.ProgramFile("a.dat"), first);
     EXPECT_EQ(site.ProgramFile("b.dat"), second);
     EXPECT_FALSE(site.ProgramHas("tmp/a.dat"));
+}
+
+}  // namespace
+}  // namespace kivrano
+
+namespace kivrano {
+namespace {
+
+// The hand-over alone, with the program of KIVRANO_HAND_OVER_PROGRAM: the old program runs, the
+// downloaded copy "update" is started as the download's end starts it, the old program ends,
+// "update" copies itself over the main program file and starts it, and the new program deletes
+// "update". Works with any program whose entry runs SetStartupFolder and HandOverUpdate.
+TEST(HandOverProgram, TheCopyTakesThePlaceOfTheRunningProgram)
+{
+    testing::TempFolder base;
+    const std::string folder = base / "prog";
+    const std::string main_file = folder + "/kivrano";
+    const std::string copy = folder + "/update";
+    const std::string old_program = ReadBytes(KIVRANO_HAND_OVER_PROGRAM);
+    const std::string new_program = old_program + "\nnew version of the program\n";
+    testing::WriteFileAt(main_file, old_program);
+    // No update check in the programs started here: today is already checked, and the server
+    // would be a closed port.
+    const auto today = DateRecord(Today());
+    testing::WriteFileAt(folder + "/ini/lastupdate.txt", std::string(today.begin(), today.end()));
+    testing::WriteFileAt(folder + "/ini/updateserver.ini", "http://127.0.0.1:1/\r\n");
+    std::filesystem::permissions(main_file, std::filesystem::perms(0755));
+
+    const pid_t old_main = StartDriver(main_file, nullptr);
+    std::this_thread::sleep_for(1s);
+    testing::WriteFileAt(copy, new_program);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    const pid_t hand_over = StartDriver(copy, nullptr);
+    std::this_thread::sleep_for(1s);
+    ::kill(old_main, SIGTERM);  // a program that is still running is ended as the operator would
+    WaitForExit(old_main, 10s);
+    EXPECT_EQ(WaitForExit(hand_over, 30s), 0);
+
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(main_file) == new_program && !std::filesystem::exists(copy); }, 30s));
+    EXPECT_EQ(ReadBytes(main_file), new_program);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    KillProgramsOf(main_file);
 }
 
 }  // namespace
