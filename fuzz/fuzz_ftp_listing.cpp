@@ -1,6 +1,6 @@
 // links: kivrano_update
-// FTP folder listings from a hostile server: every entry has a usable name, no line end inside
-// it, and never more entries than lines.
+// FTP folder listings from a hostile server: every entry has a usable name, no control character
+// inside it, and never more entries than lines.
 #include "update/ftp_listing.h"
 #include "update/update_source.h"
 
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     for (const kivrano::FtpListEntry& entry : entries) {
         if (entry.name.empty() || entry.name == "." || entry.name == ".." ||
-            entry.name.find_first_of("\r\n") != std::string::npos)
+            std::any_of(entry.name.begin(), entry.name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
             __builtin_trap();
         if (entry.folder && entry.size != 0)
             __builtin_trap();

@@ -79,6 +79,16 @@ std::optional<FtpListEntry> ParseDosLine(std::string_view line)
     return FtpListEntry{name, *size, false};
 }
 
+// A name with a control character (a stray CR, a NUL that would cut the path handed to the
+// system) cannot be a file the update wants.
+bool HasControlCharacter(std::string_view name)
+{
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<FtpListEntry> ParseFtpListing(std::string_view listing)
@@ -97,7 +107,8 @@ std::vector<FtpListEntry> ParseFtpListing(std::string_view listing)
             continue;
         const bool dos = line.front() >= '0' && line.front() <= '9';
         std::optional<FtpListEntry> entry = dos ? ParseDosLine(line) : ParseUnixLine(line);
-        if (!entry || entry->name.empty() || entry->name == "." || entry->name == "..")
+        if (!entry || entry->name.empty() || entry->name == "." || entry->name == ".." ||
+            HasControlCharacter(entry->name))
             continue;
         entries.push_back(std::move(*entry));
     }

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"01-02-23  10:00AM                 4711 version.ini", "version.ini", 4711, false},
         ListingCase{"01-02-23  10:00AM                 47x1 version.ini", nullptr, 0, false},
         ListingCase{"total 12", nullptr, 0, false},
+        ListingCase{"-rw-r--r--   1 owner group     3 Jan 02 10:00 cut\rhere", nullptr, 0, false},
         ListingCase{"550 No such file", nullptr, 0, false}),
     [](const ::testing::TestParamInfo<ListingCase>& info) { return "Line" + std::to_string(info.index); });
 
