@@ -196,7 +196,7 @@ TEST(KilledDownload, LeavesTheProgramFolderAsItWasAndTheNextCheckStartsOver)
     std::filesystem::permissions(program, std::filesystem::perms(0755));
     site.SetVersion("V9.9");
     const std::string first(40000, '1');
-    const std::string second(40000, '2');
+    const std::string second(200000, '2');  // over 3 s at the throttled rate: time to kill
     site.AddSourceFile("a.dat", first, kLater);
     site.AddSourceFile("b.dat", second, kLater);
     site.AddProgramFile("a.dat", "old a", kLongAgo);
