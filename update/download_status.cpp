@@ -35,9 +35,9 @@ int PartOf(std::uint64_t done, std::uint64_t whole, int scale)
     if (whole == 0)
         return 0;
     done = std::min(done, whole);
-    // done * scale could overflow for sizes near 2^64; split the product.
-    const std::uint64_t s = static_cast<std::uint64_t>(scale);
-    return static_cast<int>((done / whole) * s + (done % whole) * s / whole);
+    // done * scale overflows 64 bits for sizes near 2^64; 128 bits hold it.
+    const unsigned __int128 product = static_cast<unsigned __int128>(done) * static_cast<unsigned>(scale);
+    return static_cast<int>(product / whole);
 }
 
 }  // namespace kivrano
