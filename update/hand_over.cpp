@@ -37,14 +37,6 @@ bool RetryFor10Seconds(const std::function<bool()>& done)
     return true;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 std::string SetStartupFolder()
@@ -59,18 +51,19 @@ std::string SetStartupFolder()
 bool HandOverUpdate(std::string_view internal_name)
 {
     const std::string own_path = OwnProgramPath();
-    const std::string own_name = Lower(FileNameOf(own_path));
-    const std::string main_name = Lower(std::string(internal_name));
     const std::string folder = FolderOf(own_path);
-    const bool is_hand_over = own_name == kHandOverFileName;
+    const bool is_hand_over = UpperAscii(FileNameOf(own_path)) == UpperAscii(kHandOverFileName);
 
-    const std::string other = is_hand_over ? main_name : std::string(kHandOverFileName);
+    // ProcessRunning compares names ignoring case.
+    const std::string other(is_hand_over ? internal_name : kHandOverFileName);
     RetryFor10Seconds([&] { return !ProcessRunning(other); });
 
     if (is_hand_over) {
         const std::string main_path = folder + "/" + std::string(internal_name);
+        const bool existed = FileExists(main_path);  // then its permissions stay as they were
         RetryFor10Seconds([&] { return InstallFile(own_path, main_path, true); });
-        ::chmod(main_path.c_str(), 0755);
+        if (!existed)
+            ::chmod(main_path.c_str(), 0755);
         ShowWaitCursorFor(500);
         StartProgram(main_path);
         return false;

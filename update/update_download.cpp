@@ -16,6 +16,7 @@
 #include "system/files.h"
 #include "system/process_start.h"
 #include "system/program_folders.h"
+#include "system/text.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -153,11 +154,7 @@ void InstallAll(const DownloadJob& job)
 {
     for (const DownloadItem& item : job.items) {
         const std::string copy = FolderPath(item.name, kFolderTemporary);
-        std::string lower = item.name;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        const bool program = lower == ProgramFileName();
+        const bool program = UpperAscii(item.name) == UpperAscii(ProgramFileName());
         const std::string target = ProgramFolderPath(program ? kHandOverFileName : std::string_view(item.name));
         if (!InstallFile(copy, target, true))
             continue;
