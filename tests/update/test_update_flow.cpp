@@ -5,11 +5,17 @@
 #include "update/internet_session.h"
 #include "update/update_source.h"
 #include "mask/dialogs/message_type.h"
+#include "mask/dialogs/progress_dialog.h"
+#include "mask/dialogs/progress_state.h"
 #include "mask/dialogs/scripted_dialogs.h"
 #include "resources/resources.h"
 #include "system/date_time.h"
 #include "system/program_folders.h"
 #include "update_site.h"
+#include "../mask_dialogs/ui_steps.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +236,51 @@ TEST_P(HostileNames, NamesLeadingOutOfTheFolderAreSkipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, HostileNames, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
+
+// A slow server, so the operator can watch the download and cancel it.
+class CancelledDownload : public UpdateFlow {
+protected:
+    CancelledDownload() : UpdateFlow({"--throttle", "20000"}) {}
+};
+
+TEST_P(CancelledDownload, ShowsItsProgressAndInstallsNothingWhenCancelled)
+{
+    site_.SetVersion("V2.5");
+    site_.AddSourceFile("a.dat", std::string(100000, 'a'), kLater);
+    site_.AddProgramFile("a.dat", "old", kLongAgo);
+    dialogs_.AnswerMessage(kIdYes);
+    ASSERT_TRUE(CheckForUpdate(30201));
+
+    CProgDlg& dialog = ProgressDialogOf(ProgressKind::Double);
+    std::string title, status, file_line;
+    int overall = 0;
+    test::UiSteps steps(
+        [&] {
+            if (Progress().statusText2.Get() != "a.dat" || Progress().percent2.load() < 1)
+                return false;
+            title = ProgressInstanceOf(ProgressKind::Double).title.Get();
+            status = Progress().statusText.Get();
+            file_line = Progress().statusText2.Get();
+            overall = Progress().percent.load();
+            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+            return true;
+        },
+        [&] { dialog.done(QDialog::Rejected); }, 30000);
+    EXPECT_TRUE(DownloadUpdate());
+
+    ASSERT_FALSE(steps.TimedOut());
+    EXPECT_EQ(title, "... Update-Download");
+    EXPECT_EQ(status.rfind("(1/1) ... ", 0), 0u) << status;
+    EXPECT_TRUE(status.ends_with("kB / 100kB")) << status;
+    EXPECT_EQ(file_line, "a.dat");
+    EXPECT_GT(overall, 10);
+    EXPECT_LT(overall, 90);
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
+    EXPECT_EQ(dialogs_.Messages()[1].text, ResourceString(18410));
+    EXPECT_EQ(site_.ProgramFile("a.dat"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, CancelledDownload, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
 
 }  // namespace
 }  // namespace kivrano
