@@ -55,7 +55,7 @@ protected:
 
     TempFolder root_;
     TempFolder local_;
-    FtpServer server_{root_.Path()};
+    FtpServer server_{root_.Path(), {"--flaky"}};
 };
 
 TEST_P(FtpTransfers, ListsFilesByExtensionsSortedWithUmlauts)
@@ -128,6 +128,20 @@ TEST_P(FtpTransfers, AFailedDownloadLeavesNoNewFileAndKeepsAnOldOne)
     EXPECT_EQ(ReadBytes(local_ / "old.dat"), "old content");
     // The connection is still usable after the three attempts.
     EXPECT_TRUE(FtpDownload(false, "upd/a.jpg", local_ / "a.jpg"));
+}
+
+TEST_P(FtpTransfers, DownloadTriesThreeTimes)
+{
+    // "flaky-N" files are refused N times before the server sends them.
+    WriteBytes(root_ / "upd/flaky-2.dat", "second try");
+    WriteBytes(root_ / "upd/flaky-3.dat", "fourth try");
+    EXPECT_TRUE(FtpDownload(false, "upd/flaky-2.dat", local_ / "two.dat"));
+    EXPECT_EQ(ReadBytes(local_ / "two.dat"), "second try");
+    EXPECT_FALSE(FtpDownload(true, "upd/flaky-3.dat", local_ / "three.dat"));
+    EXPECT_FALSE(std::filesystem::exists(local_ / "three.dat"));
+    // Exactly three were used up: the next download is the server's fourth answer.
+    EXPECT_TRUE(FtpDownload(true, "upd/flaky-3.dat", local_ / "three.dat"));
+    EXPECT_EQ(ReadBytes(local_ / "three.dat"), "fourth try");
 }
 
 TEST_P(FtpTransfers, RemoteFileReadsInBlocks)
