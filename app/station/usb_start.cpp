@@ -9,6 +9,11 @@ std::string UsbStartFolder(const std::string& excluded_letters)
     return {};
 }
 
+std::string DriveLetterHint()
+{
+    return {};
+}
+
 void InstallDriveRootResolver() {}
 
 }  // namespace kivrano
