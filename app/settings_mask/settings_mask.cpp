@@ -13,9 +13,11 @@
 #include "mask/elements/picture_box.h"
 #include "mask/elements/push_button.h"
 #include "mask/lang/load_mask.h"
+#include "mask/table/tabelle.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/mask_manager.h"
 #include "print/printer_list.h"
+#include "system/program_folders.h"
 
 #include <QGuiApplication>
 #include <algorithm>
