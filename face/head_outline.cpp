@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kChinBelowEyes = 1.8;     // inter-eye distances from the pupil line to the chin
 constexpr double kCrownAboveEyes = 1.75;   // ... and to the top of the head
-constexpr double kChinSearchFrom = 1.55;   // the chin edge is looked for in this range
-constexpr double kChinSearchTo = 2.1;
+constexpr double kChinSearchFrom = 1.4;    // the chin edge is looked for in this range
+constexpr double kChinSearchTo = 2.2;
 constexpr double kMinChinStep = 6.0;       // grey levels a chin edge falls by at least
 constexpr double kCrownNearest = 1.1;      // a crown found outside this range is not believed
 constexpr double kCrownFarthest = 3.0;
