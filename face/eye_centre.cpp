@@ -14,7 +14,7 @@ namespace kivrano::face_detail {
 
 namespace {
 
-constexpr int kRegionWidth = 48;  // eye regions are analysed at this width
+constexpr int kRegionWidth = 36;  // eye regions are analysed at this width
 
 struct Gradient {
     float x, y;    // position in the resampled region

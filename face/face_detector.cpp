@@ -1,5 +1,7 @@
-// The frontal-face detector: OpenCV's cascade classifier with the Haar model of the opencv-data
-// package, found at run time. Each thread loads its own classifier once, because a classifier
+// The frontal-face detector: OpenCV's cascade classifier with the improved LBP frontal-face model
+// of the opencv-data package (BSD licence, KU Leuven EAVISE), found at run time. LBP features
+// are integers and make the search about twice as fast as the Haar model at the same accuracy
+// of the box. Each thread loads its own classifier once, because a classifier
 // must not be used by two threads at the same time.
 #include "face/face.h"
 #include "face/face_analysis.h"
@@ -15,14 +17,14 @@ namespace kivrano {
 
 namespace {
 
-constexpr const char* kFaceModel = "haarcascade_frontalface_default.xml";
+constexpr const char* kFaceModel = "lbpcascade_frontalface_improved.xml";
 
-// Folders where Debian's opencv-data and hand-built OpenCVs put the Haar cascades.
+// Folders where Debian's opencv-data and hand-built OpenCVs put the LBP cascades.
 constexpr const char* kModelFolders[] = {
-    "/usr/share/opencv4/haarcascades",
-    "/usr/share/opencv/haarcascades",
-    "/usr/local/share/opencv4/haarcascades",
-    "/usr/local/share/opencv/haarcascades",
+    "/usr/share/opencv4/lbpcascades",
+    "/usr/share/opencv/lbpcascades",
+    "/usr/local/share/opencv4/lbpcascades",
+    "/usr/local/share/opencv/lbpcascades",
 };
 
 bool HoldsModel(const std::filesystem::path& folder)
@@ -50,7 +52,7 @@ namespace {
 
 // The search runs on a copy of this long side: faces of a passport photo are large, and the
 // detector's time grows with the pixel count.
-constexpr int kDetectLongSide = 360;
+constexpr int kDetectLongSide = 240;
 
 cv::CascadeClassifier* ThreadClassifier()
 {
@@ -80,9 +82,9 @@ std::optional<cv::Rect2d> DetectLargestFace(const cv::Mat& grey)
     cv::Mat small;
     cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
     cv::equalizeHist(small, small);
-    const int minSide = std::max(20, std::min(small.cols, small.rows) / 8);
+    const int minSide = std::max(24, std::min(small.cols, small.rows) / 7);
     std::vector<cv::Rect> faces;
-    classifier->detectMultiScale(small, faces, 1.08, 4, 0, cv::Size(minSide, minSide));
+    classifier->detectMultiScale(small, faces, 1.1, 3, 0, cv::Size(minSide, minSide));
     if (faces.empty())
         return std::nullopt;
     const cv::Rect* largest = &faces.front();

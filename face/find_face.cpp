@@ -19,17 +19,20 @@ namespace {
 constexpr double kTurnsToTry[] = {0.0, 20.0, -20.0};  // degrees, clockwise on screen
 
 // Where the eyes sit in the detector's box, as shares of its width and height.
-constexpr double kEyeAcross = 0.30;
-constexpr double kEyeDown = 0.38;
+constexpr double kEyeAcross = 0.23;
+constexpr double kEyeDown = 0.22;
+constexpr double kEyeRegionWidth = 0.40;   // each eye is looked for in a region this wide
+constexpr double kEyeRegionHeight = 0.36;  // ... and this high, centred where the box puts it
 
 cv::Point2d Mix(const cv::Rect2d& box, double across, double down)
 {
     return {box.x + across * box.width, box.y + down * box.height};
 }
 
-cv::Rect EyeRegion(const cv::Rect2d& box, double fromAcross)
+cv::Rect EyeRegion(const cv::Rect2d& box, double across)
 {
-    return cv::Rect(cv::Point(Mix(box, fromAcross, 0.20)), cv::Point(Mix(box, fromAcross + 0.42, 0.56)));
+    return cv::Rect(cv::Point(Mix(box, across - kEyeRegionWidth / 2, kEyeDown - kEyeRegionHeight / 2)),
+                    cv::Point(Mix(box, across + kEyeRegionWidth / 2, kEyeDown + kEyeRegionHeight / 2)));
 }
 
 // Eye centres found in the regions, or where the box puts them when the two found disagree with
@@ -38,11 +41,11 @@ void PlaceEyes(const cv::Mat& grey, const cv::Rect2d& box, cv::Point2d& left, cv
 {
     const cv::Point2d expectedLeft = Mix(box, kEyeAcross, kEyeDown);
     const cv::Point2d expectedRight = Mix(box, 1 - kEyeAcross, kEyeDown);
-    left = EyeCentre(grey, EyeRegion(box, 0.08), expectedLeft);
-    right = EyeCentre(grey, EyeRegion(box, 0.50), expectedRight);
+    left = EyeCentre(grey, EyeRegion(box, kEyeAcross), expectedLeft);
+    right = EyeCentre(grey, EyeRegion(box, 1 - kEyeAcross), expectedRight);
     const cv::Point2d between = right - left;
     const double distance = cv::norm(between);
-    if (distance < 0.25 * box.width || distance > 0.65 * box.width || std::abs(between.y) > 0.35 * distance) {
+    if (distance < 0.35 * box.width || distance > 0.75 * box.width || std::abs(between.y) > 0.35 * distance) {
         left = expectedLeft;
         right = expectedRight;
     }
