@@ -8,9 +8,17 @@
 
 namespace kivrano::face_detail {
 
-// The largest face the frontal-face detector finds in the grey picture, in its pixels; none when
-// there is no face or no detector model.
-std::optional<cv::Rect2d> DetectLargestFace(const cv::Mat& grey);
+// The grey picture reduced and evened out (histogram equalisation) for the detector.
+struct DetectorPicture {
+    cv::Mat small;
+    double scale = 1;  // small's pixels per pixel of the grey picture
+};
+DetectorPicture PrepareForDetector(const cv::Mat& grey);
+
+// The largest face the frontal-face detector finds in the detector picture turned by `degrees`
+// (clockwise on screen) about its centre. The box is in pixels of the grey picture turned the
+// same way about its own centre; none when there is no face or no detector model.
+std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, double degrees);
 
 // The centre of the iris in `region` of the grey picture (the darkest round structure that the
 // intensity gradients point at), in the picture's pixels. `expected` is where the face box puts

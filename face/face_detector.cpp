@@ -73,15 +73,28 @@ cv::CascadeClassifier* ThreadClassifier()
 
 }  // namespace
 
-std::optional<cv::Rect2d> DetectLargestFace(const cv::Mat& grey)
+DetectorPicture PrepareForDetector(const cv::Mat& grey)
+{
+    DetectorPicture picture;
+    if (grey.empty())
+        return picture;
+    picture.scale = std::min(1.0, double(kDetectLongSide) / std::max(grey.cols, grey.rows));
+    cv::resize(grey, picture.small, cv::Size(), picture.scale, picture.scale, cv::INTER_AREA);
+    cv::equalizeHist(picture.small, picture.small);
+    return picture;
+}
+
+std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, double degrees)
 {
     cv::CascadeClassifier* classifier = ThreadClassifier();
-    if (classifier == nullptr || grey.empty())
+    if (classifier == nullptr || picture.small.empty())
         return std::nullopt;
-    const double scale = std::min(1.0, double(kDetectLongSide) / std::max(grey.cols, grey.rows));
-    cv::Mat small;
-    cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
-    cv::equalizeHist(small, small);
+    cv::Mat small = picture.small;
+    if (degrees != 0) {
+        const cv::Point2f centre(small.cols / 2.0f, small.rows / 2.0f);
+        const cv::Mat turn = cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
+        cv::warpAffine(picture.small, small, turn, small.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    }
     const int minSide = std::max(24, std::min(small.cols, small.rows) / 7);
     std::vector<cv::Rect> faces;
     classifier->detectMultiScale(small, faces, 1.1, 3, 0, cv::Size(minSide, minSide));
@@ -92,8 +105,8 @@ std::optional<cv::Rect2d> DetectLargestFace(const cv::Mat& grey)
         if (face.area() > largest->area())
             largest = &face;
     }
-    return cv::Rect2d(largest->x / scale, largest->y / scale, largest->width / scale,
-                      largest->height / scale);
+    const double s = picture.scale;
+    return cv::Rect2d(largest->x / s, largest->y / s, largest->width / s, largest->height / s);
 }
 
 }  // namespace face_detail

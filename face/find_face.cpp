@@ -57,10 +57,14 @@ FacePoint ToFacePoint(const cv::Point2d& p, const cv::Mat& back)
             back.at<double>(1, 0) * p.x + back.at<double>(1, 1) * p.y + back.at<double>(1, 2)};
 }
 
-// Looks for the face in the pictures turned by `degrees`; `back` maps the turned picture's
-// pixels to the unturned ones.
-FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, double degrees)
+// Looks for the face in the pictures turned by `degrees`. Only the detector's small picture is
+// turned until a face is found; `back` maps the turned picture's pixels to the unturned ones.
+FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const DetectorPicture& detector, double degrees)
 {
+    FaceFeatures face;
+    const std::optional<cv::Rect2d> box = DetectLargestFace(detector, degrees);
+    if (!box)
+        return face;
     cv::Mat turnedColour = colour, turnedGrey = grey;
     cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, 0, 0, 1, 0);
     if (degrees != 0) {
@@ -70,10 +74,6 @@ FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, double degre
         cv::warpAffine(grey, turnedGrey, turn, grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
         cv::invertAffineTransform(turn, back);
     }
-    FaceFeatures face;
-    const std::optional<cv::Rect2d> box = DetectLargestFace(turnedGrey);
-    if (!box)
-        return face;
     cv::Point2d left, right;
     PlaceEyes(turnedGrey, *box, left, right);
     const HeadOutline outline = FindHeadOutline(turnedColour, turnedGrey, left, right);
@@ -115,8 +115,9 @@ FaceFeatures FindFace(const CPicture& picture)
         else
             colour = whole;
         cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+        const face_detail::DetectorPicture detector = face_detail::PrepareForDetector(grey);
         for (double degrees : face_detail::kTurnsToTry) {
-            const FaceFeatures face = face_detail::FindTurned(colour, grey, degrees);
+            const FaceFeatures face = face_detail::FindTurned(colour, grey, detector, degrees);
             if (face.found)
                 return ScaleFace(face, 1 / scale, 1 / scale);
         }
