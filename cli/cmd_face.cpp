@@ -7,6 +7,8 @@
 #include "face/face_crop.h"
 #include "system/text.h"
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
@@ -14,9 +16,16 @@ namespace kivrano::cli {
 
 namespace {
 
+// Numbers are written with std::to_chars, never through a locale.
+std::string Number(std::int64_t value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 std::string Whole(double value)
 {
-    return std::to_string(RoundHalfAway(value));
+    return Number(RoundHalfAway(value));
 }
 
 std::string Point(const FacePoint& p)
@@ -36,7 +45,8 @@ void PrintFace(const PhotoFace& photo)
                   << "crown: " << Point(face.crown) << "\n"
                   << "roll: " << FormatOneDecimal(face.roll) << "\n";
     }
-    std::cout << "crop: " << c.left << "," << c.top << "," << c.right << "," << c.bottom << "\n";
+    std::cout << "crop: " << Number(c.left) << "," << Number(c.top) << "," << Number(c.right) << ","
+              << Number(c.bottom) << "\n";
     const CropChecks checks = CheckPassportCrop(c, face);
     if (face.found) {
         std::cout << "head: " << FormatOneDecimal(checks.headHeightMm) << "\n"

@@ -83,4 +83,16 @@ CropRect ScaleCrop(const CropRect& crop, int width, int height, int thumbWidth, 
             static_cast<int>(crop.right * sx), static_cast<int>(crop.bottom * sy)};
 }
 
+EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight, const FaceFeatures& face)
+{
+    const PassportCrop crop = PassportCropFor(width, height, face);
+    EntryCrops crops;
+    crops.full = crop.crop;
+    crops.byFace = crop.byFace;
+    crops.moved = crop.moved;
+    crops.thumbnail = crop.byFace ? ScaleCrop(crop.crop, width, height, thumbWidth, thumbHeight)
+                                  : CentredCrop(thumbWidth, thumbHeight);
+    return crops;
+}
+
 }  // namespace kivrano

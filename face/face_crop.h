@@ -58,4 +58,16 @@ PassportCrop PassportCropFor(int width, int height, const FaceFeatures& face);
 // is not positive or the crop is empty.
 CropRect ScaleCrop(const CropRect& crop, int width, int height, int thumbWidth, int thumbHeight);
 
+// Both crop rectangles of a photo entry in a passport mode, as ResetCrop stores them: the full
+// crop by the face in the width x height turned photo, and its ScaleCrop for the thumbWidth x
+// thumbHeight thumbnail. Without a usable face both are centred crops computed each from its own
+// size, exactly as ResetCrop does without face finding.
+struct EntryCrops {
+    CropRect full;
+    CropRect thumbnail;
+    bool byFace = false;
+    bool moved = false;
+};
+EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight, const FaceFeatures& face);
+
 }  // namespace kivrano

@@ -128,5 +128,21 @@ TEST(ScaleCrop, KeepsTheSameShareOfThePicture)
     EXPECT_TRUE(ScaleCrop({5, 5, 5, 10}, 100, 100, 10, 10).IsEmpty());
 }
 
+TEST(PassportEntryCrops, ThumbnailCropFollowsTheFullCropOrIsCentredOnItsOwn)
+{
+    // 3000 x 4000 photo, 135 x 180 thumbnail.
+    const EntryCrops byFace = PassportEntryCrops(3000, 4000, 135, 180, Face(1500, 1100, 700, 1502));
+    EXPECT_TRUE(byFace.byFace);
+    EXPECT_EQ(byFace.full, (CropRect{1087, 606, 1913, 1668}));
+    EXPECT_EQ(byFace.thumbnail, ScaleCrop(byFace.full, 3000, 4000, 135, 180));
+
+    FaceFeatures none;
+    const EntryCrops centred = PassportEntryCrops(3000, 2000, 180, 120, none);
+    EXPECT_FALSE(centred.byFace);
+    EXPECT_EQ(centred.full, (CropRect{722, 0, 2277, 2000}));
+    EXPECT_EQ(centred.thumbnail, CentredCrop(180, 120));
+    EXPECT_EQ(centred.thumbnail, (CropRect{43, 0, 136, 120}));
+}
+
 }  // namespace
 }  // namespace kivrano
