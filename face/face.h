@@ -35,7 +35,7 @@ struct FaceFeatures {
     FacePoint rightEye;  // centre of the eye on the picture's right
     FacePoint chin;      // lowest point of the chin, on the face's centre line
     FacePoint crown;     // top of the head, hair included, on the face's centre line
-    FaceBox box;         // the detector's face box (brows to mouth, cheek to cheek)
+    FaceBox box;         // the detector's face box (forehead to below the mouth, cheek to cheek)
     double roll = 0;     // tilt of the eye line in degrees; positive: turned clockwise on screen
 };
 
