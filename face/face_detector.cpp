@@ -97,7 +97,10 @@ std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, doub
     }
     const int minSide = std::max(24, std::min(small.cols, small.rows) / 7);
     std::vector<cv::Rect> faces;
-    classifier->detectMultiScale(small, faces, 1.1, 3, 0, cv::Size(minSide, minSide));
+    // The turned searches step the window size more coarsely: they only run when the upright one
+    // found nothing, mostly on photos without a face, where their time is pure cost.
+    const double step = degrees == 0 ? 1.1 : 1.2;
+    classifier->detectMultiScale(small, faces, step, 3, 0, cv::Size(minSide, minSide));
     if (faces.empty())
         return std::nullopt;
     const cv::Rect* largest = &faces.front();
