@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -58,7 +59,7 @@ void DecodeAndFind(benchmark::State& state, const std::vector<std::string>& phot
             found += kivrano::FindFaceInPhoto(photo).face.found;
     }
     state.counters["photos"] = double(photos.size());
-    state.counters["found"] = found;
+    state.SetLabel("faces found: " + std::to_string(found));  // every run shares one counter set
 }
 
 const std::vector<std::string> kCamera = Photos("KIVRANO_BENCH_PHOTOS", "bench/photos");
