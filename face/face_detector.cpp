@@ -53,6 +53,7 @@ namespace {
 // The search runs on a copy of this long side: faces of a passport photo are large, and the
 // detector's time grows with the pixel count.
 constexpr int kDetectLongSide = 240;
+constexpr double kTurnedShare = 0.8;  // the turned searches run at this share of that size
 
 cv::CascadeClassifier* ThreadClassifier()
 {
@@ -90,10 +91,15 @@ std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, doub
     if (classifier == nullptr || picture.small.empty())
         return std::nullopt;
     cv::Mat small = picture.small;
+    double s = picture.scale;
     if (degrees != 0) {
-        const cv::Point2f centre(small.cols / 2.0f, small.rows / 2.0f);
+        // Turned searches run on a smaller copy still: they look for large tilted heads only.
+        cv::Mat smaller;
+        cv::resize(picture.small, smaller, cv::Size(), kTurnedShare, kTurnedShare, cv::INTER_AREA);
+        s *= double(smaller.cols) / picture.small.cols;
+        const cv::Point2f centre(smaller.cols / 2.0f, smaller.rows / 2.0f);
         const cv::Mat turn = cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
-        cv::warpAffine(picture.small, small, turn, small.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        cv::warpAffine(smaller, small, turn, smaller.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     }
     const int minSide = std::max(24, std::min(small.cols, small.rows) / 7);
     std::vector<cv::Rect> faces;
@@ -108,7 +114,6 @@ std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, doub
         if (face.area() > largest->area())
             largest = &face;
     }
-    const double s = picture.scale;
     return cv::Rect2d(largest->x / s, largest->y / s, largest->width / s, largest->height / s);
 }
 
