@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 constexpr const char* kOpen = "press 30501 4";
@@ -147,4 +147,4 @@ TEST_F(SettingsMaskFlow, BadLogoAndUnwritableIniAreReported)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test
