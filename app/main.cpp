@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InitStation(fixed_format, program_folder, true);
     CMainFrame window;
+    AddStationMenu(window);
     window.showMaximized();
     return app.exec();
 }

@@ -78,8 +78,10 @@ int RunOperate(const std::vector<std::string>& args)
     int status = 0;
     {
         CMainFrame window;
+        AddStationMenu(window);
         window.resize(parsed.width, parsed.height);
         window.show();
+        window.activateWindow();
         if (!session.WaitForStart()) {
             std::cout << "error: the station ended at start-up\n";
             status = 1;

@@ -278,9 +278,13 @@ bool OperatorSession::Key(const std::string& name)
         return false;
     }
     QWidget* target = QApplication::focusWidget();
-    if (!target) {
-        MaskManager& manager = MaskManager::Instance();
-        target = manager.TopSlot() >= 0 ? MaskFrameWindow(manager.MaskAt(manager.TopSlot())) : nullptr;
+    MaskManager& manager = MaskManager::Instance();
+    if (!target && manager.TopSlot() >= 0) {
+        // Without a focused window the key goes to the top mask's focus element, as it would
+        // right after the mask opened.
+        CMask* mask = manager.MaskAt(manager.TopSlot());
+        CElement* element = mask ? ElementWindow(mask, mask->focusElement) : nullptr;
+        target = element ? element->Widget() : MaskFrameWindow(mask);
     }
     if (!target) {
         error_ = "no window takes keys";
@@ -345,7 +349,7 @@ bool OperatorSession::Cell(int mask_id, int element, int row, int column, const 
     }
     table->SetCurrentCell(row, column);
     Settle();
-    QWidget* editor = QApplication::focusWidget();
+    QWidget* editor = table->Editor(column);
     if (CElement* cell = editor ? ElementOf(editor) : nullptr) {
         cell->SetText(text);
         table->WriteBack();

@@ -6,22 +6,6 @@
 
 namespace kivrano {
 
-CropRect CentredCrop(int width, int height, int formatWidth, int formatHeight)
-{
-    if (width <= 0 || height <= 0 || formatWidth <= 0 || formatHeight <= 0)
-        return {};
-    const double r = double(formatHeight) / formatWidth;
-    int ch = static_cast<int>(std::min(width * r, 2e9));
-    int cw = width;
-    if (ch > height) {
-        ch = height;
-        cw = static_cast<int>(height / r);
-    }
-    const int left = (width - cw) / 2;
-    const int top = (height - ch) / 2;
-    return {left, top, left + cw, top + ch};
-}
-
 namespace {
 
 bool Usable(const FaceFeatures& face)

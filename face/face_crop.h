@@ -11,33 +11,13 @@
 #pragma once
 
 #include "face/face.h"
+#include "image/geometry/crop_rect.h"
 
 namespace kivrano {
 
-struct CropRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool IsEmpty() const { return left >= right || top >= bottom; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const CropRect&) const = default;
-};
-
-inline constexpr int kPassportWidth = 413;     // pixels at 300 dpi: 35 mm
-inline constexpr int kPassportHeight = 531;    // 45 mm
 inline constexpr int kPassportHeadHeight = 401;  // chin to crown: 34 mm
 inline constexpr int kPassportCrownGap = 47;     // top edge to crown: 4 mm
 inline constexpr double kPassportHeightMm = 45.0;
-
-// The centred crop of the format's aspect (formatHeight / formatWidth) in a width x height
-// photo: r = formatHeight / formatWidth; ch = trunc(width * r), cw = width; if ch > height then
-// ch = height and cw = trunc(height / r); left = (width - cw) / 2, top = (height - ch) / 2.
-// Empty for a size or format that is not positive.
-CropRect CentredCrop(int width, int height, int formatWidth = kPassportWidth,
-                     int formatHeight = kPassportHeight);
 
 struct PassportCrop {
     CropRect crop;      // the crop to use: always inside the photo and of the format's aspect

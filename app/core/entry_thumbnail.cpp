@@ -1,6 +1,7 @@
 // Thumbnails of photo-list entries on the image library's fast scaled-decode path.
 #include "app/core/entry_thumbnail.h"
 
+#include "face/face.h"
 #include "image/codecs/thumbnail.h"
 #include "system/files.h"
 #include "system/program_folders.h"
@@ -40,6 +41,18 @@ void ApplySpecialFormatTurn(const AppState& state, PhotoEntry& entry)
     }
 }
 
+void FindEntryFace(const AppState& state, PhotoEntry& entry)
+{
+    const bool passport = state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
+    if (!passport || !state.face_finding || entry.unreadable ||
+        (entry.face_searched && entry.face_rotation == entry.rotation))
+        return;
+    const PhotoFace found = FindFaceInPhoto(entry.file_path, entry.rotation);
+    entry.face = found.face;
+    entry.face_searched = true;
+    entry.face_rotation = entry.rotation;
+}
+
 int MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
     std::vector<ThumbnailJob> jobs;
@@ -63,6 +76,7 @@ int MakeEntryThumbnails(AppState& state, const int* indices, int count)
         entry.thumb_width = result.thumbWidth;
         entry.thumb_height = result.thumbHeight;
         ApplySpecialFormatTurn(state, entry);
+        FindEntryFace(state, entry);
         ResetCrop(state, entry);
         made += result.ok ? 1 : 0;
     }

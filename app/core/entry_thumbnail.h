@@ -21,6 +21,10 @@ bool NeedsThumbnail(const PhotoEntry& entry);
 // marked unreadable and keeps zero sizes. Returns the number made.
 int MakeEntryThumbnails(AppState& state, const int* indices, int count);
 
+// Looks for the face in the photo as the entry turns it, in the passport modes with face finding
+// on, unless that was done for this turn already. Decodes the photo at a reduced size.
+void FindEntryFace(const AppState& state, PhotoEntry& entry);
+
 // Applies the special format's turn rule to an entry whose sizes are known: a photo of the other
 // orientation than the selected format is turned (or, in fixed-format mode, gets the landscape
 // flag).

@@ -1,6 +1,8 @@
 // The photo list's page arithmetic, format sizes and default crops.
 #include "app/core/photo_list.h"
 
+#include "face/face_crop.h"
+
 #include <cmath>
 #include <utility>
 
@@ -68,24 +70,6 @@ void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int&
     }
 }
 
-CropRect CentredCrop(int width, int height, int format_width, int format_height)
-{
-    if (width <= 0 || height <= 0)
-        return {};
-    if (format_width <= 0 || format_height <= 0)
-        return {0, 0, width, height};
-    const double ratio = static_cast<double>(format_height) / format_width;
-    int crop_width = width;
-    int crop_height = static_cast<int>(std::trunc(width * ratio));
-    if (crop_height > height) {
-        crop_height = height;
-        crop_width = static_cast<int>(std::trunc(height / ratio));
-    }
-    const int left = (width - crop_width) / 2;
-    const int top = (height - crop_height) / 2;
-    return {left, top, left + crop_width, top + crop_height};
-}
-
 void ResetCrop(AppState& state, PhotoEntry& entry)
 {
     const bool turned = entry.rotation == 1 || entry.rotation == 3;
@@ -98,6 +82,14 @@ void ResetCrop(AppState& state, PhotoEntry& entry)
     int format_width = 0;
     int format_height = 0;
     FormatSize(state, entry, format_width, format_height);
+    const bool passport = state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
+    if (passport && state.face_finding && entry.face_searched && entry.face_rotation == entry.rotation &&
+        entry.face.found) {
+        const EntryCrops crops = PassportEntryCrops(width, height, thumb_width, thumb_height, entry.face);
+        entry.full_crop = crops.full;
+        entry.thumb_crop = crops.thumbnail;
+        return;
+    }
     entry.full_crop = CentredCrop(width, height, format_width, format_height);
     entry.thumb_crop = CentredCrop(thumb_width, thumb_height, format_width, format_height);
 }

@@ -7,6 +7,8 @@
 #include "app/core/active_printer.h"
 #include "app/core/correction_values.h"
 #include "app/settings/settings.h"
+#include "face/face.h"
+#include "image/geometry/crop_rect.h"
 
 #include <array>
 #include <string>
@@ -19,24 +21,7 @@ constexpr int kThumbnailLongSide = 180;
 constexpr std::size_t kMaxPhotoPathCharacters = 299;
 constexpr std::size_t kMaxThumbnailPathCharacters = 199;
 
-// Passport formats at 300 dpi (35 x 45 mm).
-constexpr int kPassportWidth = 413;
-constexpr int kPassportHeight = 531;
-
 enum class FormatMode { EuPassport = 0, PrivatePassport = 1, Portrait = 2, SpecialFormat = 3 };
-
-// A crop in pixels; empty when left >= right or top >= bottom.
-struct CropRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool IsEmpty() const { return left >= right || top >= bottom; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    friend bool operator==(const CropRect&, const CropRect&) = default;
-};
 
 struct PhotoEntry {
     std::string file_path;       // full path of the photo file
@@ -55,6 +40,9 @@ struct PhotoEntry {
     bool landscape = false;        // fixed-format mode: the special format turned for this photo
     bool fit = false;              // special format: fit the whole photo (white margins)
     bool unreadable = false;       // the photo could not be decoded; not tried again
+    FaceFeatures face;             // in pixels of the photo turned by face_rotation
+    bool face_searched = false;
+    int face_rotation = 0;
 };
 
 // Everything that clearing the selection sets back to zero in one step.
@@ -84,6 +72,7 @@ struct AppState {
     bool fixed_format_mode = false;
     int portrait_width = kDefaultPrintFormatY;   // the print format turned, fixed at start-up
     int portrait_height = kDefaultPrintFormatX;
+    bool face_finding = true;  // passport crops placed by the face (ini/gesicht.txt)
 };
 
 // Empties the list (count 0, page 0, every entry zero); keeps the format mode and the settings.
@@ -101,15 +90,13 @@ int EntryOfSlot(const AppState& state, int slot);
 void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int& height);
 
 // Default crops: the largest rectangle of the format's aspect, centred in the turned photo;
-// full and thumbnail crops computed independently from their own sizes. In the three fixed
-// modes the selected special format is set to -1.
+// full and thumbnail crops computed independently from their own sizes. In the passport modes
+// with face finding on, a face found in the photo as it is turned now places the crop by the
+// head instead (the same share of photo and thumbnail). In the three fixed modes the selected
+// special format is set to -1.
 void ResetCrop(AppState& state, PhotoEntry& entry);
 
 // Crops for the selected special format after the entry's fit flag.
 void FitCrop(const AppState& state, PhotoEntry& entry);
-
-// The centred crop of aspect height/width = format_height/format_width in a picture of
-// width x height pixels.
-CropRect CentredCrop(int width, int height, int format_width, int format_height);
 
 }  // namespace kivrano

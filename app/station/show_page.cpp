@@ -221,8 +221,10 @@ void Station::FillSlot(int slot)
             box->SetPicture(UnreadablePlaceholder(entry.file_path));
         }
     }
-    if (entry.thumb_crop.IsEmpty() && entry.thumb_width > 0)
+    if (entry.thumb_crop.IsEmpty() && entry.thumb_width > 0) {
+        FindEntryFace(state_, entry);
         ResetCrop(state_, entry);
+    }
     if (box) {
         box->EnsureLayout();
         const PixelRect image = box->ImageRect();
@@ -272,6 +274,7 @@ void Station::TurnSlot(int slot, int quarter_turns)
     if (state_.fixed_format_mode)
         entry.landscape = !entry.landscape;
     entry.rotation = ((entry.rotation + quarter_turns) % 4 + 4) % 4;
+    FindEntryFace(state_, entry);
     ResetCrop(state_, entry);
     FillSlot(slot);
     StartThumbnailWorker();

@@ -5,12 +5,17 @@
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
 #include "mask/table/table_windows.h"
+#include "face/face_switch.h"
+#include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
 #include "system/program_folders.h"
 #include "update/update.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace kivrano {
@@ -68,6 +73,27 @@ void InitStation(const std::string& fixed_format_name, const std::string& progra
     RegisterTableWindows();
     InstallStationFeatures();
     InstallDriveRootResolver();
+}
+
+void AddStationMenu(CMainFrame& window)
+{
+    QMenu* view = nullptr;
+    for (QAction* action : window.menuBar()->actions())
+        if (action->menu() && action->text() == QString::fromUtf8("&Ansicht"))
+            view = action->menu();
+    if (!view)
+        return;
+    view->addSeparator();
+    QAction* face = view->addAction(QString::fromUtf8("&Gesichtserkennung"));
+    face->setCheckable(true);
+    face->setChecked(ReadFaceSwitch());
+    QObject::connect(face, &QAction::toggled, [](bool on) {
+        Station& station = Station::Instance();
+        station.State().face_finding = on;
+        WriteFaceSwitch(on);
+        if (station.PageMask())
+            station.ResetAllCrops();
+    });
 }
 
 }  // namespace kivrano

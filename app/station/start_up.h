@@ -7,6 +7,8 @@
 
 namespace kivrano {
 
+class CMainFrame;
+
 // The name of the special format the command line locks the station to (its arguments joined
 // with blanks; empty for none).
 std::string FixedFormatName(int argc, char** argv);
@@ -20,5 +22,9 @@ std::string FixedFormatName(int argc, char** argv);
 // folder). With `daily_update_check` the update hook looks for a new version once a day.
 void InitStation(const std::string& fixed_format_name, const std::string& program_folder,
                  bool daily_update_check);
+
+// Adds the station's own menu entry to the main window: "Gesichtserkennung" in the view menu,
+// checked while the passport crops are placed by the face; the choice is kept in the ini folder.
+void AddStationMenu(CMainFrame& window);
 
 }  // namespace kivrano

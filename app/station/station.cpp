@@ -3,6 +3,7 @@
 
 #include "app/station/features.h"
 #include "app/station/main_masks.h"
+#include "face/face_switch.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/combo_text.h"
@@ -80,6 +81,7 @@ bool Station::Start(const std::string& fixed_format_name)
         state_.settings.fixed_format_index = fixed_index;
         state_.base_corrections = state_.auto_correction;
     }
+    state_.face_finding = ReadFaceSwitch();
     state_.portrait_width = state_.settings.print_format_y;
     state_.portrait_height = state_.settings.print_format_x;
     state_.mode = FormatMode::EuPassport;

@@ -6,7 +6,7 @@
 #include "image/bitmap_resources.h"
 #include "image/picture.h"
 #include "system/program_folders.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 // Colours 0x00BBGGRR.
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -135,4 +135,4 @@ private:
     BitmapResourceSource previous_glyphs_ = nullptr;
 };
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -2,7 +2,7 @@
 // argument and input errors.
 #include "image/picture.h"
 #include "tests/app_sheets/sheet_fixtures.h"
-#include "tests/system/run_command.h"
+#include "tests/support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 namespace kivrano {
 namespace {
 
-using testing::kPhotoColour;
-using testing::kWhite;
-using testing::NearColour;
-using testing::TempFolder;
+using test::kPhotoColour;
+using test::kWhite;
+using test::NearColour;
+using test::TempFolder;
 
-testing::CommandRun RunTool(const std::string& arguments)
+test::CommandRun RunTool(const std::string& arguments)
 {
-    return testing::RunCommand(std::string(KIVRANO_TOOL) + " sheet " + arguments + " 2>&1");
+    return test::RunCommand(std::string(KIVRANO_TOOL) + " sheet " + arguments + " 2>&1");
 }
 
 class ToolSheet : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
     ToolSheet()
     {
         std::filesystem::create_directories(base / "ini");
-        testing::WriteBytes(base / "ini/format.txt", "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\n");
+        test::WriteBytes(base / "ini/format.txt", "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\n");
         CPicture photo;
         photo.CreateBlank(826, 1062, kPhotoColour);
         photo.Save(base / "photo.bmp");
@@ -100,7 +100,7 @@ TEST_F(ToolSheet, BadArgumentsGiveUsage)
 
 TEST_F(ToolSheet, PhotoThatDoesNotLoadWritesNothing)
 {
-    testing::WriteBytes(base / "kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 truncated", 14));
+    test::WriteBytes(base / "kaputt.jpg", std::string("\xFF\xD8\xFF\xE0 truncated", 14));
     for (const std::string& photo : {base / "kaputt.jpg", base / "fehlt.jpg"}) {
         const auto run = RunTool(Base() + "--mode eu '" + photo + "' '" + (base / "out.jpg") + "'");
         EXPECT_EQ(run.exitCode, 1) << run.output;

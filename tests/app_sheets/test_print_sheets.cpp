@@ -12,7 +12,7 @@
 namespace kivrano {
 namespace {
 
-class PrintRunTest : public testing::SheetTest {
+class PrintRunTest : public test::SheetTest {
 protected:
     PrintRunTest()
     {
@@ -269,13 +269,13 @@ TEST_F(PrintRunTest, PhotoThatFailsToLoadStillPrintsItsSheet)
 {
     SetSlot(1, "Kivrano-PDF");
     PhotoEntry& entry = AddPhoto("a.bmp", 413, 531, 1);
-    testing::WriteBytes(entry.file_path, std::string(100, '\0'));
+    test::WriteBytes(entry.file_path, std::string(100, '\0'));
     backend.AnswerDialog("Kivrano-PDF");
     ASSERT_TRUE(PrintSheets(state));
     ASSERT_EQ(backend.Pictures().size(), 1u);
     const CPicture& sheet = backend.Pictures()[0];
     EXPECT_EQ(sheet.Width(), 1818);
-    EXPECT_TRUE(testing::NearColour(sheet.GetPixel(702 + 200, 63 + 200), testing::kWhite));
+    EXPECT_TRUE(test::NearColour(sheet.GetPixel(702 + 200, 63 + 200), test::kWhite));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveTest : public testing::SheetTest {
+class SaveTest : public test::SheetTest {
 protected:
     SaveTest() { state.mode = FormatMode::Portrait; }
 
@@ -78,7 +78,7 @@ TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
     const std::string target = base / "ziel";
     fs::create_directories(target);
     for (int i : {1, 5, 9})
-        testing::WriteBytes(target + "/bild" + std::to_string(i) + ".jpg", "alt");
+        test::WriteBytes(target + "/bild" + std::to_string(i) + ".jpg", "alt");
     dialogs.AnswerFolder(target);
     dialogs.AnswerMessage(kIdNo);
     SavePhotos(state);
@@ -87,7 +87,7 @@ TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
               "3 Bilder sind im Zielordner bereits vorhanden !\n... sollen die Bilder überschrieben werden ?");
     EXPECT_EQ(dialogs.Messages()[0].type & 0xF, kMessageYesNoCancel);
     EXPECT_EQ(LastMessage(), "7 Bilder wurden gespeichert !");
-    EXPECT_EQ(testing::ReadBytes(target + "/bild5.jpg"), "alt");
+    EXPECT_EQ(test::ReadBytes(target + "/bild5.jpg"), "alt");
     EXPECT_EQ(FilesIn(target), 10);
 }
 
@@ -113,7 +113,7 @@ TEST_F(SaveTest, CancelAtAnyQuestionSavesNothing)
     EXPECT_FALSE(fs::exists(target));
 
     fs::create_directories(target);
-    testing::WriteBytes(target + "/bild0.jpg", "alt");
+    test::WriteBytes(target + "/bild0.jpg", "alt");
     dialogs.AnswerMessage(kIdNo);
     dialogs.AnswerFolder(target);
     dialogs.AnswerMessage(kIdCancel);
@@ -147,13 +147,13 @@ TEST_F(SaveTest, TwoPhotosOfTheSameNameOverwriteOrSkip)
     EXPECT_EQ(SaveJob(state), 2);
     CPicture saved;
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
-    EXPECT_TRUE(testing::NearColour(saved.GetPixel(900, 600), 0xFF0000));  // the second one
+    EXPECT_TRUE(test::NearColour(saved.GetPixel(900, 600), 0xFF0000));  // the second one
 
     fs::remove(base / "ziel/pass.bmp");
     state.list.overwrite = false;
     EXPECT_EQ(SaveJob(state), 1);  // the second finds the first's file and is skipped
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
-    EXPECT_TRUE(testing::NearColour(saved.GetPixel(900, 600), 0x0000FF));
+    EXPECT_TRUE(test::NearColour(saved.GetPixel(900, 600), 0x0000FF));
 }
 
 TEST_F(SaveTest, JobStopsWhenTheDialogIsCancelledAndReportsProgress)
@@ -175,7 +175,7 @@ TEST_F(SaveTest, JobStopsWhenTheDialogIsCancelledAndReportsProgress)
 TEST_F(SaveTest, UnwritableFolderCountsOnlyWhatWasWritten)
 {
     AddTenPhotos(0);
-    testing::WriteBytes(base / "datei", "a file, not a folder");
+    test::WriteBytes(base / "datei", "a file, not a folder");
     dialogs.AnswerFolder(base / "datei/ziel");
     SavePhotos(state);
     EXPECT_EQ(LastMessage(), "0 Bilder wurden gespeichert !");
@@ -202,7 +202,7 @@ TEST_F(SaveTest, SavedEuSheetHasNoOffsetsAndTheSavedPrivateSheetKeepsThem)
     CPicture saved;
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
     EXPECT_EQ(saved.Width(), 1818);  // no printer scaling either
-    EXPECT_TRUE(testing::NearColour(saved.GetPixel(702, 63), testing::kPhotoColour));
+    EXPECT_TRUE(test::NearColour(saved.GetPixel(702, 63), test::kPhotoColour));
     state.mode = FormatMode::PrivatePassport;
     ASSERT_EQ(SavePhoto(state, base / "ziel", 0), 0);
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);

@@ -8,14 +8,14 @@
 namespace kivrano {
 namespace {
 
-using testing::DigitColour;
-using testing::IsRed;
-using testing::kCertificateColour;
-using testing::kLogoColour;
-using testing::kPhotoColour;
-using testing::kSeparatorColour;
-using testing::kWhite;
-using testing::NearColour;
+using test::DigitColour;
+using test::IsRed;
+using test::kCertificateColour;
+using test::kLogoColour;
+using test::kPhotoColour;
+using test::kSeparatorColour;
+using test::kWhite;
+using test::NearColour;
 
 DateTime Day(int day, int month, int year)
 {
@@ -45,7 +45,7 @@ void ExpectProbes(const CPicture& sheet, const std::vector<Probe>& probes)
     }
 }
 
-class PassportSheet : public testing::SheetTest {
+class PassportSheet : public test::SheetTest {
 protected:
     CPicture Compose(const SheetOptions& options)
     {
@@ -191,7 +191,7 @@ TEST_F(PassportSheet, PrivateHasTheTurnedLogoAndNoTemplateCertificateOrStamp)
     EXPECT_EQ(saved.Height(), 1238);
 }
 
-class SingleSheet : public testing::SheetTest {};
+class SingleSheet : public test::SheetTest {};
 
 TEST_F(SingleSheet, PortraitFillsThePrintFormatTurned)
 {
@@ -304,7 +304,7 @@ TEST_F(SingleSheet, FixedFormatTurnsUprightCropsAcrossTheFormat)
 TEST_F(SingleSheet, PhotoThatDoesNotLoadGivesAWhiteCrop)
 {
     PhotoEntry& entry = AddPhoto("photo.bmp", 413, 531);
-    testing::WriteBytes(entry.file_path, "BM not a bitmap");
+    test::WriteBytes(entry.file_path, "BM not a bitmap");
     entry.full_crop = {0, 0, 413, 531};
     CPicture sheet;
     ComposeSheet(state, 0, {}, sheet);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 // The folder of the face corpus: ../shared/corpora/faces beside the project, else the shared
 // folder of the machine; none when neither holds annotations.tsv.
@@ -71,4 +71,4 @@ inline std::vector<AnnotatedFace> ReadAnnotations(const std::filesystem::path& f
     return faces;
 }
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -23,7 +23,7 @@
 namespace kivrano {
 namespace {
 
-using testing::AnnotatedFace;
+using test::AnnotatedFace;
 
 struct Measured {
     bool found = false;
@@ -95,10 +95,10 @@ struct Figures {
 
 TEST(FaceCorpus, FindsEyesAndChinAndPlacesTheCrop)
 {
-    const auto folder = testing::FaceCorpusFolder();
+    const auto folder = test::FaceCorpusFolder();
     if (!folder)
         GTEST_SKIP() << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
-    const std::vector<AnnotatedFace> truths = testing::ReadAnnotations(*folder);
+    const std::vector<AnnotatedFace> truths = test::ReadAnnotations(*folder);
     ASSERT_FALSE(truths.empty());
 
     std::map<std::string, Figures> sets;

@@ -5,8 +5,8 @@
 #include "face/face_checks.h"
 #include "face/face_crop.h"
 #include "tests/face/face_corpus.h"
-#include "tests/system/run_command.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +16,21 @@
 namespace kivrano {
 namespace {
 
-using testing::AnnotatedFace;
-using testing::RunCommand;
-using testing::TempFolder;
+using test::AnnotatedFace;
+using test::RunCommand;
+using test::TempFolder;
 
 class FacePhotos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto folder = testing::FaceCorpusFolder();
+        const auto folder = test::FaceCorpusFolder();
         if (!folder)
             GTEST_SKIP() << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
         if (RunCommand("command -v convert exiftool >/dev/null 2>&1").exitCode != 0)
             GTEST_SKIP() << "ImageMagick and exiftool are needed (tools/setup --test)";
         corpus_ = *folder;
-        for (const AnnotatedFace& face : testing::ReadAnnotations(corpus_))
+        for (const AnnotatedFace& face : test::ReadAnnotations(corpus_))
             truths_[face.file] = face;
     }
     std::string Corpus(const std::string& name) const { return (corpus_ / name).string(); }
@@ -114,10 +114,10 @@ TEST_F(FacePhotos, APhotoStoredTurnedIsReadUpright)
 
 TEST_F(FacePhotos, DamagedFilesGiveNoFaceAndNoCrash)
 {
-    const std::string whole = testing::ReadBytes(Corpus("london_024.jpg"));
-    testing::WriteBytes(temp_ / "half.jpg", whole.substr(0, whole.size() / 2));
-    testing::WriteBytes(temp_ / "empty.jpg", "");
-    testing::WriteBytes(temp_ / "text.jpg", "not a picture at all");
+    const std::string whole = test::ReadBytes(Corpus("london_024.jpg"));
+    test::WriteBytes(temp_ / "half.jpg", whole.substr(0, whole.size() / 2));
+    test::WriteBytes(temp_ / "empty.jpg", "");
+    test::WriteBytes(temp_ / "text.jpg", "not a picture at all");
     for (const std::string name : {"empty.jpg", "text.jpg", "missing.jpg"}) {
         SCOPED_TRACE(name);
         const PhotoFace photo = FindFaceInPhoto(temp_ / name);

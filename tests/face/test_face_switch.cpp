@@ -3,7 +3,7 @@
 #include "face/face_switch.h"
 
 #include "system/program_folders.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 class FaceSwitchFile : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 
 #include "image/picture.h"
 #include "system/program_folders.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace kivrano {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 class PrintJobTest : public ::testing::Test {
 protected:
@@ -193,7 +193,7 @@ TEST_F(PrintJobTest, CloseDeletesThePageFilesOfTheLastDocumentUpTo1000)
     SetBaseFolder(base.Path());
     std::filesystem::create_directories(base / "tmp");
     for (const char* name : {"print001.jpg", "print999.jpg", "print1000.jpg", "print1001.jpg", "other.jpg"})
-        testing::WriteBytes(base / "tmp" + "/" + name, "x");
+        test::WriteBytes(base / "tmp" + "/" + name, "x");
     CPrintJob job;
     ASSERT_TRUE(job.Open("Kivrano-PDF", false, -1, false, 0, 0));
     job.StartDocument();

@@ -8,8 +8,8 @@
 #include "print/printer_list.h"
 #include "print/qt_print_backend.h"
 #include "system/program_folders.h"
-#include "tests/system/run_command.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,8 +32,8 @@ namespace kivrano {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RunCommand;
-using testing::TempFolder;
+using test::RunCommand;
+using test::TempFolder;
 
 const std::string kState = KIVRANO_CUPS_STATE;
 const std::string kQueue = KIVRANO_CUPS_QUEUE;

@@ -1,5 +1,5 @@
 // kivrano-tool update-source and process-running, run as a user runs them.
-#include "../system/run_command.h"
+#include "tests/support/run_command.h"
 #include "update_site.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +7,15 @@
 namespace kivrano {
 namespace {
 
-using testing::RunCommand;
-using testing::UpdateSite;
+using test::RunCommand;
+using test::UpdateSite;
 
 TEST(ToolUpdateSource, ShowsTheSourceAndItsVersion)
 {
     UpdateSite web(UpdateSourceKind::Ftp);
     ASSERT_TRUE(web.Started());
     web.SetVersion("V3.0");
-    testing::CommandRun run = RunCommand(std::string(KIVRANO_TOOL) + " update-source --base " + web.Program());
+    test::CommandRun run = RunCommand(std::string(KIVRANO_TOOL) + " update-source --base " + web.Program());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("version: V3.0\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("dizuradadad_getversion.php?id=20221%A7kivrano%A7"), std::string::npos);

@@ -3,7 +3,7 @@
 
 #include "update/internet_session.h"
 #include "test_servers.h"
-#include "../system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WebServer;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WebServer;
+using test::WriteBytes;
 
 TEST(FrameName, IsTheLastPathElementWithoutExtensionUpperCased)
 {

@@ -4,7 +4,7 @@
 #include "update/internet_session.h"
 #include "system/file_table.h"
 #include "test_servers.h"
-#include "../system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 namespace kivrano {
 namespace {
 
-using testing::FtpServer;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::FtpServer;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 std::vector<std::string> TableNames(int count)
 {

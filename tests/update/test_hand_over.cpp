@@ -21,9 +21,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::UpdateSite;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::UpdateSite;
+using test::WriteBytes;
 using namespace std::chrono_literals;
 
 constexpr std::time_t kLongAgo = 1000000000;
@@ -177,7 +177,7 @@ TEST_P(HandOver, KillsAtAnyMomentLeaveEveryFileWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HandOver, ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp),
-                         testing::KindLabel);
+                         test::KindLabel);
 
 }  // namespace
 }  // namespace kivrano
@@ -229,23 +229,23 @@ namespace {
 // "update". Works with any program whose entry runs SetStartupFolder and HandOverUpdate.
 TEST(HandOverProgram, TheCopyTakesThePlaceOfTheRunningProgram)
 {
-    testing::TempFolder base;
+    test::TempFolder base;
     const std::string folder = base / "prog";
     const std::string main_file = folder + "/kivrano";
     const std::string copy = folder + "/update";
     const std::string old_program = ReadBytes(KIVRANO_HAND_OVER_PROGRAM);
     const std::string new_program = old_program + "\nnew version of the program\n";
-    testing::WriteFileAt(main_file, old_program);
+    test::WriteFileAt(main_file, old_program);
     // No update check in the programs started here: today is already checked, and the server
     // would be a closed port.
     const auto today = DateRecord(Today());
-    testing::WriteFileAt(folder + "/ini/lastupdate.txt", std::string(today.begin(), today.end()));
-    testing::WriteFileAt(folder + "/ini/updateserver.ini", "http://127.0.0.1:1/\r\n");
+    test::WriteFileAt(folder + "/ini/lastupdate.txt", std::string(today.begin(), today.end()));
+    test::WriteFileAt(folder + "/ini/updateserver.ini", "http://127.0.0.1:1/\r\n");
     std::filesystem::permissions(main_file, std::filesystem::perms(0755));
 
     const pid_t old_main = StartDriver(main_file, nullptr);
     std::this_thread::sleep_for(1s);
-    testing::WriteFileAt(copy, new_program);
+    test::WriteFileAt(copy, new_program);
     std::filesystem::permissions(copy, std::filesystem::perms(0755));
     const pid_t hand_over = StartDriver(copy, nullptr);
     std::this_thread::sleep_for(1s);

@@ -1,7 +1,7 @@
 // ProcessRunning against real processes: a copy of sleep under a name of its own.
 #include "system/process_running.h"
 
-#include "../system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ extern char** environ;
 namespace kivrano {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 // A running copy of /bin/sleep named KivSleeper<pid>, so no other process shares the name.
 class NamedSleeper {

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 // A child process whose first line of output is its port.
 class ServerProcess {
@@ -90,4 +90,4 @@ private:
     }
 };
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -12,7 +12,7 @@
 #include "system/date_time.h"
 #include "system/program_folders.h"
 #include "update_site.h"
-#include "../mask_dialogs/ui_steps.h"
+#include "tests/mask/dialogs/ui_steps.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -24,9 +24,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::UpdateSite;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::UpdateSite;
+using test::WriteBytes;
 
 constexpr std::time_t kLongAgo = 1000000000;  // 2001
 constexpr std::time_t kLater = 1600000000;    // 2020
@@ -134,7 +134,7 @@ TEST_P(UpdateFlow, LargeFilesArriveWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UpdateFlow,
-                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp), testing::KindLabel);
+                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp), test::KindLabel);
 
 // Once a day, and the check's cost when the server does not answer.
 class DailyCheck : public UpdateFlow {};
@@ -180,7 +180,7 @@ TEST_P(DailyCheck, AServerThatNeverAnswersDelaysOnlyByTheTimeOut)
     EXPECT_FALSE(site_.ProgramHas("tmp/version.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, DailyCheck, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Web, DailyCheck, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
 
 // A server whose file query reports 5 bytes more for "liar.txt" than it sends.
 class SizeMismatch : public UpdateFlow {
@@ -204,7 +204,7 @@ TEST_P(SizeMismatch, FailsTheWholeDownloadBeforeAnythingIsInstalled)
     EXPECT_FALSE(site_.ProgramHas("zzz.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, SizeMismatch, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, SizeMismatch, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
 
 // A server that lists a file "../escape.txt" in every folder, which leads out of the source.
 class HostileNames : public UpdateFlow {
@@ -217,7 +217,7 @@ TEST_P(HostileNames, NamesLeadingOutOfTheFolderAreSkipped)
     // In the top-level listing "../escape.txt" leads next to the source folder; taken as it
     // stands it would be written next to the program folder.
     MakeSourceAndProgram("V2.5");
-    testing::WriteFileAt(site_.SourceFolder() + "/../escape.txt", "escaped", kLater);
+    test::WriteFileAt(site_.SourceFolder() + "/../escape.txt", "escaped", kLater);
     dialogs_.AnswerMessage(kIdYes);
     ASSERT_TRUE(CheckForUpdate(30201));
     EXPECT_TRUE(DownloadUpdate());
@@ -227,7 +227,7 @@ TEST_P(HostileNames, NamesLeadingOutOfTheFolderAreSkipped)
 
     // In the listing of the subfolder msk it leads to the source's top level; the
     // synchronisation would write it into the program folder itself.
-    testing::WriteFileAt(site_.SourceFolder() + "/escape.txt", "escaped", kLater);
+    test::WriteFileAt(site_.SourceFolder() + "/escape.txt", "escaped", kLater);
     site_.SetVersion("V2.4");
     EXPECT_FALSE(CheckForUpdate(30201));
     EXPECT_EQ(site_.ProgramFile("msk/neu.msk"), "new mask");
@@ -235,7 +235,7 @@ TEST_P(HostileNames, NamesLeadingOutOfTheFolderAreSkipped)
     EXPECT_FALSE(std::filesystem::exists(site_.Base() + "/escape.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, HostileNames, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, HostileNames, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
 
 // A slow server, so the operator can watch the download and cancel it.
 class CancelledDownload : public UpdateFlow {
@@ -280,7 +280,7 @@ TEST_P(CancelledDownload, ShowsItsProgressAndInstallsNothingWhenCancelled)
     EXPECT_EQ(site_.ProgramFile("a.dat"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, CancelledDownload, ::testing::Values(UpdateSourceKind::Ftp), testing::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, CancelledDownload, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
 
 }  // namespace
 }  // namespace kivrano

@@ -7,7 +7,7 @@
 #include "update/update.h"
 
 #include "test_servers.h"
-#include "../system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 inline void SetFileTime(const std::string& path, std::time_t seconds)
 {
@@ -97,4 +97,4 @@ inline std::string KindLabel(const ::testing::TestParamInfo<UpdateSourceKind>& i
     return info.param == UpdateSourceKind::Folder ? "UpdateFolder" : "FtpServer";
 }
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test
