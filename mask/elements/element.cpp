@@ -2,9 +2,14 @@
 #include "mask/elements/element.h"
 
 #include <QFont>
+#include <QAbstractButton>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStyle>
 #include <algorithm>
 
+#include "mask/elements/color_marks.h"
 #include "mask/ui/colors.h"
 
 namespace kivrano {
@@ -36,6 +41,81 @@ QFont ElementFont(int height, int weight, const std::string& face)
     font.setPixelSize(std::max(6, (cell * kEmPerCell + kFontNormal / 2) / kFontNormal));
     font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+namespace {
+
+// The caption of a captioned element and the pixels its widget needs beside the text.
+bool CaptionOf(const QWidget* widget, ElementKind kind, QString& text, int& reserved)
+{
+    if (kind == ElementKind::StaticText || kind == ElementKind::ColorText) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (!label)
+            return false;
+        text = QString::fromStdString(StripColorMarks(label->text().toStdString()));
+        reserved = 2 * label->margin() + 2 * label->frameWidth();
+        return true;
+    }
+    if (kind == ElementKind::CheckButton || kind == ElementKind::RadioButton) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        if (!button)
+            return false;
+        const bool check = kind == ElementKind::CheckButton;
+        const QStyle* style = button->style();
+        text = button->text();
+        reserved = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                      nullptr, button) +
+                   style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                      nullptr, button) + 2;
+        return true;
+    }
+    if (kind == ElementKind::PushButton) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        if (!button)
+            return false;
+        text = button->text();
+        reserved = 8;
+        return true;
+    }
+    return false;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+}  // namespace
+
+int CElement::CaptionWidth() const
+{
+    QString text;
+    int reserved = 0;
+    return CaptionOf(self_, style_.kind, text, reserved) ? WidestLine(QFontMetrics(self_->font()), text) : 0;
+}
+
+int CElement::CaptionRoom() const
+{
+    QString text;
+    int reserved = 0;
+    return CaptionOf(self_, style_.kind, text, reserved) ? self_->width() - reserved : 0;
+}
+
+void CElement::FitCaptionToWidth()
+{
+    QString text;
+    int reserved = 0;
+    if (!CaptionOf(self_, style_.kind, text, reserved) || text.isEmpty())
+        return;
+    QFont font = ElementFont(style_.fontHeight, style_.fontWeight, style_.fontFace);
+    const int room = self_->width() - reserved;
+    while (font.pixelSize() > kSmallestCaptionPixels && WidestLine(QFontMetrics(font), text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font != self_->font())
+        self_->setFont(font);
 }
 
 void CElement::ApplyFont()

@@ -31,6 +31,8 @@ enum PassedKeys : unsigned {
     kOnlyLabelledFunctionKeys = 1u << 6,
 };
 
+inline constexpr int kSmallestCaptionPixels = 8;
+
 class CElement {
 public:
     CElement(QWidget* self, ElementHost* host, int number, const ElementStyle& style);
@@ -56,6 +58,14 @@ public:
 
     virtual void SetText(const std::string& text);
     virtual std::string Text() const;
+
+    // Captions of static texts, push buttons, check boxes and radio buttons show whole: when the
+    // caption is wider than the element's cell, the element's font is made smaller until it fits
+    // (at most down to kSmallestCaptionPixels). Called whenever the element is placed.
+    void FitCaptionToWidth();
+    // The caption's width in the current font and the width there is for it.
+    int CaptionWidth() const;
+    int CaptionRoom() const;
 
     // The function-key texts the element sets besides its FUNTEXT slots (a combo box).
     virtual void AddFunctionKeyTexts(std::array<std::string, kFunctionKeySlots>& texts) const {}

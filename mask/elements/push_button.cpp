@@ -71,6 +71,7 @@ void CPushButton::SetText(const std::string& text)
 {
     style_.text = text;
     QPushButton::setText(QString::fromStdString(text));
+    FitCaptionToWidth();
     update();
 }
 
@@ -214,6 +215,7 @@ void CCheckButton::SetCheck(bool on)
 void CCheckButton::SetText(const std::string& text)
 {
     QCheckBox::setText(QString::fromStdString(text));
+    FitCaptionToWidth();
 }
 
 std::string CCheckButton::Text() const
@@ -286,6 +288,7 @@ void CRadioButton::SetCheck(bool on)
 void CRadioButton::SetText(const std::string& text)
 {
     QRadioButton::setText(QString::fromStdString(text));
+    FitCaptionToWidth();
 }
 
 std::string CRadioButton::Text() const

@@ -47,6 +47,7 @@ void CStaticText::SetText(const std::string& text)
     if (value == QLabel::text())
         return;
     QLabel::setText(value);
+    FitCaptionToWidth();
     update();
 }
 

@@ -569,7 +569,12 @@ void MaskRuntime::MoveElementWindow(int element, const MaskRect& rect)
 {
     if (element >= 0 && element < static_cast<int>(rawWindows_.size()) &&
         rawWindows_[static_cast<size_t>(element)])
-        rawWindows_[static_cast<size_t>(element)]->setGeometry(ToQRect(rect));
+    {
+        QWidget* window = rawWindows_[static_cast<size_t>(element)];
+        window->setGeometry(ToQRect(rect));
+        if (CElement* placed = ElementOf(window))
+            placed->FitCaptionToWidth();
+    }
 }
 
 void MaskRuntime::MoveStaticWindow(int staticElement, const MaskRect& rect)
