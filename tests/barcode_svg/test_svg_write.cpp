@@ -163,12 +163,18 @@ TEST(SvgWrite, ReplacesAnOlderFileWhole)
     EXPECT_EQ(test::ReadFile(folder.File("out.svg")), kWritten);
 }
 
-// Two stations writing the same drawing at once: every write succeeds and the file is whole.
-TEST(SvgWrite, TwoWritersAtOnceBothSucceed)
+// Two stations writing the same drawing at once never share a temporary file: the half-written
+// temporary file of another writer stays untouched, every write succeeds and the file is whole.
+TEST(SvgWrite, WritersNeverShareATemporaryFile)
 {
     test::TempFolder folder;
     SvgDrawing drawing;
     ASSERT_TRUE(drawing.ReadSvgText(kSource));
+    test::WriteFile(folder.File("out.svg.tmp"), "another writer's half");
+    ASSERT_TRUE(drawing.WriteSvg(folder.File("out.svg")));
+    EXPECT_EQ(test::ReadFile(folder.File("out.svg.tmp")), "another writer's half");
+    std::filesystem::remove(folder.File("out.svg.tmp"));
+
     std::atomic<int> failures{0};
     auto writer = [&] {
         for (int i = 0; i < 50; ++i)
