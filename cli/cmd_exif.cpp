@@ -3,11 +3,13 @@
 #include "cli/command.h"
 
 #include "image/exif/jpeg_exif_reader.h"
+#include "system/text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <type_traits>
 
 namespace kivrano::cli {
 
@@ -15,7 +17,13 @@ namespace {
 
 void PrintInfo(const ExifInfo& i)
 {
-    auto line = [](const char* name, auto value) { std::cout << name << ": " << value << "\n"; };
+    // Decimals are written without any locale: a comma would change the output's meaning.
+    auto line = [](const char* name, auto value) {
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            std::cout << name << ": " << FormatDecimal(value) << "\n";
+        else
+            std::cout << name << ": " << value << "\n";
+    };
     line("version", i.version);
     line("camera make", i.cameraMake);
     line("camera model", i.cameraModel);

@@ -1,6 +1,7 @@
 // kivrano-tool svg: reads an SVG drawing, optionally trims it, writes it back and renders it.
 #include "cli/command.h"
 #include "image/svg/svg.h"
+#include "system/text.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -110,7 +111,8 @@ int RunSvg(const std::vector<std::string>& args)
     }
     if (options.trim)
         drawing.RenderSvgIntoPicture();
-    std::cout << "size " << drawing.width << drawing.unit << " x " << drawing.height << drawing.unit
+    std::cout << "size " << FormatDecimal(drawing.width) << drawing.unit << " x "
+              << FormatDecimal(drawing.height) << drawing.unit
               << ", view box " << drawing.viewX1 - drawing.viewX0 << " x "
               << drawing.viewY1 - drawing.viewY0 << ", elements " << drawing.elements.size()
               << ", style classes " << drawing.styleClasses.size() << "\n";

@@ -6,10 +6,30 @@ if(KIVRANO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(KIVRANO_FUZZ)
+  # The fuzz build (a build folder of its own, see tools/fuzz): every library is compiled with
+  # the coverage instrumentation libFuzzer steers by and with the address and undefined-behaviour
+  # sanitizers, so a parser's branches count as coverage and a read past a buffer stops the run.
+  # The fuzz targets add the libFuzzer driver itself; any other program that links these
+  # libraries gets the sanitizer run-time, which also answers the coverage calls.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KIVRANO_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  set(KIVRANO_FUZZ_LIBRARY_FLAGS -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+endif()
 if(KIVRANO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# kivrano_fuzz_instrument(NAME): in a fuzz build, instruments the library NAME (see above).
+function(kivrano_fuzz_instrument name)
+  if(KIVRANO_FUZZ)
+    target_compile_options(${name} PRIVATE ${KIVRANO_FUZZ_LIBRARY_FLAGS})
+    target_link_options(${name} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
 
 # kivrano_library(NAME [QT] DIRS dir... LIBS lib...)
 # A static library from every .cpp in the given folders (relative to the calling folder).
@@ -33,6 +53,7 @@ function(kivrano_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KIVRANO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  kivrano_fuzz_instrument(${name})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()

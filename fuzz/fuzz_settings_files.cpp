@@ -1,7 +1,7 @@
 // links: kivrano_app_core kivrano_system
 // The settings reader on arbitrary init.txt, format.txt and korrektur.txt (the input split at
-// the two bytes FF FE), and the writers' round trip: once read and written, the
-// settings read back the same however often they are written again.
+// the two bytes FF FE), and the writers' round trip: once read and written, the settings read
+// back the same however often they are written again, and a second save writes the same bytes.
 #include "app/settings/settings.h"
 #include "system/program_folders.h"
 #include "system/text.h"
@@ -41,6 +41,21 @@ void Put(const std::string& name, std::string_view bytes)
         std::abort();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+// The bytes of an ini file; empty when it is missing.
+std::string Get(const std::string& name)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen((Base() + "/ini/" + name).c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
 }
 
 void Expect(bool condition)
@@ -105,8 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(first.special_format_count >= 0 && first.special_format_count <= kMaxSpecialFormats);
 
     Expect(WriteSettings(first) == 0 && WriteAutoCorrection(auto_first) == 0);
+    const std::string saved_once = Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName);
     ReadSettings(second, auto_second, base);
     Expect(WriteSettings(second) == 0 && WriteAutoCorrection(auto_second) == 0);
+    // Saving what was read must give the same files again.
+    Expect(Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName) == saved_once);
     ReadSettings(third, auto_third, base);
     Expect(Same(second, third));
     Expect(auto_second == auto_third && auto_first == auto_second);

@@ -26,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = Windows1252ToUtf8(bytes);
     if (ListField(EscapeField(text) + ",x", 0, ',') != text)
         __builtin_trap();
+    // Cut while escaping: never longer than asked, and it reads back as a start of the text.
+    for (std::size_t room : {std::size_t{0}, std::size_t{7}, std::size_t{8}, size % 300}) {
+        const std::string cut = EscapeFieldWithin(text, room);
+        if (CharacterCount(cut) > room || !text.starts_with(ListField(cut + ",x", 0, ',')))
+            __builtin_trap();
+    }
     for (int i = 0; i < FieldCount(text, ',') && i < 16; ++i)
         ListField(text, i, ',');
 

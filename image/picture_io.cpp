@@ -11,6 +11,7 @@
 #include "image/codecs/tiff_codec.h"
 #include "image/exif/jpeg_exif_reader.h"
 #include "image/geometry/resample.h"
+#include "system/files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,9 +19,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kivrano {
 
@@ -188,46 +186,22 @@ int CPicture::LoadResource(int resourceId)
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Writes the encoded picture to a new file beside `fileName` and renames it over the final
-// name; on any failure the temporary file is removed and the old file, if any, stays.
+// Writes the encoded picture so that it replaces an older file whole or not at all (see
+// WriteFileAtomically: the permissions of the replaced file stay, the file is synced).
 int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& store)
 {
-    std::string temporary = fileName + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return CPicture::kSaveCannotCreate;
-    fchmod(fd, 0644);
-    std::FILE* raw = fdopen(fd, "wb");
-    if (raw == nullptr) {
-        close(fd);
-        unlink(temporary.c_str());
-        return CPicture::kSaveCannotCreate;
+    auto encode = [&](std::FILE* file) {
+        if (jpeg)
+            return EncodeJpeg(store, file);
+        const std::vector<std::uint8_t> bytes = EncodeBmp(store);
+        return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    };
+    switch (WriteFileAtomically(fileName, encode)) {
+    case kAtomicWritten: return 0;
+    case kAtomicCannotCreate: return CPicture::kSaveCannotCreate;
+    case kAtomicRenameFailed: return CPicture::kSaveRenameFailed;
+    default: return CPicture::kSaveWriteFailed;
     }
-    bool written = false;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(raw);
-        if (jpeg) {
-            written = EncodeJpeg(store, file.get());
-        } else {
-            const std::vector<std::uint8_t> bytes = EncodeBmp(store);
-            written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-        }
-        written = written && std::fflush(file.get()) == 0;
-        written = std::fclose(file.release()) == 0 && written;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        return CPicture::kSaveWriteFailed;
-    }
-    if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return CPicture::kSaveRenameFailed;
-    }
-    return 0;
 }
 
 }  // namespace

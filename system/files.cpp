@@ -51,20 +51,6 @@ std::uint32_t AttributesOf(std::string_view path, const struct stat& status)
     return attributes;
 }
 
-bool WriteAll(int descriptor, std::string_view bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-            return false;
-        written += static_cast<std::size_t>(result);
-    }
-    return true;
-}
-
 }  // namespace
 
 FilePtr FileOpen(std::string_view path, const char* mode)
@@ -230,39 +216,70 @@ int ReconnectDrive(char letter)
     return is_letter ? 2 : 3;
 }
 
-int WriteFileAtomically(std::string_view path, std::string_view bytes)
+namespace {
+
+// The folder a path's file lives in, for the temporary file and the sync of the rename.
+std::string FolderOfFile(const std::string& native)
+{
+    if (native.find('/') == std::string::npos)
+        return ".";
+    PathParts parts = SplitPath(native);
+    return parts.folder.empty() ? std::string("/") : parts.folder;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+}  // namespace
+
+int WriteFileAtomically(std::string_view path, const FileWriter& write)
 {
     std::string native = NativePath(path);
-    PathParts parts = SplitPath(native);
-    std::string name = FileNameOf(native);
-    if (name.empty())
-        return 1;
-    const std::string folder = native.find('/') == std::string::npos ? std::string(".")
-                               : parts.folder.empty()                 ? std::string("/")
-                                                                      : parts.folder;
-    std::string temporary = folder + "/." + name + ".XXXXXX";
+    if (FileNameOf(native).empty() || !write)
+        return kAtomicCannotCreate;
+    const std::string folder = FolderOfFile(native);
+    // A unique name per writer, so two writers of the same file never share a temporary file.
+    std::string temporary = folder + "/." + FileNameOf(native) + ".XXXXXX";
     int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
-        return 1;
+        return kAtomicCannotCreate;
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return kAtomicCannotCreate;
+    }
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     struct stat old_status {};
     mode_t mode = ::stat(native.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777) : 0644;
-    bool ok = WriteAll(descriptor, bytes) && ::fchmod(descriptor, mode) == 0 &&
-              ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;
+    bool ok = write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
+              ::fchmod(descriptor, mode) == 0 && ::fsync(descriptor) == 0;
+    ok = std::fclose(stream) == 0 && ok;
     if (!ok) {
         ::unlink(temporary.c_str());
-        return 1;
+        return kAtomicWriteFailed;
     }
-    // Make the rename itself durable.
-    int folder_descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder_descriptor >= 0) {
-        ::fsync(folder_descriptor);
-        ::close(folder_descriptor);
+    if (::rename(temporary.c_str(), native.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return kAtomicRenameFailed;
     }
-    return 0;
+    SyncFolder(folder);  // makes the rename itself durable
+    return kAtomicWritten;
+}
+
+int WriteFileAtomically(std::string_view path, std::string_view bytes)
+{
+    auto write_bytes = [bytes](std::FILE* stream) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    };
+    return WriteFileAtomically(path, write_bytes) == kAtomicWritten ? 0 : 1;
 }
 
 }  // namespace kivrano

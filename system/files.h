@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,9 +67,22 @@ int MakeFolder(std::string_view path);
 // letter given. Linux keeps no remembered network drives: every letter gives 2.
 int ReconnectDrive(char letter);
 
-// Writes bytes to path so that the old file is replaced whole or not at all: the bytes go to a
-// temporary file in the same folder, which is flushed to the disk and renamed over the path.
-// On any failure the temporary file is removed, the old file is untouched, and 1 is returned.
+// Writes a file so that the old one is replaced whole or not at all. The content goes to a
+// temporary file of a unique name in the same folder (two writers of one file never meet there),
+// which takes the permissions of the file it replaces (0644 for a new file), is synced to the
+// disk and renamed over the path; the folder is synced after the rename. On any failure the
+// temporary file is removed and the old file stays untouched.
+enum AtomicWriteResult : int {
+    kAtomicWritten = 0,
+    kAtomicCannotCreate = 1,  // no temporary file could be made (no folder, no name, no space)
+    kAtomicWriteFailed = 2,   // the writer or the flush, sync or close failed
+    kAtomicRenameFailed = 3,  // the temporary file could not take the path's place
+};
+// The writer puts the content into the open stream and returns false when it failed.
+using FileWriter = std::function<bool(std::FILE*)>;
+int WriteFileAtomically(std::string_view path, const FileWriter& write);  // an AtomicWriteResult
+
+// The same for bytes in memory: 0 when written, 1 on any failure.
 int WriteFileAtomically(std::string_view path, std::string_view bytes);
 
 }  // namespace kivrano

@@ -3,6 +3,7 @@
 
 #include "system/encoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -279,6 +280,16 @@ std::string FormatOneDecimal(double value)
         return "0.0";
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatDecimal(double value, int significant_digits)
+{
+    if (!std::isfinite(value))
+        return "0";
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                std::clamp(significant_digits, 1, 17));
     return std::string(buffer, result.ptr);
 }
 

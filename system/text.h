@@ -66,4 +66,8 @@ double LenientDouble(std::string_view text);
 // process locale says.
 std::string FormatOneDecimal(double value);
 
+// A number as "%g" prints it in the C locale (significant_digits from 1 to 17, 6 by default),
+// whatever the process locale or the C++ global locale say; not finite gives "0".
+std::string FormatDecimal(double value, int significant_digits = 6);
+
 }  // namespace kivrano

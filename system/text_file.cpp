@@ -122,18 +122,37 @@ std::string ExpandCharacterCodes(std::string_view text)
     return out;
 }
 
-std::string EscapeField(std::string_view text)
+std::string EscapeFieldWithin(std::string_view text, std::size_t max_characters)
 {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code_point = 0;
+        std::size_t length = std::max<std::size_t>(1, DecodeUtf8(text, i, code_point));
+        length = std::min(length, text.size() - i);
         char c = text[i];
         bool starts_group = c == '(' && text.substr(i).starts_with("(CHR ");
-        if (c == ',' || c == ';' || c == '\r' || c == '\n' || starts_group)
-            out += "(CHR " + std::to_string(static_cast<unsigned char>(c)) + ")";
-        else
-            out += c;
+        std::string piece;
+        std::size_t piece_characters = 1;
+        if (c == ',' || c == ';' || c == '\r' || c == '\n' || starts_group) {
+            piece = "(CHR " + std::to_string(static_cast<unsigned char>(c)) + ")";
+            piece_characters = piece.size();
+        } else {
+            piece = text.substr(i, length);
+        }
+        // A character goes in whole, its group included, or not at all.
+        if (characters + piece_characters > max_characters)
+            break;
+        out += piece;
+        characters += piece_characters;
+        i += length;
     }
     return out;
+}
+
+std::string EscapeField(std::string_view text)
+{
+    return EscapeFieldWithin(text, std::string::npos);
 }
 
 std::string SettingsFileBytes(std::string_view text)
@@ -154,28 +173,20 @@ bool IsPlainTextFile(std::string_view path)
     FilePtr file = FileOpen(path, "rb");
     if (!file)
         return false;
+    // Only plainly binary files are refused: a NUL byte before the first line end, or more bytes
+    // than any settings file holds. Long lines and a stray NUL further down are the line
+    // reader's business (it cuts the one and ends the line's text at the other), so one damaged
+    // line never costs the others.
     std::size_t total = 0;
-    std::size_t line_length = 0;
-    int previous = 0;
-    // The length of a line without its end (LF or CR LF).
-    auto line_fits = [&] {
-        std::size_t length = line_length - (previous == '\r' ? 1 : 0);
-        return length <= static_cast<std::size_t>(kMaxLineLength);
-    };
+    bool first_line = true;
     int c;
     while ((c = std::getc(file.get())) != EOF) {
-        if (++total > kMaxSettingsFileBytes || c == '\0')
+        if (++total > kMaxSettingsFileBytes || (first_line && c == '\0'))
             return false;
-        if (c == '\n') {
-            if (!line_fits())
-                return false;
-            line_length = 0;
-        } else {
-            ++line_length;
-        }
-        previous = c;
+        if (c == '\n')
+            first_line = false;
     }
-    return std::ferror(file.get()) == 0 && line_fits();
+    return std::ferror(file.get()) == 0;
 }
 
 }  // namespace kivrano

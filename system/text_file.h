@@ -38,12 +38,16 @@ std::string ExpandCharacterCodes(std::string_view text);
 // are written as "(CHR n)", so that a field always reads back as it was written.
 std::string EscapeField(std::string_view text);
 
+// The same, cut to at most max_characters characters of the written form by whole characters:
+// a "(CHR n)" group is never cut, so the field reads back as a prefix of the text.
+std::string EscapeFieldWithin(std::string_view text, std::size_t max_characters);
+
 // Text in memory to the bytes of a settings file: Windows-1252, every '\n' as CR LF.
 std::string SettingsFileBytes(std::string_view text);
 
-// True when the file at path may be read as a settings file: it opens, is at most 1 MiB, holds
-// no NUL byte and no line longer than 2999 bytes. Binary garbage and runaway files fail this and
-// are treated like a missing file.
+// True when the file at path may be read as a settings file: it opens, is at most 1 MiB and has
+// no NUL byte in its first line. Binary garbage and runaway files fail this and are treated like
+// a missing file; a long line or a NUL byte further down is cut by the line reader instead.
 bool IsPlainTextFile(std::string_view path);
 
 }  // namespace kivrano

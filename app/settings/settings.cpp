@@ -148,7 +148,19 @@ std::string LettersForLine(const std::string& letters)
         if (c != ';' && c != '\r' && c != '\n')
             clean += c;
     }
+    CutToCharacters(clean, kMaxExcludedLetters);
     return clean;
+}
+
+// A name as the first field of a line whose other data (the fields after it, up to the comment)
+// takes rest_characters: cut to the name limit first, then escaped by whole characters into the
+// room the line leaves, so the line reads back with the same name and the same numbers.
+std::string NameForLine(const std::string& name, std::size_t rest_characters)
+{
+    std::string cut = name;
+    CutToCharacters(cut, kMaxNameCharacters);
+    const std::size_t line_room = kLineMaximum - 1;
+    return EscapeFieldWithin(cut, rest_characters < line_room ? line_room - rest_characters : 0);
 }
 
 std::string Flag(bool on)
@@ -185,10 +197,12 @@ std::string InitFileText(const Settings& settings)
     std::string text;
     for (int i = 0; i < kPrinterSlots; ++i) {
         const PrinterSlot& printer = settings.printers[i];
-        text += EscapeField(printer.name) + "," + std::to_string(printer.resolution) + "," +
-                std::to_string(printer.offset_x) + "," + std::to_string(printer.offset_y) + "," +
-                FormatOneDecimal(printer.max_width) + "," + std::to_string(printer.extra_length) +
-                kPrinterComments[i];
+        const std::string numbers = "," + std::to_string(printer.resolution) + "," +
+                                    std::to_string(printer.offset_x) + "," +
+                                    std::to_string(printer.offset_y) + "," +
+                                    FormatOneDecimal(printer.max_width) + "," +
+                                    std::to_string(printer.extra_length);
+        text += NameForLine(printer.name, numbers.size()) + numbers + kPrinterComments[i];
     }
     text += std::to_string(settings.print_format_x) + "," +
             std::to_string(settings.print_format_y) + "; Druckformat: Pixel-X, Pixel-Y\n";
@@ -219,9 +233,11 @@ std::string FormatFileText(const Settings& settings)
         const SpecialFormat& format = settings.special_formats[i];
         if (!IsWrittenFormat(format))
             continue;
-        text += EscapeField(format.name) + "," + std::to_string(format.pixel_x) + "," +
-                std::to_string(format.pixel_y) + "," + std::to_string(format.printer_number) +
-                "," + Flag(format.landscape) +
+        const std::string numbers = "," + std::to_string(format.pixel_x) + "," +
+                                    std::to_string(format.pixel_y) + "," +
+                                    std::to_string(format.printer_number) + "," +
+                                    Flag(format.landscape);
+        text += NameForLine(format.name, numbers.size()) + numbers +
                 ";      Format, Pixel X, Pixel Y, Standarddrucker Nr., Querformat\n";
     }
     return text;
@@ -247,6 +263,9 @@ int WriteSettings(Settings& settings)
     for (int i = written; i < kMaxSpecialFormats; ++i)
         settings.special_formats[i] = SpecialFormat{};
     settings.special_format_count = written;
+    // Without a format left the switch reads back off (format.txt is gone); write it so.
+    if (written == 0)
+        settings.special_formats_on = false;
 
     int result = WriteIniFile(kInitFileName, InitFileText(settings));
     if (written > 0) {

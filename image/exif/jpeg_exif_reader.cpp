@@ -97,6 +97,42 @@ bool IsStartOfFrame(int marker)
         || (marker >= 0xC9 && marker <= 0xCB) || (marker >= 0xCD && marker <= 0xCF);
 }
 
+// The EXIF tags the reader interprets, by name.
+enum ExifTag : int {
+    kTagMake = 0x010F,
+    kTagModel = 0x0110,
+    kTagOrientation = 0x0112,
+    kTagXResolution = 0x011A,
+    kTagYResolution = 0x011B,
+    kTagResolutionUnit = 0x0128,
+    kTagThumbnailOffset = 0x0201,
+    kTagThumbnailLength = 0x0202,
+    kTagExposureTime = 0x829A,
+    kTagFNumber = 0x829D,
+    kTagExifDirectory = 0x8769,
+    kTagExposureProgram = 0x8822,
+    kTagIsoSpeed = 0x8827,
+    kTagExifVersion = 0x9000,
+    kTagDateTimeOriginal = 0x9003,
+    kTagCompressedBitsPerPixel = 0x9102,
+    kTagShutterSpeedValue = 0x9201,
+    kTagApertureValue = 0x9202,
+    kTagExposureBias = 0x9204,
+    kTagMaxApertureValue = 0x9205,
+    kTagSubjectDistance = 0x9206,
+    kTagMeteringMode = 0x9207,
+    kTagLightSource = 0x9208,
+    kTagFlash = 0x9209,
+    kTagFocalLength = 0x920A,
+    kTagUserComment = 0x9286,
+    kTagPixelXDimension = 0xA002,
+    kTagPixelYDimension = 0xA003,
+    kTagInteroperabilityDirectory = 0xA005,
+    kTagFocalPlaneXResolution = 0xA20E,
+    kTagFocalPlaneYResolution = 0xA20F,
+    kTagFocalPlaneResolutionUnit = 0xA210,
+};
+
 constexpr int kMarkerEndOfImage = 0xD9;
 constexpr int kMarkerStartOfScan = 0xDA;
 constexpr int kMarkerApp0 = 0xE0;
@@ -313,7 +349,7 @@ bool JpegExifReader::ProcessExif(const std::uint8_t* p, unsigned length)
     }
     const std::uint8_t* base = p + 6;
     const std::size_t limit = length - 8;
-    if (!WalkDirectory(8, base, limit))
+    if (!WalkDirectory(8, base, limit, false))
         return false;
     if (info_->focalPlaneXResolution != 0)
         info_->sensorWidth = ToFloat(static_cast<double>(largestImageWidth_) * info_->focalPlaneUnit
@@ -321,7 +357,8 @@ bool JpegExifReader::ProcessExif(const std::uint8_t* p, unsigned length)
     return true;
 }
 
-bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit)
+bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit,
+                                   bool thumbnailChain)
 {
     // A directory met a second time closes a loop; walking it again would never end.
     if (++directoriesWalked_ > kMaxDirectories
@@ -361,14 +398,17 @@ bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, st
             }
             value = base + offset;
         }
-        if (tag == 0x0201) {
+        if (tag == kTagThumbnailOffset) {
             haveThumbOffset = true;
             thumbOffset = static_cast<std::uint32_t>(ToInt(Number(value, format, byteCount)));
-        } else if (tag == 0x0202) {
+        } else if (tag == kTagThumbnailLength) {
             haveThumbLength = true;
             thumbLength = static_cast<std::uint32_t>(ToInt(Number(value, format, byteCount)));
         }
-        if (!HandleTag(tag, format, value, byteCount, base, limit))
+        // A directory reached through a next-directory link describes the thumbnail: it gives the
+        // thumbnail's place and nothing else, so its orientation, camera or size never replaces
+        // the photo's own.
+        if (!thumbnailChain && !HandleTag(tag, format, value, byteCount, base, limit))
             return false;
     }
     // The link to the next directory is read as 16 bits from the start of its 4-byte field, so
@@ -380,7 +420,7 @@ bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, st
                 SetError("Illegal subdirectory link");
                 return false;
             }
-            WalkDirectory(next, base, limit);
+            WalkDirectory(next, base, limit, true);
         }
     }
     if (haveThumbOffset && haveThumbLength
@@ -397,15 +437,15 @@ bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value, s
     ExifInfo& info = *info_;
     auto number = [&] { return Number(value, format, byteCount); };
     switch (tag) {
-    case 0x010F: CopyText(info.cameraMake, value, byteCount, 31); break;
-    case 0x0110: CopyText(info.cameraModel, value, byteCount, 39); break;
-    case 0x9003: CopyText(info.dateTime, value, byteCount, 19); break;
-    case 0x9000: {
+    case kTagMake: CopyText(info.cameraMake, value, byteCount, 31); break;
+    case kTagModel: CopyText(info.cameraModel, value, byteCount, 39); break;
+    case kTagDateTimeOriginal: CopyText(info.dateTime, value, byteCount, 19); break;
+    case kTagExifVersion: {
         std::memset(info.version, 0, sizeof info.version);
         std::memcpy(info.version, value, static_cast<std::size_t>(std::min<std::uint64_t>(byteCount, 4)));
         break;
     }
-    case 0x0112: {
+    case kTagOrientation: {
         const std::int32_t orientation = ToInt(number());
         if (orientation < 1 || orientation > 8) {
             SetError("Undefined rotation value");
@@ -415,37 +455,37 @@ bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value, s
         }
         break;
     }
-    case 0x9209: info.flashUsed = (ToInt(number()) & 7) != 0 ? 1 : 0; break;
-    case 0x920A: info.focalLength = ToFloat(number()); break;
-    case 0x829A: info.exposureTime = ToFloat(number()); break;
-    case 0x9201:
+    case kTagFlash: info.flashUsed = (ToInt(number()) & 7) != 0 ? 1 : 0; break;
+    case kTagFocalLength: info.focalLength = ToFloat(number()); break;
+    case kTagExposureTime: info.exposureTime = ToFloat(number()); break;
+    case kTagShutterSpeedValue:
         if (info.exposureTime == 0)
             info.exposureTime = ToFloat(1.0 / std::pow(2.0, number()));
         break;
-    case 0x829D: info.apertureNumber = ToFloat(number()); break;
-    case 0x9202:
-    case 0x9205:
+    case kTagFNumber: info.apertureNumber = ToFloat(number()); break;
+    case kTagApertureValue:
+    case kTagMaxApertureValue:
         if (info.apertureNumber == 0)
             info.apertureNumber = ToFloat(std::pow(2.0, number() / 2));
         break;
-    case 0x9206: info.distance = ToFloat(number()); break;
-    case 0x9204: info.exposureBias = ToFloat(number()); break;
-    case 0x9208: info.whiteBalance = ToInt(number()); break;
-    case 0x9207: info.meteringMode = ToInt(number()); break;
-    case 0x8822: info.exposureProgram = ToInt(number()); break;
-    case 0x8827: {
+    case kTagSubjectDistance: info.distance = ToFloat(number()); break;
+    case kTagExposureBias: info.exposureBias = ToFloat(number()); break;
+    case kTagLightSource: info.whiteBalance = ToInt(number()); break;
+    case kTagMeteringMode: info.meteringMode = ToInt(number()); break;
+    case kTagExposureProgram: info.exposureProgram = ToInt(number()); break;
+    case kTagIsoSpeed: {
         const std::int32_t iso = ToInt(number());
         info.isoEquivalent = iso < 50 ? ToInt(iso * 200.0) : iso;
         break;
     }
-    case 0x9102: info.compressionLevel = ToInt(number()); break;
-    case 0xA20E: info.focalPlaneXResolution = ToFloat(number()); break;
-    case 0xA20F: info.focalPlaneYResolution = ToFloat(number()); break;
-    case 0xA210: info.focalPlaneUnit = ResolutionUnitFactor(ToInt(number()), info.focalPlaneUnit); break;
-    case 0x011A: info.xResolution = ToFloat(number()); break;
-    case 0x011B: info.yResolution = ToFloat(number()); break;
-    case 0x0128: info.resolutionUnit = ResolutionUnitFactor(ToInt(number()), info.resolutionUnit); break;
-    case 0x9286: {
+    case kTagCompressedBitsPerPixel: info.compressionLevel = ToInt(number()); break;
+    case kTagFocalPlaneXResolution: info.focalPlaneXResolution = ToFloat(number()); break;
+    case kTagFocalPlaneYResolution: info.focalPlaneYResolution = ToFloat(number()); break;
+    case kTagFocalPlaneResolutionUnit: info.focalPlaneUnit = ResolutionUnitFactor(ToInt(number()), info.focalPlaneUnit); break;
+    case kTagXResolution: info.xResolution = ToFloat(number()); break;
+    case kTagYResolution: info.yResolution = ToFloat(number()); break;
+    case kTagResolutionUnit: info.resolutionUnit = ResolutionUnitFactor(ToInt(number()), info.resolutionUnit); break;
+    case kTagUserComment: {
         std::uint64_t end = byteCount;
         while (end > 0 && value[end - 1] == ' ')
             --end;
@@ -462,16 +502,16 @@ bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value, s
         CopyText(info.comments, value + start, end - start, 199);
         break;
     }
-    case 0xA002:
-    case 0xA003: largestImageWidth_ = std::max(largestImageWidth_, ToInt(number())); break;
-    case 0x8769:
-    case 0xA005: {
+    case kTagPixelXDimension:
+    case kTagPixelYDimension: largestImageWidth_ = std::max(largestImageWidth_, ToInt(number())); break;
+    case kTagExifDirectory:
+    case kTagInteroperabilityDirectory: {
         const std::uint32_t target = Get32(value);
         if (target > limit) {
             SetError("Illegal subdirectory link");
             return false;
         }
-        WalkDirectory(target, base, limit);
+        WalkDirectory(target, base, limit, false);
         break;
     }
     default: break;

@@ -53,7 +53,8 @@ private:
     bool ReadSectionsFrom(ExifByteSource& source);
     void ProcessFrame(const Section& section);
     void ProcessComment(const std::uint8_t* payload, unsigned length);
-    bool WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit);
+    // thumbnailChain: the directory was reached through a next-directory link (the thumbnail's).
+    bool WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit, bool thumbnailChain);
     bool HandleTag(int tag, int format, const std::uint8_t* value, std::uint64_t byteCount,
                    const std::uint8_t* base, std::size_t limit);
     double Number(const std::uint8_t* value, int format, std::uint64_t byteCount) const;

@@ -1,10 +1,10 @@
-// WriteSvg: writes the drawing as an SVG 1.1 file, one line per element, in ISO-8859-1, through a
-// temporary file that replaces the target only once it is complete.
+// WriteSvg: writes the drawing as an SVG 1.1 file, one line per element, in ISO-8859-1; the file
+// replaces an older one whole or not at all (WriteFileAtomically).
 #include "image/svg/svg_parse.h"
+#include "system/files.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace kivrano {
 namespace {
@@ -63,6 +63,8 @@ std::string StyleText(const SvgElement& e)
 constexpr char kLetters[] = " MLQCHVTSAZ";
 constexpr int kValueCounts[] = {0, 2, 2, 4, 6, 1, 1, 2, 4, 7, 0};
 
+// Writes exactly the steps the path holds, each close step as "Z" where it stands, so an open
+// sub-path after a closed one reads back open.
 std::string PathData(const SvgElement& e)
 {
     std::string d = "d=\"";
@@ -70,16 +72,13 @@ std::string PathData(const SvgElement& e)
         const SvgSegment& segment = e.segments[i];
         if (segment.command < kSvgMove || segment.command > kSvgClose)
             continue;
-        const bool last = i + 1 == e.segments.size();
-        if (segment.command == kSvgClose && last)
-            break;  // written below as the element's closing Z
         d += kLetters[segment.command];
         for (int v = 0; v < kValueCounts[segment.command]; ++v)
             d += FormatNumber(segment.values[v]) + " ";
-        if (segment.command == kSvgClose)
+        if (segment.command == kSvgClose && i + 1 < e.segments.size())
             d += ' ';
     }
-    return d + (e.closed ? "Z\"" : "\"");
+    return d + "\"";
 }
 
 std::string PointsText(const SvgElement& e)
@@ -159,24 +158,7 @@ bool SvgDrawing::WriteSvg(const std::string& name) const
     if (!loaded || name.empty())
         return false;
     const std::filesystem::path file = std::filesystem::path(name).replace_extension(".svg");
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const std::string text = SvgText();
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(file.string(), SvgText()) == 0;
 }
 
 }  // namespace kivrano

@@ -5,6 +5,7 @@
 #include "tests/support/temp_folder.h"
 
 #include "tests/support/case_label.h"
+#include "tests/support/german_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kivrano {
 namespace {
@@ -380,10 +382,14 @@ TEST_F(SettingsFiles, SavingWithEveryFormatNameEmptiedDeletesFormatTxt)
     ASSERT_EQ(settings_.special_format_count, 2);
     settings_.special_formats[0].name.clear();
     settings_.special_formats[1].name.clear();
+    settings_.special_formats_on = true;
     ASSERT_EQ(WriteSettings(settings_), 0);
     EXPECT_FALSE(fs::exists(Ini("format.txt")));
     EXPECT_TRUE(fs::exists(Ini("init.txt")));
     EXPECT_EQ(settings_.special_format_count, 0);
+    // Without formats the switch is written off, as the next read finds it.
+    EXPECT_FALSE(settings_.special_formats_on);
+    EXPECT_NE(ReadBytes(Ini("init.txt")).find("\r\n0; Sonderformate"), std::string::npos);
 }
 
 TEST_F(SettingsFiles, SavingCompactsTheTableToTheFormatsWritten)
@@ -442,8 +448,165 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, BadSettingsFiles,
     ::testing::Values(BadFileCase{"BinaryGarbage", Garbage()},
                       BadFileCase{"TenMegabyteLine", std::string(10 << 20, '7')},
-                      BadFileCase{"LineOf3000", std::string(3000, '1') + "\r\n1,1\r\n"},
                       BadFileCase{"NulInText", std::string("1,1,1\0\r\n", 8)}));
+
+// A damaged line costs only itself: an over-long comment line or a NUL byte is cut, and every
+// other line is read as usual.
+TEST_F(SettingsFiles, LongLinesAndNulBytesAreCutAndTheOtherLinesRead)
+{
+    struct Damage {
+        const char* label;
+        std::size_t line;  // from 0
+        std::string replacement;
+    };
+    const std::vector<Damage> damages = {
+        {"LongCommentAfterTheLastLine", 11, "; " + std::string(5000, 'c')},
+        {"LongDataLineInTheMiddle", 4, std::string(4000, 'x')},
+        {"NulInTheRotationLine", 9, std::string("1\0garbage", 9)},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.label);
+        std::string text = kFullInit;
+        std::vector<std::string> lines;
+        for (std::size_t begin = 0; begin < text.size();) {
+            std::size_t end = text.find("\r\n", begin) + 2;
+            lines.push_back(text.substr(begin, end - begin));
+            begin = end;
+        }
+        if (damage.line < lines.size())
+            lines[damage.line] = damage.replacement + "\r\n";
+        else
+            lines.push_back(damage.replacement + "\r\n");
+        std::string bytes;
+        for (const std::string& line : lines)
+            bytes += line;
+        PutIni("init.txt", bytes);
+        Read();
+        EXPECT_EQ(settings_.printers[0].name, "Canon SELPHY");
+        EXPECT_EQ(settings_.print_format_x, 1800);
+        EXPECT_EQ(settings_.logo_name, "logo.bmp");
+        EXPECT_EQ(settings_.default_rotation, 1);
+        EXPECT_FALSE(settings_.automatic_update);
+        if (damage.line == 4) {
+            EXPECT_EQ(settings_.excluded_usb_letters, std::string(29, 'X'));
+        }
+    }
+}
+
+// Saving what was read gives a file that reads back to itself: a second save writes the same
+// bytes. Long escaped names are cut by whole characters before the line limit, never inside a
+// "(CHR n)" group and never at the cost of the numbers after them.
+class SavingTwice : public SettingsFiles {
+protected:
+    // Reads the ini folder, saves, reads and saves again; returns the two init.txt and
+    // format.txt contents.
+    std::pair<std::string, std::string> SaveTwice()
+    {
+        Read();
+        EXPECT_EQ(WriteSettings(settings_), 0);
+        const std::string first = ReadBytes(Ini("init.txt")) + "|" + ReadBytes(Ini("format.txt"));
+        Read();
+        EXPECT_EQ(WriteSettings(settings_), 0);
+        const std::string second = ReadBytes(Ini("init.txt")) + "|" + ReadBytes(Ini("format.txt"));
+        return {first, second};
+    }
+};
+
+TEST_F(SavingTwice, GivesTheSameFile)
+{
+    auto repeat = [](std::string_view piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    struct Case {
+        const char* label;
+        std::string init;
+        std::string format;
+    };
+    const std::vector<Case> cases = {
+        {"CarriageReturnsInAPrinterName", repeat("(CHR 13)", 60) + ",300,1,2,15.2,40\r\n", ""},
+        {"CommasAndSemicolonsAtTheNameLimit", repeat("a(CHR 44)(CHR 59)", 40) + ",600,0,0,0.0,5\r\n", ""},
+        {"LongNameOfPlainLetters", std::string(150, 'n') + ",1200,-5,5,2.5,1\r\n", ""},
+        {"OpenGroupLookalikes", repeat("(CHR 40)CHR ", 30) + ",300,0,0,0,0\r\n", ""},
+        {"UmlautsInTheLetterLine", "\r\n\r\n\r\n\r\n" + repeat("\xDF\xE4", 20) + "\r\n", ""},
+        {"FormatNames", kFullInit, repeat("(CHR 10)x", 50) + ",413,531,1,1\r\n" + repeat("(CHR 13)", 99) + ",1,1,0,0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PutIni("init.txt", c.init);
+        if (c.format.empty())
+            std::filesystem::remove(Ini("format.txt"));
+        else
+            PutIni("format.txt", c.format);
+        const auto [first, second] = SaveTwice();
+        EXPECT_EQ(first, second);
+    }
+}
+
+// The numbers after a long escaped name stay on their line.
+TEST_F(SavingTwice, LongNamesLeaveTheNumbersIntact)
+{
+    Settings settings;
+    settings.printers[0] = {std::string(99, '\r'), 300, 12, -8, 15.2, 40};
+    settings.special_formats[0] = {std::string(99, ','), 413, 531, 2, true};
+    settings.special_format_count = 1;
+    ASSERT_EQ(WriteSettings(settings), 0);
+    Read();
+    const PrinterSlot& printer = settings_.printers[0];
+    EXPECT_EQ(printer.name, std::string(printer.name.size(), '\r'));
+    EXPECT_GT(printer.name.size(), 0u);
+    EXPECT_EQ(printer.resolution, 300);
+    EXPECT_EQ(printer.offset_y, -8);
+    EXPECT_DOUBLE_EQ(printer.max_width, 15.2);
+    EXPECT_EQ(printer.extra_length, 40);
+    ASSERT_EQ(settings_.special_format_count, 1);
+    EXPECT_EQ(settings_.special_formats[0].name, std::string(settings_.special_formats[0].name.size(), ','));
+    EXPECT_EQ(settings_.special_formats[0].pixel_y, 531);
+    EXPECT_TRUE(settings_.special_formats[0].landscape);
+}
+
+// Inputs the settings fuzz target once failed on: the three files (split at the bytes FF FE, as
+// the fuzz target splits them) save twice to the same files.
+TEST_F(SavingTwice, FuzzFindingsSaveToTheSameFile)
+{
+    const std::filesystem::path folder = std::filesystem::path(KIVRANO_TEST_DATA) / "fuzz" / "settings_files";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string_view input;
+        const std::string bytes = ReadBytes(entry.path().string());
+        input = bytes;
+        for (const char* name : {"init.txt", "format.txt", "korrektur.txt"}) {
+            const std::size_t cut = input.find("\xFF\xFE");
+            PutIni(name, input.substr(0, cut));
+            input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 2);
+        }
+        const auto [first, second] = SaveTwice();
+        EXPECT_EQ(first, second);
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+}
+
+// A Qt program runs with the user's locale; the roll widths in init.txt keep their point.
+TEST_F(SettingsFiles, DecimalsRoundTripUnderACommaLocale)
+{
+    test::GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is missing: run tools/setup --test";
+    Settings settings;
+    settings.printers[0] = {"Rolle", 300, 0, 0, 3.5, 10};
+    settings.printers[1] = {"Breit", 300, 0, 0, 15.2, 0};
+    ASSERT_EQ(WriteSettings(settings), 0);
+    const std::string bytes = ReadBytes(Ini("init.txt"));
+    EXPECT_EQ(bytes.rfind("Rolle,300,0,0,3.5,10;", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("Breit,300,0,0,15.2,0;"), std::string::npos) << bytes;
+    Read();
+    EXPECT_DOUBLE_EQ(settings_.printers[0].max_width, 3.5);
+    EXPECT_DOUBLE_EQ(settings_.printers[1].max_width, 15.2);
+    EXPECT_EQ(settings_.printers[0].extra_length, 10);
+}
 
 TEST_F(SettingsFiles, IniFolderThatIsAFileFailsWritingAndKeepsIt)
 {

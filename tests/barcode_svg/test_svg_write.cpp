@@ -2,8 +2,13 @@
 // that is either written whole or not at all.
 #include "image/svg/svg.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/german_locale.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
 
 namespace kivrano {
 namespace {
@@ -48,6 +53,18 @@ TEST(SvgWrite, WritesTheExactLines)
     EXPECT_EQ(drawing.SvgText(), kWritten);
 }
 
+// Under a German locale the numbers are read and written with their point all the same.
+TEST(SvgWrite, NumbersKeepTheirPointUnderACommaLocale)
+{
+    kivrano::test::GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is missing: run tools/setup --test";
+    SvgDrawing drawing;
+    ASSERT_TRUE(drawing.ReadSvgText(kSource));
+    EXPECT_DOUBLE_EQ(drawing.width, 400.5);
+    EXPECT_DOUBLE_EQ(drawing.elements[0].strokeWidth, 2.25);
+    EXPECT_EQ(drawing.SvgText(), kWritten);
+}
+
 bool SameLook(const SvgElement& a, const SvgElement& b)
 {
     return a.type == b.type && a.fill == b.fill && a.stroke == b.stroke && a.fillOn == b.fillOn
@@ -82,6 +99,40 @@ TEST(SvgWrite, EnlargedDrawingKeepsItsScaledCoordinates)
     EXPECT_NE(text.find("<line x1=\"32\" y1=\"64\" x2=\"96\" y2=\"128\"/>"), std::string::npos);
 }
 
+// The close steps of a path are written where they stand: a "Z" in the middle closes only its
+// own sub-path, and what follows stays open through any number of round trips.
+TEST(SvgWrite, PathsKeepTheirCloseStepsThroughRoundTrips)
+{
+    struct Case {
+        const char* d;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"M0 0 L10 0 L10 10 Z M20 20 L30 30", "d=\"M0 0 L10 0 L10 10 Z M20 20 L30 30 \""},
+        {"M0 0 L10 0 Z M20 20 L30 30 Z", "d=\"M0 0 L10 0 Z M20 20 L30 30 Z\""},
+        {"M0 0 L10 0 L10 10", "d=\"M0 0 L10 0 L10 10 \""},
+        {"M0 0 L10 0 Z", "d=\"M0 0 L10 0 Z\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        SvgDrawing first;
+        ASSERT_TRUE(first.ReadSvgText(std::string("<svg width=\"400\" height=\"400\"><path d=\"") + c.d
+                                      + "\"/></svg>"));
+        const std::string text = first.SvgText();
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        SvgDrawing second;
+        ASSERT_TRUE(second.ReadSvgText(text));
+        ASSERT_EQ(second.elements.size(), 1u);
+        const std::vector<SvgSegment>& before = first.elements[0].segments;
+        const std::vector<SvgSegment>& after = second.elements[0].segments;
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i].command, before[i].command) << "step " << i;
+        EXPECT_EQ(second.elements[0].closed, first.elements[0].closed);
+        EXPECT_EQ(second.SvgText(), text);
+    }
+}
+
 TEST(SvgWrite, RefusesEmptyDrawingAndUnwritableFolderWithoutLeavingFiles)
 {
     test::TempFolder folder;
@@ -111,6 +162,33 @@ TEST(SvgWrite, ReplacesAnOlderFileWhole)
     ASSERT_TRUE(drawing.ReadSvgText(kSource));
     ASSERT_TRUE(drawing.WriteSvg(folder / "out.svg"));
     EXPECT_EQ(test::ReadBytes(folder / "out.svg"), kWritten);
+}
+
+// Two stations writing the same drawing at once never share a temporary file: the half-written
+// temporary file of another writer stays untouched, every write succeeds and the file is whole.
+TEST(SvgWrite, WritersNeverShareATemporaryFile)
+{
+    test::TempFolder folder;
+    SvgDrawing drawing;
+    ASSERT_TRUE(drawing.ReadSvgText(kSource));
+    test::WriteFile(folder.File("out.svg.tmp"), "another writer's half");
+    ASSERT_TRUE(drawing.WriteSvg(folder.File("out.svg")));
+    EXPECT_EQ(test::ReadFile(folder.File("out.svg.tmp")), "another writer's half");
+    std::filesystem::remove(folder.File("out.svg.tmp"));
+
+    std::atomic<int> failures{0};
+    auto writer = [&] {
+        for (int i = 0; i < 50; ++i)
+            failures += drawing.WriteSvg(folder.File("out.svg")) ? 0 : 1;
+    };
+    std::thread first(writer), second(writer);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(test::ReadFile(folder.File("out.svg")), kWritten);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

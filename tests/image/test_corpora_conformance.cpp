@@ -180,6 +180,24 @@ TEST(CorporaConformance, ExifOrientationMatchesExiftool)
     EXPECT_GE(checked, 10);
 }
 
+// A real camera file whose thumbnail directory says "turned" (8) while the photo itself is
+// upright (1): the photo's own orientation and make are the ones read.
+TEST(CorporaConformance, ThumbnailOrientationLeavesThePhotoUpright)
+{
+    SKIP_WITHOUT("exif-jpeg/exif-py");
+    const std::filesystem::path path = kCorpora / "exif-jpeg" / "exif-py" / "jpg" / "Panasonic_DMC-FZ30.jpg";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ExifInfo info;
+    std::memset(&info, 0, sizeof info);
+    JpegExifReader reader(&info);
+    EXPECT_TRUE(reader.ReadSections(file));
+    std::fclose(file);
+    EXPECT_EQ(info.orientation, 1);
+    EXPECT_STREQ(info.cameraMake, "Panasonic");
+    EXPECT_GT(info.thumbnailSize, 0);
+}
+
 double MeanDifference(const CPicture& a, const CPicture& b)
 {
     double sum = 0;

@@ -103,12 +103,27 @@ std::vector<ReaderCase> ReaderCases()
         {"ExifBlockTooShortForItsHeader",
          [] { return ExifBuilder::Jpeg({{kApp1, Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42}}}); },
          true, "Invalid Exif start (1)", 0, nullptr},
-        {"IntelWalksTheThumbnailDirectoryAndItOverwrites",
+        {"ThumbnailDirectoryGivesOnlyTheThumbnail",
          [] {
-             return ExifJpeg(false, {{{intel.Short(0x0112, 6)}, 1},
-                                     {{intel.Short(0x0112, 3), intel.Long(0x0201, 0), intel.Long(0x0202, 4)}}});
+             return ExifJpeg(false, {{{intel.Short(0x0112, 6), intel.Ascii(0x010F, "Canon"),
+                                       intel.Ascii(0x0110, "EOS"), intel.Rational(0x011A, 300, 1)}, 1},
+                                     {{intel.Short(0x0112, 3), intel.Ascii(0x010F, "Thumb"),
+                                       intel.Ascii(0x0110, "Small"), intel.Rational(0x011A, 72, 1),
+                                       intel.Long(0x0201, 0), intel.Long(0x0202, 4)}}});
          },
-         true, "", 3, [](const ExifInfo& i) { EXPECT_EQ(i.thumbnailSize, 4); }},
+         true, "", 6,
+         [](const ExifInfo& i) {
+             EXPECT_STREQ(i.cameraMake, "Canon");
+             EXPECT_STREQ(i.cameraModel, "EOS");
+             EXPECT_FLOAT_EQ(i.xResolution, 300.0f);
+             EXPECT_EQ(i.thumbnailSize, 4);
+         }},
+        {"ThumbnailOrientationNeverStandsInForAMissingOne",
+         [] {
+             return ExifJpeg(false, {{{intel.Ascii(0x010F, "Canon")}, 1},
+                                     {{intel.Short(0x0112, 8), intel.Ascii(0x9003, "2001:01:01 00:00:00")}}});
+         },
+         true, "", 0, [](const ExifInfo& i) { EXPECT_STREQ(i.dateTime, ""); }},
         {"MotorolaLeavesTheThumbnailDirectoryAlone",
          [] {
              return ExifJpeg(true, {{{motorola.Short(0x0112, 6)}, 1},

@@ -361,6 +361,23 @@ TEST(PictureSave, FailuresGiveNegativeCodesAndLeaveNoFile)
     EXPECT_EQ(left, std::vector<std::string>{"taken.jpg"});
 }
 
+// Saving over a file keeps the permissions the shop gave it.
+TEST(PictureSave, ReplacingAFileKeepsItsPermissions)
+{
+    TempFolder folder;
+    for (const char* name : {"p.jpg", "p.bmp"}) {
+        const std::string path = folder.File(name);
+        ASSERT_EQ(HalvesPicture(8, 8).Save(path), 0);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                               | std::filesystem::perms::group_read);
+        ASSERT_EQ(HalvesPicture(16, 4).Save(path), 0);
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                      | std::filesystem::perms::group_read)
+            << name;
+    }
+}
+
 TEST(PictureSave, ReplacingAFileSwapsItWhole)
 {
     TempFolder folder;

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -297,6 +299,60 @@ TEST(WriteFileAtomically, FullDiskKeepsTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadBytes(folder / "f.txt"), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+// Two writers of one file at the same time: every write succeeds, a reader in between only
+// ever sees one of the whole contents, and no temporary file stays behind.
+TEST(WriteFileAtomically, TwoWritersAtOnceNeverMix)
+{
+    TempFolder folder;
+    const std::string path = folder / "shared.txt";
+    const std::string contents[2] = {std::string(70000, 'a'), std::string(50000, 'b')};
+    WriteBytes(path, contents[0]);
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    auto writer = [&](int which) {
+        for (int i = 0; i < 40; ++i)
+            failures += WriteFileAtomically(path, contents[which]) != 0;
+    };
+    std::thread first(writer, 0), second(writer, 1);
+    std::thread reader([&] {
+        while (!done) {
+            const std::string seen = ReadBytes(path);
+            if (seen != contents[0] && seen != contents[1])
+                ++failures;
+        }
+    });
+    first.join();
+    second.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+// A writer that fails (here: it reports a failed encoding after writing half) keeps the old file
+// and its permissions, and leaves nothing behind; the result says which step failed.
+TEST(WriteFileAtomically, FailingWriterKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string path = folder / "f.bin";
+    WriteBytes(path, "old contents");
+    ::chmod(path.c_str(), 0640);
+    auto half_then_fail = [](std::FILE* stream) {
+        std::fputs("half", stream);
+        return false;
+    };
+    EXPECT_EQ(WriteFileAtomically(path, half_then_fail), kAtomicWriteFailed);
+    EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_EQ(WriteFileAtomically(folder / "missing/f.bin", half_then_fail), kAtomicCannotCreate);
+    auto whole = [](std::FILE* stream) { return std::fputs("new", stream) >= 0; };
+    EXPECT_EQ(WriteFileAtomically(path, whole), kAtomicWritten);
+    EXPECT_EQ(ReadBytes(path), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 

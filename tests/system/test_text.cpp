@@ -4,11 +4,14 @@
 
 #include "tests/support/case_label.h"
 
+#include "tests/support/german_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
 namespace kivrano {
@@ -148,12 +151,39 @@ TEST(Text, OneDecimalIgnoresTheProcessLocale)
     EXPECT_EQ(FormatOneDecimal(12.36), "12.4");
     EXPECT_EQ(FormatOneDecimal(-1.5), "-1.5");
     EXPECT_EQ(FormatOneDecimal(std::nan("")), "0.0");
-    // A German locale, as a Qt application sets it, must not turn the point into a comma.
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-        EXPECT_EQ(FormatOneDecimal(2.5), "2.5");
-        EXPECT_DOUBLE_EQ(LenientDouble("2.5"), 2.5);
-        std::setlocale(LC_NUMERIC, "C");
+}
+
+// Under a German locale, as a Qt application sets it, decimals keep their point both ways.
+TEST(Text, DecimalsRoundTripUnderACommaLocale)
+{
+    test::GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 is missing: run tools/setup --test";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 3.5);
+    ASSERT_STREQ(printed, "3,5") << "the locale does not use a decimal comma";
+    for (double value : {3.5, -0.5, 1234.5, 15.2}) {
+        EXPECT_DOUBLE_EQ(LenientDouble(FormatOneDecimal(value)), value) << FormatOneDecimal(value);
+        EXPECT_DOUBLE_EQ(LenientDouble(FormatDecimal(value)), value) << FormatDecimal(value);
     }
+    EXPECT_EQ(FormatOneDecimal(3.5), "3.5");
+    EXPECT_DOUBLE_EQ(LenientDouble("3.5"), 3.5);
+    EXPECT_DOUBLE_EQ(LenientDouble("3,5"), 3.0);  // a comma is a field separator, never a point
+}
+
+TEST(Text, FormatDecimalPrintsLikeTheCLocale)
+{
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.5, 6, "3.5"},         {0.004f, 6, "0.004"},   {3053.4375, 6, "3053.44"},
+        {1e-7, 6, "1e-07"},      {123456789, 6, "1.23457e+08"}, {-2, 6, "-2"},
+        {1.0 / 3, 17, "0.33333333333333331"}, {2.5, 0, "2"}, {std::nan(""), 6, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimal(c.value, c.digits), c.text) << c.value;
 }
 
 }  // namespace

@@ -146,12 +146,15 @@ TEST(PlainText, RejectsBinaryRunawayAndMissingFiles)
     WriteBytes(folder / "nul.txt", std::string("ab\0c", 4));
     WriteBytes(folder / "line.txt", std::string(3000, 'x'));
     WriteBytes(folder / "longest.txt", std::string(2999, 'x') + "\r\n");
+    WriteBytes(folder / "later_nul.txt", std::string("1,2\r\nab\0c\r\n", 11));
     WriteBytes(folder / "big.txt", std::string(1100000, '\n'));
     EXPECT_TRUE(IsPlainTextFile(folder / "ok.txt"));
     EXPECT_TRUE(IsPlainTextFile(folder / "empty.txt"));
     EXPECT_TRUE(IsPlainTextFile(folder / "longest.txt"));
+    // A long line or a NUL byte after the first line is damage the line reader deals with.
+    EXPECT_TRUE(IsPlainTextFile(folder / "line.txt"));
+    EXPECT_TRUE(IsPlainTextFile(folder / "later_nul.txt"));
     EXPECT_FALSE(IsPlainTextFile(folder / "nul.txt"));
-    EXPECT_FALSE(IsPlainTextFile(folder / "line.txt"));
     EXPECT_FALSE(IsPlainTextFile(folder / "big.txt"));
     EXPECT_FALSE(IsPlainTextFile(folder / "missing.txt"));
     EXPECT_FALSE(IsPlainTextFile(folder.Path()));
