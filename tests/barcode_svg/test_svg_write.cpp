@@ -171,21 +171,21 @@ TEST(SvgWrite, WritersNeverShareATemporaryFile)
     test::TempFolder folder;
     SvgDrawing drawing;
     ASSERT_TRUE(drawing.ReadSvgText(kSource));
-    test::WriteFile(folder.File("out.svg.tmp"), "another writer's half");
-    ASSERT_TRUE(drawing.WriteSvg(folder.File("out.svg")));
-    EXPECT_EQ(test::ReadFile(folder.File("out.svg.tmp")), "another writer's half");
-    std::filesystem::remove(folder.File("out.svg.tmp"));
+    test::WriteBytes((folder / "out.svg.tmp"), "another writer's half");
+    ASSERT_TRUE(drawing.WriteSvg((folder / "out.svg")));
+    EXPECT_EQ(test::ReadBytes((folder / "out.svg.tmp")), "another writer's half");
+    std::filesystem::remove((folder / "out.svg.tmp"));
 
     std::atomic<int> failures{0};
     auto writer = [&] {
         for (int i = 0; i < 50; ++i)
-            failures += drawing.WriteSvg(folder.File("out.svg")) ? 0 : 1;
+            failures += drawing.WriteSvg((folder / "out.svg")) ? 0 : 1;
     };
     std::thread first(writer), second(writer);
     first.join();
     second.join();
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(test::ReadFile(folder.File("out.svg")), kWritten);
+    EXPECT_EQ(test::ReadBytes((folder / "out.svg")), kWritten);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);

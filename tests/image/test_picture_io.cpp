@@ -366,7 +366,7 @@ TEST(PictureSave, ReplacingAFileKeepsItsPermissions)
 {
     TempFolder folder;
     for (const char* name : {"p.jpg", "p.bmp"}) {
-        const std::string path = folder.File(name);
+        const std::string path = (folder / name);
         ASSERT_EQ(HalvesPicture(8, 8).Save(path), 0);
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                                | std::filesystem::perms::group_read);
