@@ -25,8 +25,9 @@ bool PressValueButton(int element, CorrectionValues& values)
     const int step = element == buttons->plus ? 1 : -1;
     if (buttons->value == &CorrectionValues::fine_rotation) {
         const int span = kFineRotationMaximum - kFineRotationMinimum + 1;
-        const int from = value < kFineRotationMinimum || value > kFineRotationMaximum
-                             ? 0 : value - kFineRotationMinimum;
+        // A turn from outside the range (a hand-edited file) starts again from 0.
+        const bool inside = value >= kFineRotationMinimum && value <= kFineRotationMaximum;
+        const int from = (inside ? value : 0) - kFineRotationMinimum;
         value = (from + step + span) % span + kFineRotationMinimum;
         return true;
     }

@@ -206,7 +206,6 @@ void PhotoEditor::ShowPicture(FrameFrom from)
     box->EnsureLayout();
 }
 
-
 // The texts, switches and visible elements for the edited entry.
 void PhotoEditor::ShowEntry()
 {

@@ -42,8 +42,8 @@ private:
 
     EditorHost& host_;
     CMask* mask_ = nullptr;
-    Field width_{1};
-    Field height_{3};
+    Field width_{1, 0, {}};
+    Field height_{3, 0, {}};
 };
 
 }  // namespace kivrano

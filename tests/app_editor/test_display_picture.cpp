@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayPicture, PhotoThatCannotBeLoadedGivesNoPicture)
 {
     WriteBytes(folder / "broken.jpg", std::string("\xFF\xD8\xFF\xDB\x00\x43", 6));
-    for (const std::string path : {folder / "broken.jpg", folder / "missing.jpg", folder.Path()}) {
+    for (const std::string& path : {folder / "broken.jpg", folder / "missing.jpg", folder.Path()}) {
         CPicture base;
         base.CreateBlank(5, 5);
         EXPECT_EQ(BuildBasePicture(Request(path), base).result, BaseResult::kPhotoUnreadable) << path;

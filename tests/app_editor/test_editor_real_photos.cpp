@@ -61,8 +61,9 @@ TEST_F(EditorOnRealPhotos, PortraitWithPassportFrameAndHeadGuide)
     EXPECT_EQ(TextOf(editor.Mask(), kEditorPosition), "1/2");
     EXPECT_EQ(TextOf(editor.Mask(), kEditorCountText), "2");
     EXPECT_EQ(TextOf(editor.Mask(), 9), "1");
-    if (const char* target = std::getenv("KIVRANO_EDITOR_SCREENSHOT"))
+    if (const char* target = std::getenv("KIVRANO_EDITOR_SCREENSHOT")) {
         EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(target), "PNG")) << target;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ TEST_F(PhotoEditorTest, ElevenBrightnessClicksStopAtTenAndBrightenThePicture)
     TallPhotos();
     ASSERT_TRUE(editor.Open(0));
     const QColor before = Box()->grab().toImage().pixelColor(350, 300);
+    const PixelRect frame = Box()->CutFrame();
+    ASSERT_FALSE(frame.empty());
     QWidget* plus = ElementWindow(editor.Mask(), 7)->Widget();
     for (int i = 0; i < 11; ++i)
         QTest::mouseClick(plus, Qt::LeftButton);
@@ -123,8 +125,7 @@ TEST_F(PhotoEditorTest, ElevenBrightnessClicksStopAtTenAndBrightenThePicture)
     EXPECT_EQ(Text(9), "10");
     const QColor after = Box()->grab().toImage().pixelColor(350, 300);
     EXPECT_GT(after.red(), before.red() + 20);
-    EXPECT_EQ(Box()->CutFrame(), (PixelRect{140, 101, 415, 454}))
-        << "a value press keeps the frame";
+    EXPECT_EQ(Box()->CutFrame(), frame) << "a value press keeps the frame";
 }
 
 TEST_F(PhotoEditorTest, FixedFormatShowsValuesRelativeToTheAutoCorrection)
