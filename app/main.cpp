@@ -1,9 +1,17 @@
-// The program kivrano: the passport-photo station.
-#include "app/station/station.h"
+// The program kivrano: the passport-photo station. An empty command line starts the station
+// with every format; a command line naming a special format locks it to that format.
+#include "app/station/start_up.h"
+#include "mask/ui/main_window.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+    using namespace kivrano;
+    const std::string fixed_format = FixedFormatName(argc, argv);
+    QApplication app(argc, argv);
+    InitStation(fixed_format, ProgramFolder());
+    CMainFrame window;
+    window.showMaximized();
+    return app.exec();
 }

@@ -53,6 +53,7 @@ struct PhotoEntry {
     bool corrections_set = false;  // the editor has been opened for this photo
     bool landscape = false;        // fixed-format mode: the special format turned for this photo
     bool fit = false;              // special format: fit the whole photo (white margins)
+    bool unreadable = false;       // the photo could not be decoded; not tried again
 };
 
 // Everything that clearing the selection sets back to zero in one step.

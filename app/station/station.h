@@ -8,8 +8,11 @@
 #include "app/core/photo_list.h"
 
 #include <string>
+#include <vector>
 
 namespace kivrano {
+
+struct CMask;
 
 class Station {
 public:
@@ -18,14 +21,18 @@ public:
     AppState& State() { return state_; }
 
     // The start-up hook: clears the list, reads the settings, looks up the fixed format named on
-    // the command line (empty: none), opens the main masks. Returns false when the named format
-    // does not exist (the program then ends).
+    // the command line (empty: none; exact comparison), opens the main masks. Returns false when
+    // the named format does not exist (the program then ends).
     bool Start(const std::string& fixed_format_name);
+    // 0 while the start-up hook has not run, 1 once the station started, -1 when it ended.
+    int StartResult() const { return start_result_; }
 
     // Opens the left panel and the thumbnail page with the current list.
     void OpenMainMasks();
     // Closes both main masks (before the editor or the settings mask opens).
     void CloseMainMasks();
+    CMask* PanelMask() const { return panel_; }
+    CMask* PageMask() const { return page_; }
 
     // Refreshes the thumbnail page: thumbnails of the visible page under the progress dialog,
     // slot buttons, page controls; then the background worker for the rest.
@@ -34,15 +41,48 @@ public:
     // Stops the background thumbnail worker and waits until it has left its loop; every change
     // of the list's size or crop fields outside the visible page happens after this.
     void StopThumbnailWorker();
-    // Waits until the background thumbnail worker is done (used by scripted runs and tests).
+    // Waits until the background thumbnail worker is done (scripted runs and tests).
     void WaitForThumbnailWorker();
 
     // Empties both crops of every entry and refreshes the page (format or free size changed).
     void ResetAllCrops();
 
+    // Adds photo files to the list (at most up to 300 entries) and refreshes the page.
+    // Returns the number added.
+    int AddPhotos(const std::vector<std::string>& paths);
+
+    // The panel's two import buttons.
+    void ImportFromUsb();
+    void ImportFromFolder();
+
+    // Switches the format mode (the four format buttons) and chooses a special format.
+    void SwitchFormat(FormatMode mode);
+    void ChooseSpecialFormat(int index);
+
 private:
     Station() = default;
+    void OnMaskEvent(int slot, int element, int code);
+    void OnPanelPressed(int element);
+    void OnPagePressed(int element);
+    void SetUpPanel();
+    void ShowFormatButtons();
+    void FillSlot(int slot);
+    void HideSlot(int slot);
+    void ShowPageControls();
+    void ShowCount(int slot);
+    void TurnSlot(int slot, int quarter_turns);
+    void MakePageThumbnails();
+    void StartThumbnailWorker();
+    void SetDefaultRotations();
+    void ApplyRotationsForSpecialFormat();
+    void PressPrint();
+
     AppState state_;
+    CMask* panel_ = nullptr;
+    CMask* page_ = nullptr;
+    bool tmp_warning_shown_ = false;
+    int start_result_ = 0;
 };
+
 
 }  // namespace kivrano

@@ -15,10 +15,13 @@ ThumbnailResult MakeThumbnail(const ThumbnailJob& job)
     CPicture picture;
     if (picture.LoadReduced(job.photo, 2 * kThumbnailSide, result.photoWidth, result.photoHeight) != 0)
         return result;
-    if (picture.FitSquare(kThumbnailSide) != 0 || picture.Save(job.thumbnail) != 0)
+    result.decoded = true;
+    if (picture.FitSquare(kThumbnailSide) != 0)
         return result;
     result.thumbWidth = picture.Width();
     result.thumbHeight = picture.Height();
+    if (picture.Save(job.thumbnail) != 0)
+        return result;
     result.ok = true;
     return result;
 }

@@ -18,6 +18,7 @@ struct ThumbnailJob {
 
 struct ThumbnailResult {
     bool ok = false;
+    bool decoded = false;  // the photo was read (a failed save still leaves ok false)
     int photoWidth = 0;   // upright size of the full photo
     int photoHeight = 0;
     int thumbWidth = 0;

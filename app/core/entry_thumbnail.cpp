@@ -1,0 +1,72 @@
+// Thumbnails of photo-list entries on the image library's fast scaled-decode path.
+#include "app/core/entry_thumbnail.h"
+
+#include "image/codecs/thumbnail.h"
+#include "system/files.h"
+#include "system/program_folders.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace kivrano {
+
+std::string ThumbnailPath(int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "thumb_%03d.jpg", index);
+    return FolderPath(name, kFolderTemporary);
+}
+
+bool NeedsThumbnail(const PhotoEntry& entry)
+{
+    return !entry.unreadable && !entry.file_path.empty() && !FileExists(entry.thumbnail_path);
+}
+
+void ApplySpecialFormatTurn(const AppState& state, PhotoEntry& entry)
+{
+    if (state.mode != FormatMode::SpecialFormat || state.selected_special_format < 0 ||
+        state.selected_special_format >= kMaxSpecialFormats)
+        return;
+    const SpecialFormat& format =
+        state.settings.special_formats[static_cast<std::size_t>(state.selected_special_format)];
+    const bool format_landscape = format.pixel_x > format.pixel_y;
+    const bool photo_upright = entry.photo_width < entry.photo_height;
+    const bool photo_landscape = entry.photo_height < entry.photo_width;
+    if ((format_landscape && photo_upright) || (!format_landscape && photo_landscape)) {
+        if (state.fixed_format_mode)
+            entry.landscape = true;
+        else
+            entry.rotation = 1;
+    }
+}
+
+int MakeEntryThumbnails(AppState& state, const int* indices, int count)
+{
+    std::vector<ThumbnailJob> jobs;
+    for (int k = 0; k < count; ++k) {
+        const PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
+        jobs.push_back({entry.file_path, entry.thumbnail_path});
+    }
+    const std::vector<ThumbnailResult> results = MakeThumbnails(jobs);
+    int made = 0;
+    for (int k = 0; k < count; ++k) {
+        PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
+        const ThumbnailResult& result = results[static_cast<std::size_t>(k)];
+        if (!result.decoded) {
+            entry.unreadable = true;
+            continue;
+        }
+        // A photo that was read but whose thumbnail could not be written keeps its sizes, so
+        // crops and the editor work; the thumbnail is tried again at the next page refresh.
+        entry.photo_width = result.photoWidth;
+        entry.photo_height = result.photoHeight;
+        entry.thumb_width = result.thumbWidth;
+        entry.thumb_height = result.thumbHeight;
+        ApplySpecialFormatTurn(state, entry);
+        ResetCrop(state, entry);
+        made += result.ok ? 1 : 0;
+    }
+    return made;
+}
+
+}  // namespace kivrano

@@ -1,0 +1,29 @@
+// Making the thumbnail of one photo-list entry: the photo decoded upright at a reduced scale,
+// fitted into 180 x 180 and saved as tmp/thumb_NNN.jpg; the entry's photo and thumbnail sizes,
+// the special format's turn and the default crops follow from it.
+#pragma once
+
+#include "app/core/photo_list.h"
+
+#include <string>
+
+namespace kivrano {
+
+// tmp/thumb_NNN.jpg of entry `index`.
+std::string ThumbnailPath(int index);
+
+// True when the entry needs its thumbnail made: no file yet, and the photo was not found
+// undecodable before.
+bool NeedsThumbnail(const PhotoEntry& entry);
+
+// Makes the thumbnails of the given entries (several at once on every core) and fills their size
+// fields, special-format turns and default crops. An entry whose photo cannot be decoded is
+// marked unreadable and keeps zero sizes. Returns the number made.
+int MakeEntryThumbnails(AppState& state, const int* indices, int count);
+
+// Applies the special format's turn rule to an entry whose sizes are known: a photo of the other
+// orientation than the selected format is turned (or, in fixed-format mode, gets the landscape
+// flag).
+void ApplySpecialFormatTurn(const AppState& state, PhotoEntry& entry);
+
+}  // namespace kivrano

@@ -1,0 +1,77 @@
+// The station's start-up order.
+#include "app/station/start_up.h"
+
+#include "app/station/features.h"
+#include "app/station/station.h"
+#include "app/station/usb_start.h"
+#include "mask/table/table_windows.h"
+#include "mask/ui/mask_manager.h"
+#include "system/program_folders.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <filesystem>
+
+namespace kivrano {
+
+namespace {
+
+constexpr int kTitleStringId = 128;
+constexpr int kUpdateCheckDelayMs = 700;
+
+void RunUpdateCheck()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    MaskManager::Instance().RunUpdateHook();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+std::string FixedFormatName(int argc, char** argv)
+{
+    std::string name;
+    for (int i = 1; i < argc; ++i) {
+        if (!name.empty())
+            name += ' ';
+        name += argv[i];
+    }
+    return name;
+}
+
+std::string ProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder)
+{
+    MaskManager& manager = MaskManager::Instance();
+    manager.InitMaskFramework(
+        kTitleStringId,
+        [fixed_format_name] {
+            if (!Station::Instance().Start(fixed_format_name)) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            QTimer::singleShot(kUpdateCheckDelayMs, [] { RunUpdateCheck(); });
+        },
+        [] {});
+    if (!program_folder.empty())
+        SetBaseFolder(program_folder);
+    WindowOptions& options = manager.Options();
+    options.toolBar = false;
+    options.functionKeyBar = false;
+    options.logoBar = fixed_format_name.empty();
+    options.fixedFormat = !fixed_format_name.empty();
+    options.logoBitmaps = {30004, 30005, 30006};
+    options.background = MakeMaskColor(191, 227, 223);
+    RegisterTableWindows();
+    InstallStationFeatures();
+    InstallDriveRootResolver();
+}
+
+}  // namespace kivrano

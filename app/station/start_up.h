@@ -1,0 +1,25 @@
+// The station's start-up: the program folder, the framework's window options and hooks, and the
+// two one-shot timers (the start-up hook 300 ms after the main window's first paint, the daily
+// update check 700 ms after that). Shared by the program and by scripted runs.
+#pragma once
+
+#include <string>
+
+namespace kivrano {
+
+// The name of the special format the command line locks the station to (its arguments joined
+// with blanks; empty for none).
+std::string FixedFormatName(int argc, char** argv);
+
+// The folder of the running program file, or empty when it cannot be found.
+std::string ProgramFolder();
+
+// Initialises the mask framework for the station: title string 128, the start-up hook (which
+// starts the station and, when the fixed format does not exist, ends the program with exit code
+// 1), the update hook, the window options (logo bar with its three bitmaps, no tool bar, no
+// function-key bar, background red 191, green 227, blue 223; in fixed-format mode no logo bar and
+// a borderless window), the table windows, the station's parts and the drive lookup. The program
+// folder (ini, tmp and the other folders below it) is `program_folder`.
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder);
+
+}  // namespace kivrano

@@ -1,0 +1,15 @@
+// Where the USB import starts: the first removable drive that is not excluded, as a drive text
+// ("E:") the file dialog resolves to the drive's mount folder.
+#pragma once
+
+#include <string>
+
+namespace kivrano {
+
+// "D:", "E:", ... or empty when no usable removable drive is there.
+std::string UsbStartFolder(const std::string& excluded_letters);
+
+// Lets the file and folder dialogs resolve drive letters to the mounted drives.
+void InstallDriveRootResolver();
+
+}  // namespace kivrano

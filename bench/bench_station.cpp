@@ -1,0 +1,154 @@
+// links: kivrano_app Qt6::Widgets
+// The station's thumbnail page with 300 camera photos in the list (the 12 MP photos of
+// $KIVRANO_BENCH_PHOTOS, repeated): how long the first page takes to show its six thumbnails
+// against six scaled decodes of the same photos in one process, how long paging takes once the
+// thumbnails exist, and how late the user-interface thread answers a 10 ms timer while the
+// background worker makes the rest.
+#include "app/core/entry_thumbnail.h"
+#include "app/station/start_up.h"
+#include "app/station/station.h"
+#include "image/picture.h"
+#include "mask/dialogs/background_worker.h"
+#include "mask/ui/main_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace kivrano;
+
+std::vector<std::string> ListPhotos()
+{
+    const char* folder = std::getenv("KIVRANO_BENCH_PHOTOS");
+    std::vector<std::string> photos;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : "bench/photos", error))
+        if (entry.path().extension() == ".jpg")
+            photos.push_back(entry.path().string());
+    std::sort(photos.begin(), photos.end());
+    return photos;
+}
+
+std::vector<std::string> ThreeHundred()
+{
+    const std::vector<std::string> photos = ListPhotos();
+    std::vector<std::string> list;
+    for (int i = 0; !photos.empty() && i < kMaxPhotos; ++i)
+        list.push_back(photos[static_cast<std::size_t>(i) % photos.size()]);
+    return list;
+}
+
+void EmptyTheList()
+{
+    Station& station = Station::Instance();
+    station.StopThumbnailWorker();
+    ClearPhotoList(station.State());
+    station.ShowPage();  // deletes every thumbnail
+}
+
+void FirstPage(benchmark::State& state)
+{
+    const std::vector<std::string> photos = ThreeHundred();
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyTheList();
+        state.ResumeTiming();
+        Station::Instance().AddPhotos(photos);  // returns once the first page is shown
+        state.PauseTiming();
+        Station::Instance().StopThumbnailWorker();
+        state.ResumeTiming();
+    }
+}
+
+void SixScaledDecodes(benchmark::State& state)
+{
+    const std::vector<std::string> photos = ThreeHundred();
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        auto decode = [&] {
+            for (int i = next++; i < kThumbnailsPerPage; i = next++) {
+                CPicture picture;
+                int width = 0, height = 0;
+                benchmark::DoNotOptimize(picture.LoadReduced(photos[static_cast<std::size_t>(i)], 360, width, height));
+            }
+        };
+        std::thread helper(decode);
+        decode();
+        helper.join();
+    }
+}
+
+void PagingWithThumbnails(benchmark::State& state)
+{
+    Station& station = Station::Instance();
+    EmptyTheList();
+    station.AddPhotos(ThreeHundred());
+    station.WaitForThumbnailWorker();
+    int page = 0;
+    for (auto _ : state) {
+        station.State().list.current_page = page;
+        station.ShowPage();
+        page = (page + 1) % 50;
+    }
+}
+
+// The longest delay of a 10 ms timer on the user-interface thread while the background worker
+// makes the thumbnails of the other 294 photos.
+void AnswerWhileWorking(benchmark::State& state)
+{
+    Station& station = Station::Instance();
+    const std::vector<std::string> photos = ThreeHundred();
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyTheList();
+        station.AddPhotos(photos);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 expected = 10;
+        while (BackgroundWorkerActive()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+            worst = std::max(worst, static_cast<double>(clock.elapsed() - expected));
+            expected = clock.elapsed() + 10;
+        }
+    }
+    state.counters["worst_delay_ms"] = worst;
+}
+
+}  // namespace
+
+BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SixScaledDecodes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PagingWithThumbnails)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(AnswerWhileWorking)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "kivrano-bench-station";
+    std::filesystem::create_directories(base);
+    QApplication app(argc, argv);
+    InitStation("", base.string());
+    CMainFrame window;
+    window.resize(1280, 1024);
+    window.show();
+    Station::Instance().Start("");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Station::Instance().StopThumbnailWorker();
+    std::filesystem::remove_all(base);
+    return 0;
+}

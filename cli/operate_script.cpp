@@ -1,0 +1,421 @@
+// The operator-script runner: parses each line and carries it out on the running station as an
+// operator would (mouse clicks on the element's centre, typed keys), then lets the station settle.
+#include "cli/operate_script.h"
+
+#include "app/station/station.h"
+#include "mask/elements/combo_text.h"
+#include "mask/dialogs/message_type.h"
+#include "mask/elements/element.h"
+#include "mask/table/tabelle.h"
+#include "mask/ui/main_window.h"
+#include "mask/ui/mask_manager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+#include <charconv>
+#include <map>
+
+namespace kivrano::cli {
+
+namespace {
+
+// The words of a line; a word in double quotes may hold blanks.
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            word = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? line.size() : end + 1;
+        } else {
+            const std::size_t end = line.find_first_of(" \t", i);
+            word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? line.size() : end;
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The text after the first `count` words of the line, blanks before it removed.
+std::string RestAfterWords(const std::string& line, int count)
+{
+    std::size_t i = 0;
+    for (int word = 0; word < count; ++word) {
+        i = line.find_first_not_of(" \t", i);
+        if (i == std::string::npos)
+            return {};
+        i = line.find_first_of(" \t", i);
+        if (i == std::string::npos)
+            return {};
+    }
+    i = line.find_first_not_of(" \t", i);
+    return i == std::string::npos ? std::string() : line.substr(i);
+}
+
+bool ToInt(const std::string& text, int& value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// The topmost open mask with that first string id.
+CMask* FindMask(int mask_id)
+{
+    MaskManager& manager = MaskManager::Instance();
+    for (int slot = manager.TopSlot(); slot >= 0; --slot) {
+        CMask* mask = manager.MaskAt(slot);
+        if (mask && mask->firstStringId == mask_id)
+            return mask;
+    }
+    return nullptr;
+}
+
+void ClickCentre(QWidget* widget)
+{
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void SendKey(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+int KeyCode(const std::string& name)
+{
+    static const std::map<std::string, int> keys = {
+        {"Escape", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},
+        {"Backtab", Qt::Key_Backtab}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
+        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"PageUp", Qt::Key_PageUp},
+        {"PageDown", Qt::Key_PageDown}, {"Space", Qt::Key_Space}};
+    if (const auto found = keys.find(name); found != keys.end())
+        return found->second;
+    int number = 0;
+    if (name.size() >= 2 && name[0] == 'F' && ToInt(name.substr(1), number) && number >= 1 && number <= 12)
+        return Qt::Key_F1 + number - 1;
+    return 0;
+}
+
+std::string CropText(const CropRect& crop)
+{
+    return std::to_string(crop.left) + "," + std::to_string(crop.top) + "," +
+           std::to_string(crop.right) + "," + std::to_string(crop.bottom);
+}
+
+std::string CorrectionText(const CorrectionValues& v)
+{
+    const int values[] = {v.brightness, v.red, v.green, v.blue, v.contrast, v.sharpness,
+                          v.highlights, v.shadows, v.fine_rotation, v.colour_dominance,
+                          v.tone_correction ? 1 : 0};
+    std::string text;
+    for (int value : values)
+        text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
+}  // namespace
+
+OperatorSession::OperatorSession(std::ostream& out) : out_(out)
+{
+    SetDialogService(&dialogs_);
+    MaskManager::Instance().SetRangeMessageHandler([this](QWidget*, const std::string& text) {
+        dialogs_.Message(text, 0);
+    });
+    MaskManager::Instance().SetHelpOpener([](int) {});
+}
+
+OperatorSession::~OperatorSession()
+{
+    SetDialogService(nullptr);
+}
+
+bool OperatorSession::WaitForStart()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (Station::Instance().StartResult() == 0 && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    Settle();
+    return Station::Instance().StartResult() == 1;
+}
+
+void OperatorSession::Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+int OperatorSession::Run(std::istream& script)
+{
+    int status = 0;
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        error_.clear();
+        if (!RunLine(words, line)) {
+            out_ << "error: line " << number << ": " << line << ": "
+                 << (error_.empty() ? "cannot be carried out" : error_) << std::endl;
+            status = 1;
+        }
+        Settle();
+    }
+    return status;
+}
+
+bool OperatorSession::RunLine(const std::vector<std::string>& words, const std::string& line)
+{
+    const std::string& verb = words[0];
+    int a = 0, b = 0, c = 0, d = 0;
+    if (verb == "press" && words.size() == 3 && ToInt(words[1], a) && ToInt(words[2], b))
+        return Press(a, b);
+    if (verb == "key" && words.size() == 2)
+        return Key(words[1]);
+    if (verb == "select" && words.size() == 4 && ToInt(words[1], a) && ToInt(words[2], b) && ToInt(words[3], c))
+        return Select(a, b, c);
+    if (verb == "type" && words.size() >= 3 && ToInt(words[1], a) && ToInt(words[2], b))
+        return Type(a, b, RestAfterWords(line, 3));
+    if (verb == "cell" && words.size() >= 5 && ToInt(words[1], a) && ToInt(words[2], b) &&
+        ToInt(words[3], c) && ToInt(words[4], d))
+        return Cell(a, b, c, d, RestAfterWords(line, 5));
+    if (verb == "choose" && words.size() >= 2) {
+        dialogs_.AnswerFiles(std::vector<std::string>(words.begin() + 1, words.end()));
+        return true;
+    }
+    if (verb == "choose-none" && words.size() == 1) {
+        dialogs_.CancelFiles();
+        return true;
+    }
+    if (verb == "folder" && words.size() == 2) {
+        dialogs_.AnswerFolder(words[1]);
+        return true;
+    }
+    if (verb == "answer" && words.size() == 2)
+        return Answer(words[1]);
+    if (verb == "wait" && words.size() == 1) {
+        Station::Instance().WaitForThumbnailWorker();
+        return true;
+    }
+    if (verb == "state" && words.size() == 1) {
+        PrintState();
+        return true;
+    }
+    if (verb == "messages" && words.size() == 1) {
+        PrintMessages();
+        return true;
+    }
+    if (verb == "screenshot" && words.size() == 2)
+        return Screenshot(words[1]);
+    error_ = "unknown action or wrong arguments";
+    return false;
+}
+
+// The element window of an open mask that the operator can reach now.
+static CElement* ReachableElement(int mask_id, int element, std::string& error)
+{
+    CMask* mask = FindMask(mask_id);
+    if (!mask) {
+        error = "mask " + std::to_string(mask_id) + " is not open";
+        return nullptr;
+    }
+    CElement* window = ElementWindow(mask, element);
+    if (!window) {
+        error = "mask " + std::to_string(mask_id) + " has no element " + std::to_string(element);
+        return nullptr;
+    }
+    if (!window->Style().visible || window->Widget()->isHidden()) {
+        error = "element " + std::to_string(element) + " is hidden";
+        return nullptr;
+    }
+    if (!window->ElementEnabled() || !window->Widget()->isEnabled()) {
+        error = "element " + std::to_string(element) + " is disabled";
+        return nullptr;
+    }
+    return window;
+}
+
+bool OperatorSession::Press(int mask_id, int element)
+{
+    CElement* window = ReachableElement(mask_id, element, error_);
+    if (!window)
+        return false;
+    ClickCentre(window->Widget());
+    return true;
+}
+
+bool OperatorSession::Key(const std::string& name)
+{
+    const int key = KeyCode(name);
+    if (key == 0) {
+        error_ = "unknown key " + name;
+        return false;
+    }
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        MaskManager& manager = MaskManager::Instance();
+        target = manager.TopSlot() >= 0 ? MaskFrameWindow(manager.MaskAt(manager.TopSlot())) : nullptr;
+    }
+    if (!target) {
+        error_ = "no window takes keys";
+        return false;
+    }
+    SendKey(target, key);
+    return true;
+}
+
+bool OperatorSession::Select(int mask_id, int element, int index)
+{
+    CElement* window = ReachableElement(mask_id, element, error_);
+    auto* combo = window ? dynamic_cast<CComboText*>(window) : nullptr;
+    if (!combo) {
+        if (window)
+            error_ = "element " + std::to_string(element) + " is no list";
+        return false;
+    }
+    if (index < 0 || index >= combo->count()) {
+        error_ = "the list has no entry " + std::to_string(index);
+        return false;
+    }
+    combo->showPopup();
+    combo->SetSelection(index);
+    combo->hidePopup();
+    return true;
+}
+
+bool OperatorSession::Type(int mask_id, int element, const std::string& text)
+{
+    CElement* window = ReachableElement(mask_id, element, error_);
+    if (!window)
+        return false;
+    QWidget* widget = window->Widget();
+    widget->setFocus(Qt::MouseFocusReason);
+    Settle();
+    if (auto* line = dynamic_cast<QLineEdit*>(widget)) {
+        line->selectAll();
+        if (text.empty())
+            SendKey(widget, Qt::Key_Delete);
+        for (const QChar character : QString::fromStdString(text))
+            SendKey(widget, 0, QString(character));
+    } else {
+        window->SetText(text);
+    }
+    SendKey(widget, Qt::Key_Tab);
+    return true;
+}
+
+bool OperatorSession::Cell(int mask_id, int element, int row, int column, const std::string& text)
+{
+    CElement* window = ReachableElement(mask_id, element, error_);
+    auto* table = window ? dynamic_cast<CTabelle*>(window) : nullptr;
+    if (!table) {
+        if (window)
+            error_ = "element " + std::to_string(element) + " is no table";
+        return false;
+    }
+    if (row < 0 || row >= table->RowCount() || column < 0 || column >= table->ColumnCount()) {
+        error_ = "the table has no cell " + std::to_string(row) + "," + std::to_string(column);
+        return false;
+    }
+    table->SetCurrentCell(row, column);
+    Settle();
+    QWidget* editor = QApplication::focusWidget();
+    if (CElement* cell = editor ? ElementOf(editor) : nullptr) {
+        cell->SetText(text);
+        table->WriteBack();
+        return true;
+    }
+    error_ = "the cell has no editor";
+    return false;
+}
+
+bool OperatorSession::Answer(const std::string& word)
+{
+    static const std::map<std::string, int> answers = {
+        {"yes", kIdYes}, {"no", kIdNo}, {"ok", kIdOk}, {"cancel", kIdCancel}};
+    const auto found = answers.find(word);
+    if (found == answers.end()) {
+        error_ = "answer yes, no, ok or cancel";
+        return false;
+    }
+    dialogs_.AnswerMessage(found->second);
+    return true;
+}
+
+bool OperatorSession::Screenshot(const std::string& file)
+{
+    CMainFrame* window = MaskManager::Instance().MainWindow();
+    if (!window) {
+        error_ = "no main window";
+        return false;
+    }
+    Settle();
+    if (!window->grab().toImage().save(QString::fromStdString(file), "PNG")) {
+        error_ = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+void OperatorSession::PrintState()
+{
+    Station& station = Station::Instance();
+    station.WaitForThumbnailWorker();
+    const AppState& state = station.State();
+    const PhotoList& list = state.list;
+    out_ << "count: " << list.count << "\n"
+         << "page: " << list.current_page << " of " << list.page_count << "\n"
+         << "mode: " << static_cast<int>(state.mode) << "\n"
+         << "special: " << state.selected_special_format << "\n";
+    for (int i = 0; i < list.count; ++i) {
+        const PhotoEntry& e = list.entries[static_cast<std::size_t>(i)];
+        out_ << "entry " << i << ": count=" << e.print_count << " rotation=" << e.rotation
+             << " photo=" << e.photo_width << "x" << e.photo_height << " thumb=" << e.thumb_width
+             << "x" << e.thumb_height << " crop=" << CropText(e.full_crop)
+             << " thumbcrop=" << CropText(e.thumb_crop)
+             << " corrections=" << CorrectionText(e.corrections)
+             << " set=" << e.corrections_set << " fit=" << e.fit << " landscape=" << e.landscape
+             << " border=" << e.white_border << " file=" << e.file_path << "\n";
+    }
+    out_ << std::flush;
+}
+
+void OperatorSession::PrintMessages()
+{
+    for (const ScriptedDialogs::AskedMessage& message : dialogs_.Messages()) {
+        std::string text = message.text;
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        out_ << "message: " << text << "\n";
+    }
+    out_ << std::flush;
+}
+
+}  // namespace kivrano::cli
