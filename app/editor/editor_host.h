@@ -31,4 +31,8 @@ bool OpenEditor(int entry);
 // Opens the scaling mask over the main masks (a special format of free size was chosen).
 void OpenScalingMask();
 
+struct StationFeatures;
+// Puts OpenEditor and OpenScalingMask into the station's dispatch.
+void InstallEditorFeatures(StationFeatures& features);
+
 }  // namespace kivrano

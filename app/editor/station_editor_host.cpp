@@ -3,6 +3,7 @@
 #include "app/editor/editor_host.h"
 #include "app/editor/photo_editor.h"
 #include "app/editor/scaling_mask.h"
+#include "app/station/features.h"
 #include "app/station/station.h"
 
 namespace kivrano {
@@ -41,6 +42,12 @@ void OpenScalingMask()
 {
     static ScalingMask mask(StationEditorHost());
     mask.Open();
+}
+
+void InstallEditorFeatures(StationFeatures& features)
+{
+    features.open_editor = [](int entry) { OpenEditor(entry); };
+    features.open_scaling_mask = [] { OpenScalingMask(); };
 }
 
 }  // namespace kivrano

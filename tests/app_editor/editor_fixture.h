@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         MaskFixture::SetUp();
+        MaskManager::Instance().Options().functionKeyBar = false;  // as the program runs
+        window->LayoutBars();
         window->resize(1280, 900);
         Settle();
         SetBaseFolder(folder.Path());

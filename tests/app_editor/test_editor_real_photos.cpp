@@ -1,7 +1,8 @@
 // The editor on real photos of the shared corpora: a camera JPEG with an EXIF orientation opens
 // upright, and a portrait shows its passport frame with the head guide. With
 // KIVRANO_EDITOR_SCREENSHOT set to a file name, the main window with the editor on the portrait is
-// saved there as PNG (the screenshot of the documentation).
+// saved there as PNG (the screenshot of the documentation). The environment variable
+// KIVRANO_CORPORA names the corpora folder when it does not lie beside the checkout.
 #include "app/editor/photo_editor.h"
 
 #include "app/editor/editor_values.h"
@@ -14,7 +15,8 @@
 namespace kivrano::testing {
 namespace {
 
-const std::string kCorpora = KIVRANO_CORPORA;
+const std::string kCorpora =
+    std::getenv("KIVRANO_CORPORA") ? std::getenv("KIVRANO_CORPORA") : KIVRANO_CORPORA;
 
 class EditorOnRealPhotos : public EditorFixture {
 protected:

@@ -152,6 +152,29 @@ TEST_F(PhotoEditorTest, FixedFormatShowsValuesRelativeToTheAutoCorrection)
     }
 }
 
+TEST_F(PhotoEditorTest, FixedFormatTurnsTheFormatWithTheCropOrThePhoto)
+{
+    TallPhotos();
+    AppState& state = host.state;
+    state.mode = FormatMode::SpecialFormat;
+    state.settings.special_formats[0] = {"Pass", 413, 531, 0, false};
+    state.settings.special_format_count = 1;
+    state.selected_special_format = 0;
+    state.fixed_format_mode = true;
+    ASSERT_TRUE(editor.Open(0));
+    // Turning the crop: the landscape format 531 x 413 on the 275 x 550 picture.
+    Press(kEditorTurnCrop);
+    EXPECT_EQ(Box()->CutFrame(), (PixelRect{140, 171, 415, 384}));
+    // Turning the photo turns the format back: 550 x 275 with an upright frame of 213 x 275.
+    Press(kEditorTurnCounterClockwise);
+    EXPECT_EQ(Box()->ImageRect(), (PixelRect{3, 140, 553, 415}));
+    EXPECT_EQ(Box()->CutFrame(), (PixelRect{171, 140, 384, 415}));
+    Press(kEditorTurnCrop);
+    Press(kEditorOk);
+    EXPECT_TRUE(Entry(0).landscape);
+    EXPECT_EQ(Entry(0).rotation, 3);
+}
+
 struct CountCase {
     const char* name;
     int count;
