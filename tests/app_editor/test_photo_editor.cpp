@@ -70,6 +70,31 @@ TEST_F(PhotoEditorTest, TallPhotoIsShownAt550WithTheMaximisedPassportFrame)
     EXPECT_NE(shown.pixelColor(200, 290), QColor(255, 0, 0));
 }
 
+TEST_F(PhotoEditorTest, FrameSizedAndMovedWithTheMouseIsStoredOnOk)
+{
+    TallPhotos();
+    ASSERT_TRUE(editor.Open(0));
+    Press(kEditorMaximise);
+    CPictureBox* box = Box();
+    auto drag = [box](QPoint from, QPoint to) {
+        QTest::mousePress(box, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &move);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+    };
+    // The bottom-right corner pulled in to x = 345: 205 wide, the height follows the locked
+    // aspect 353 / 275 (263), anchored at the top-left corner.
+    drag({415, 454}, {345, 380});
+    EXPECT_EQ(box->CutFrame(), (PixelRect{140, 101, 345, 364}));
+    drag({240, 200}, {250, 220});
+    EXPECT_EQ(box->CutFrame(), (PixelRect{150, 121, 355, 384}));
+    Press(kEditorOk);
+    // ((150, 121, 355, 384) - (140, 3)) / 0.25; thumbnail x 90 / 1100.
+    EXPECT_EQ(Entry(0).full_crop, (CropRect{40, 472, 860, 1524}));
+    EXPECT_EQ(Entry(0).thumb_crop, (CropRect{3, 38, 70, 124}));
+}
+
 struct StoreCase {
     const char* name;
     int turns;              // presses of turn clockwise before maximising
