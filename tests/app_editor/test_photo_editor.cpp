@@ -17,7 +17,6 @@ namespace kivrano::testing {
 namespace {
 
 constexpr int kPressed = 13;
-constexpr int kEscape = 27;
 
 class PhotoEditorTest : public EditorFixture {
 protected:
@@ -239,8 +238,7 @@ TEST_F(PhotoEditorTest, CountButtonsStopAtZeroAndCancelStoresNothing)
     Press(kEditorCountPlus, 4);
     EXPECT_EQ(Text(kEditorCountText), "4");
     Press(kEditorTurnClockwise);
-    SendMaskEvent(editor.Mask(), -1, kEscape);
-    Settle();
+    Key(Qt::Key_Escape);  // the operator's key, through the mask's keyboard rules
     EXPECT_EQ(editor.Mask(), nullptr);
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(Entry(0).print_count, 1);
