@@ -1,6 +1,7 @@
 // The program kivrano: the passport-photo station. An empty command line starts the station
 // with every format; a command line naming a special format locks it to that format.
 #include "app/station/start_up.h"
+#include "update/update.h"
 #include "mask/ui/main_window.h"
 
 #include <QApplication>
@@ -9,8 +10,11 @@ int main(int argc, char** argv)
 {
     using namespace kivrano;
     const std::string fixed_format = FixedFormatName(argc, argv);
+    const std::string program_folder = SetStartupFolder();
+    if (!HandOverUpdate("kivrano"))
+        return 0;  // this is the hand-over copy, or an update is being installed
     QApplication app(argc, argv);
-    InitStation(fixed_format, ProgramFolder());
+    InitStation(fixed_format, program_folder, true);
     CMainFrame window;
     window.showMaximized();
     return app.exec();

@@ -213,6 +213,88 @@ public:
 
 }  // namespace
 
+// Registers one benchmark with the settings every benchmark here shares.
+template <typename Body>
+void Register(const std::string& name, Body body)
+{
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+// Kivrano's steps after loading, each on a fresh copy of the loaded photo.
+void RegisterStepBenchmarks(const std::string& label, const std::string& photo)
+{
+    Register("step-sharpen/" + label, [photo](benchmark::State& state) {
+        kivrano::CPicture original, picture;
+        original.Load(photo);
+        for (auto _ : state) {
+            state.PauseTiming();
+            picture.CopyFrom(original);
+            state.ResumeTiming();
+            picture.CorrectAutoSharpen(1, false);
+            benchmark::DoNotOptimize(picture.Store().bytes.data());
+        }
+    });
+    Register("step-quarter-turn/" + label, [photo](benchmark::State& state) {
+        kivrano::CPicture picture;
+        picture.Load(photo);
+        for (auto _ : state) {
+            picture.RotateQuarter(1);  // as for a photo with EXIF orientation 6
+            benchmark::DoNotOptimize(picture.Store().bytes.data());
+        }
+    });
+    Register("step-fitsquare/" + label, [photo](benchmark::State& state) {
+        kivrano::CPicture original, picture;
+        original.Load(photo);
+        for (auto _ : state) {
+            state.PauseTiming();
+            picture.CopyFrom(original);
+            state.ResumeTiming();
+            picture.FitSquare(550);
+            benchmark::DoNotOptimize(picture.Store().bytes.data());
+        }
+    });
+}
+
+// The floor and Kivrano on one photo, and where the time goes: the floor's bare decode, and each
+// of Kivrano's steps alone.
+void RegisterPhotoBenchmarks(const std::string& label, const std::string& photo)
+{
+    Register("floor/" + label, [photo](benchmark::State& state) {
+        for (auto _ : state) {
+            FloorImage result;
+            FloorLoadSharpenFit(photo.c_str(), &result);
+            benchmark::DoNotOptimize(result.pixels);
+            FloorFree(&result);
+        }
+    });
+    Register("kivrano/" + label, [photo](benchmark::State& state) {
+        for (auto _ : state) {
+            kivrano::CPicture picture;
+            KivranoLoadSharpenFit(photo, picture);
+            benchmark::DoNotOptimize(picture.Store().bytes.data());
+        }
+    });
+    Register("floor-decode/" + label, [photo](benchmark::State& state) {
+        for (auto _ : state) {
+            FloorImage image;
+            FloorDecode(photo.c_str(), &image);
+            benchmark::DoNotOptimize(image.pixels);
+            FloorFree(&image);
+        }
+    });
+    Register("step-load/" + label, [photo](benchmark::State& state) {
+        for (auto _ : state) {
+            kivrano::CPicture picture;
+            picture.Load(photo);
+            benchmark::DoNotOptimize(picture.Store().bytes.data());
+        }
+    });
+    RegisterStepBenchmarks(label, photo);
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> sources;
@@ -240,67 +322,7 @@ int main(int argc, char** argv)
                   << (SameResult(photo) ? "yes" : "NO") << ")\n";
         const std::string label = labels[i];
         labelsUsed.push_back(label);
-        benchmark::RegisterBenchmark(("floor/" + label).c_str(), [photo](benchmark::State& state) {
-            for (auto _ : state) {
-                FloorImage result;
-                FloorLoadSharpenFit(photo.c_str(), &result);
-                benchmark::DoNotOptimize(result.pixels);
-                FloorFree(&result);
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("kivrano/" + label).c_str(), [photo](benchmark::State& state) {
-            for (auto _ : state) {
-                kivrano::CPicture picture;
-                KivranoLoadSharpenFit(photo, picture);
-                benchmark::DoNotOptimize(picture.Store().bytes.data());
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        // Where the time goes: the floor's bare decode, and each of Kivrano's steps alone.
-        benchmark::RegisterBenchmark(("floor-decode/" + label).c_str(), [photo](benchmark::State& state) {
-            for (auto _ : state) {
-                FloorImage image;
-                FloorDecode(photo.c_str(), &image);
-                benchmark::DoNotOptimize(image.pixels);
-                FloorFree(&image);
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("step-load/" + label).c_str(), [photo](benchmark::State& state) {
-            for (auto _ : state) {
-                kivrano::CPicture picture;
-                picture.Load(photo);
-                benchmark::DoNotOptimize(picture.Store().bytes.data());
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("step-sharpen/" + label).c_str(), [photo](benchmark::State& state) {
-            kivrano::CPicture original, picture;
-            original.Load(photo);
-            for (auto _ : state) {
-                state.PauseTiming();
-                picture.CopyFrom(original);
-                state.ResumeTiming();
-                picture.CorrectAutoSharpen(1, false);
-                benchmark::DoNotOptimize(picture.Store().bytes.data());
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("step-quarter-turn/" + label).c_str(), [photo](benchmark::State& state) {
-            kivrano::CPicture picture;
-            picture.Load(photo);
-            for (auto _ : state) {
-                picture.RotateQuarter(1);  // as for a photo with EXIF orientation 6
-                benchmark::DoNotOptimize(picture.Store().bytes.data());
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("step-fitsquare/" + label).c_str(), [photo](benchmark::State& state) {
-            kivrano::CPicture original, picture;
-            original.Load(photo);
-            for (auto _ : state) {
-                state.PauseTiming();
-                picture.CopyFrom(original);
-                state.ResumeTiming();
-                picture.FitSquare(550);
-                benchmark::DoNotOptimize(picture.Store().bytes.data());
-            }
-        })->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+        RegisterPhotoBenchmarks(label, photo);
     }
     int flagCount = static_cast<int>(flags.size());
     benchmark::Initialize(&flagCount, flags.data());

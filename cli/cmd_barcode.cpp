@@ -1,4 +1,5 @@
 // kivrano-tool barcode: renders an EAN-13 or interleaved 2 of 5 code into an image file.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "image/barcode/barcode.h"
 #include "image/picture.h"
@@ -6,7 +7,6 @@
 #include <QImage>
 #include <QString>
 
-#include <cstdio>
 #include <iostream>
 
 namespace kivrano::cli {
@@ -21,8 +21,12 @@ constexpr const char* kUsage =
 
 bool ParseSize(const std::string& text, int& a, int& b)
 {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%d,%d%c", &a, &b, &extra) == 2 && a > 0 && b > 0;
+    const auto size = ParseNumberList(text, ',', 2, 1, 1 << 24);
+    if (!size)
+        return false;
+    a = (*size)[0];
+    b = (*size)[1];
+    return true;
 }
 
 int Usage(const std::string& problem)

@@ -1,6 +1,7 @@
 // kivrano-tool image: loads a picture, applies geometry, correction and pixel operations in the
 // order given and saves the result by its extension. The operations call the same CPicture
 // members the station uses, so the command reproduces what the program does to a photo.
+#include "cli/arguments.h"
 #include "cli/command.h"
 
 #include "image/picture.h"
@@ -8,8 +9,8 @@
 
 #include <QPainter>
 
-#include <charconv>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -63,34 +64,21 @@ std::vector<std::string> SplitFields(std::string_view text)
     }
 }
 
-// A whole decimal int, or a hexadecimal one with "0x" (colours).
-bool ParseInt(std::string_view text, long long& value)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty())
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
+// A whole number (decimal, or hexadecimal with "0x").
 int IntField(const std::string& op, const std::string& text)
 {
-    long long value = 0;
-    if (!ParseInt(text, value) || value < INT32_MIN || value > INT32_MAX)
+    const auto value = ParseWholeNumber(text, INT32_MIN, INT32_MAX, true);
+    if (!value)
         throw UsageError{"'" + op + "': '" + text + "' is not a whole number"};
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 std::uint32_t ColourField(const std::string& op, const std::string& text)
 {
-    long long value = 0;
-    if (!ParseInt(text, value) || value < 0 || value > 0xFFFFFF)
+    const auto value = ParseWholeNumber(text, 0, 0xFFFFFF, true);
+    if (!value)
         throw UsageError{"'" + op + "': '" + text + "' is not a colour 0xBBGGRR"};
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(*value);
 }
 
 std::vector<int> IntFields(const std::string& op, const std::vector<std::string>& fields,
@@ -139,128 +127,156 @@ int DisplayCopyAsPicture(CPicture& picture, int boxWidth, int boxHeight)
     return 0;
 }
 
-// Runs one operation; 0 on success, 1 when the picture operation failed. Throws UsageError for
-// a malformed operation; with `checkOnly` it stops there and touches nothing.
-int Apply(CPicture& picture, const std::string& op, bool checkOnly)
-{
-    const std::size_t equals = op.find('=');
-    const std::string name = op.substr(0, equals);
-    const std::vector<std::string> fields =
-        equals == std::string::npos ? std::vector<std::string>{} : SplitFields(op.substr(equals + 1));
-    const bool hasValues = equals != std::string::npos;
+// What an operation does to the picture: 0 done, 1 failed.
+using Step = std::function<int(CPicture&)>;
+using Fields = std::vector<std::string>;
 
-    if (name == "turn") {
-        const auto v = IntFields(op, fields, 1);
-        return checkOnly ? 0 : picture.RotateQuarter(v[0]);
-    }
-    if (name == "scale") {
-        const auto v = IntFields(op, fields, 1);
-        if (v[0] < 1)
-            throw UsageError{"'" + op + "': the long side is at least 1"};
-        return checkOnly ? 0 : picture.ScaleLongSide(v[0]);
-    }
-    if (name == "turnscale") {
-        const auto v = IntFields(op, fields, 2);
-        return checkOnly ? 0 : picture.TurnAndResample(v[0], v[1]);
-    }
-    if (name == "double" && !hasValues)
-        return checkOnly ? 0 : picture.DoubleSize();
-    if (name == "fit") {
-        if (fields.size() < 2 || fields.size() > 5)
-            throw UsageError{"'" + op + "' takes A,B and optional cover, exact, force"};
-        bool cover = false, exact = false, force = false;
-        for (std::size_t i = 2; i < fields.size(); ++i) {
-            if (fields[i] == "cover")
-                cover = true;
-            else if (fields[i] == "exact")
-                exact = true;
-            else if (fields[i] == "force")
-                force = true;
-            else
-                throw UsageError{"'" + op + "': unknown flag '" + fields[i] + "'"};
-        }
-        const int boxWidth = IntField(op, fields[0]), boxHeight = IntField(op, fields[1]);
-        return checkOnly ? 0 : picture.Fit(boxWidth, boxHeight, cover, exact, force);
-    }
-    if (name == "fitsquare") {
-        const auto v = IntFields(op, fields, 1);
-        return checkOnly ? 0 : picture.FitSquare(v[0]);
-    }
-    if (name == "rotate") {
-        const auto v = IntFields(op, fields, 1);
-        return checkOnly ? 0 : picture.RotateDegrees(v[0]);
-    }
-    if (name == "correct") {
-        const auto v = IntFields(op, fields, 10);
-        const bool automatic = Flag(op, v[6]);
-        if (checkOnly)
-            return 0;
+// A correction on a picture that must hold something.
+Step OnLoadedPicture(std::function<void(CPicture&)> correct)
+{
+    return [correct = std::move(correct)](CPicture& picture) {
         if (picture.IsEmpty())
             return 1;
-        picture.Correct(v[0], v[1], v[2], v[3], v[4], v[5], automatic, v[7], v[8], v[9]);
+        correct(picture);
         return 0;
+    };
+}
+
+Step Fit(const std::string& op, const Fields& fields)
+{
+    if (fields.size() < 2 || fields.size() > 5)
+        throw UsageError{"'" + op + "' takes A,B and optional cover, exact, force"};
+    bool cover = false, exact = false, force = false;
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (fields[i] == "cover")
+            cover = true;
+        else if (fields[i] == "exact")
+            exact = true;
+        else if (fields[i] == "force")
+            force = true;
+        else
+            throw UsageError{"'" + op + "': unknown flag '" + fields[i] + "'"};
     }
-    if (name == "tone") {
-        const auto v = IntFields(op, fields, 8);
-        if (checkOnly)
-            return 0;
-        if (picture.IsEmpty())
-            return 1;
-        picture.CorrectTone(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-        return 0;
-    }
-    if (name == "autosharpen") {
-        const auto v = IntFields(op, fields, 2);
-        const bool automatic = Flag(op, v[1]);
-        if (checkOnly)
-            return 0;
-        if (picture.IsEmpty())
-            return 1;
-        picture.CorrectAutoSharpen(v[0], automatic);
-        return 0;
-    }
-    if (name == "crop") {
-        const auto v = IntFields(op, fields, 4);
-        if (v[2] < 1 || v[3] < 1)
-            throw UsageError{"'" + op + "': width and height are at least 1"};
-        if (checkOnly)
-            return 0;
+    const int width = IntField(op, fields[0]), height = IntField(op, fields[1]);
+    return [=](CPicture& p) { return p.Fit(width, height, cover, exact, force); };
+}
+
+Step Crop(const std::string& op, const Fields& fields)
+{
+    const auto v = IntFields(op, fields, 4);
+    if (v[2] < 1 || v[3] < 1)
+        throw UsageError{"'" + op + "': width and height are at least 1"};
+    return [v](CPicture& picture) {
         CPicture target;
         picture.CropInto(target, v[0], v[1], v[2], v[3]);
         if (target.IsEmpty())
             return 1;
         picture = std::move(target);
         return 0;
-    }
-    if (name == "paste") {
-        if (fields.size() != 3)
-            throw UsageError{"'" + op + "' takes FILE,X,Y"};
-        const int x = IntField(op, fields[1]), y = IntField(op, fields[2]);
-        if (checkOnly)
-            return 0;
+    };
+}
+
+Step Paste(const std::string& op, const Fields& fields)
+{
+    if (fields.size() != 3)
+        throw UsageError{"'" + op + "' takes FILE,X,Y"};
+    const int x = IntField(op, fields[1]), y = IntField(op, fields[2]);
+    return [file = fields[0], x, y](CPicture& picture) {
         CPicture source;
-        if (source.Load(fields[0]) != 0) {
-            std::cerr << "kivrano-tool image: cannot load '" << fields[0] << "'\n";
+        if (source.Load(file) != 0) {
+            std::cerr << "kivrano-tool image: cannot load '" << file << "'\n";
             return 1;
         }
         picture.Paste(source, x, y);
         return picture.IsEmpty() ? 1 : 0;
-    }
-    if (name == "replace") {
-        if (fields.size() != 2)
-            throw UsageError{"'" + op + "' takes two colours"};
-        const std::uint32_t from = ColourField(op, fields[0]), to = ColourField(op, fields[1]);
-        if (checkOnly)
-            return 0;
+    };
+}
+
+Step Replace(const std::string& op, const Fields& fields)
+{
+    if (fields.size() != 2)
+        throw UsageError{"'" + op + "' takes two colours"};
+    const std::uint32_t from = ColourField(op, fields[0]), to = ColourField(op, fields[1]);
+    return [=](CPicture& picture) {
         picture.ReplaceColour(from, to);
         return picture.IsEmpty() ? 1 : 0;
+    };
+}
+
+// The operations by name. `prepare` checks the values (UsageError when they are wrong) before the
+// picture is loaded, and gives the step to run on it.
+struct Operation {
+    std::string_view name;
+    bool takesValues;
+    Step (*prepare)(const std::string& op, const Fields& fields);
+};
+
+const Operation kOperations[] = {
+    {"turn", true, [](const std::string& op, const Fields& f) -> Step {
+         const int turns = IntFields(op, f, 1)[0];
+         return [=](CPicture& p) { return p.RotateQuarter(turns); };
+     }},
+    {"scale", true, [](const std::string& op, const Fields& f) -> Step {
+         const int side = IntFields(op, f, 1)[0];
+         if (side < 1)
+             throw UsageError{"'" + op + "': the long side is at least 1"};
+         return [=](CPicture& p) { return p.ScaleLongSide(side); };
+     }},
+    {"turnscale", true, [](const std::string& op, const Fields& f) -> Step {
+         const auto v = IntFields(op, f, 2);
+         return [=](CPicture& p) { return p.TurnAndResample(v[0], v[1]); };
+     }},
+    {"double", false, [](const std::string&, const Fields&) -> Step {
+         return [](CPicture& p) { return p.DoubleSize(); };
+     }},
+    {"fit", true, Fit},
+    {"fitsquare", true, [](const std::string& op, const Fields& f) -> Step {
+         const int side = IntFields(op, f, 1)[0];
+         return [=](CPicture& p) { return p.FitSquare(side); };
+     }},
+    {"rotate", true, [](const std::string& op, const Fields& f) -> Step {
+         const int degrees = IntFields(op, f, 1)[0];
+         return [=](CPicture& p) { return p.RotateDegrees(degrees); };
+     }},
+    {"correct", true, [](const std::string& op, const Fields& f) -> Step {
+         const auto v = IntFields(op, f, 10);
+         const bool automatic = Flag(op, v[6]);
+         return OnLoadedPicture([=](CPicture& p) {
+             p.Correct(v[0], v[1], v[2], v[3], v[4], v[5], automatic, v[7], v[8], v[9]);
+         });
+     }},
+    {"tone", true, [](const std::string& op, const Fields& f) -> Step {
+         const auto v = IntFields(op, f, 8);
+         return OnLoadedPicture([=](CPicture& p) {
+             p.CorrectTone(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+         });
+     }},
+    {"autosharpen", true, [](const std::string& op, const Fields& f) -> Step {
+         const auto v = IntFields(op, f, 2);
+         const bool automatic = Flag(op, v[1]);
+         return OnLoadedPicture([=](CPicture& p) { p.CorrectAutoSharpen(v[0], automatic); });
+     }},
+    {"crop", true, Crop},
+    {"paste", true, Paste},
+    {"replace", true, Replace},
+    {"display", true, [](const std::string& op, const Fields& f) -> Step {
+         const auto v = IntFields(op, f, 2);
+         return [=](CPicture& p) { return DisplayCopyAsPicture(p, v[0], v[1]); };
+     }},
+    {"oval", false, [](const std::string&, const Fields&) -> Step { return OvalOnWhite; }},
+};
+
+// The step of one operation written as NAME or NAME=V1,V2,...; UsageError when it is malformed.
+Step Prepare(const std::string& op)
+{
+    const std::size_t equals = op.find('=');
+    const std::string name = op.substr(0, equals);
+    const bool hasValues = equals != std::string::npos;
+    const Fields fields = hasValues ? SplitFields(op.substr(equals + 1)) : Fields{};
+    for (const Operation& operation : kOperations) {
+        if (operation.name == name && (operation.takesValues || !hasValues))
+            return operation.prepare(op, fields);
     }
-    if (name == "display") {
-        const auto v = IntFields(op, fields, 2);
-        return checkOnly ? 0 : DisplayCopyAsPicture(picture, v[0], v[1]);
-    }
-    if (name == "oval" && !hasValues)
-        return checkOnly ? 0 : OvalOnWhite(picture);
     throw UsageError{"unknown operation '" + op + "'"};
 }
 
@@ -303,9 +319,9 @@ int RunImage(const std::vector<std::string>& args)
     try {
         const Arguments arguments = ParseArguments(args);
         // Every operation is checked before the input is read, so a typo costs no decoding.
-        CPicture unused;
+        std::vector<Step> steps;
         for (const auto& op : arguments.operations)
-            Apply(unused, op, true);
+            steps.push_back(Prepare(op));
         CPicture picture;
         const int loaded = arguments.scaled > 0
                                ? picture.LoadScaled(arguments.in, arguments.scaled, arguments.turns,
@@ -315,9 +331,9 @@ int RunImage(const std::vector<std::string>& args)
             std::cerr << "kivrano-tool image: cannot load '" << arguments.in << "'\n";
             return 1;
         }
-        for (const auto& op : arguments.operations) {
-            if (Apply(picture, op, false) != 0) {
-                std::cerr << "kivrano-tool image: '" << op << "' failed\n";
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i](picture) != 0) {
+                std::cerr << "kivrano-tool image: '" << arguments.operations[i] << "' failed\n";
                 return 1;
             }
         }

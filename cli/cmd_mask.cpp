@@ -1,11 +1,10 @@
 // kivrano-tool mask: loads a mask from the string table or a .msk file, checks its grid, lays it
 // out in a given area and prints where the frame and every element end up.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "mask/lang/load_mask.h"
 #include "mask/layout/grid_layout.h"
 
-#include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -20,47 +19,16 @@ constexpr const char* kUsage =
     "    and prints the frame, every element (number, kind, cell, tab position, neighbours\n"
     "    left/right/up/down), the static elements, the default and focus element.";
 
-// Comma-separated integers, exactly `count` of them, each within +-16777216.
+// Comma-separated coordinates, exactly `count` of them, each within +-16777216.
 std::optional<std::vector<int>> ParseNumbers(const std::string& text, std::size_t count)
 {
-    std::vector<int> numbers;
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    while (true) {
-        int value = 0;
-        auto result = std::from_chars(p, end, value);
-        if (result.ec != std::errc() || value < -(1 << 24) || value > (1 << 24))
-            return std::nullopt;
-        numbers.push_back(value);
-        p = result.ptr;
-        if (p == end)
-            break;
-        if (*p != ',')
-            return std::nullopt;
-        ++p;
-    }
-    if (numbers.size() != count)
-        return std::nullopt;
-    return numbers;
+    return ParseNumberList(text, ',', count, -(1 << 24), 1 << 24);
 }
 
 std::string Rect(const MaskRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
            "," + std::to_string(r.bottom);
-}
-
-int Load(CMask& mask, const std::string& source)
-{
-    bool isPath = source.find('/') != std::string::npos ||
-                  (source.size() > 4 && source.substr(source.size() - 4) == ".msk");
-    if (isPath)
-        return LoadMaskFile(mask, source);
-    int id = 0;
-    auto result = std::from_chars(source.data(), source.data() + source.size(), id);
-    if (result.ec != std::errc() || result.ptr != source.data() + source.size() || id <= 0)
-        return -1;
-    return LoadMask(mask, id, "", 0, 0);
 }
 
 void PrintLayout(const CMask& mask, const RecordingMaskWindows& windows)
@@ -99,13 +67,10 @@ int RunMask(const std::vector<std::string>& args)
     }
 
     CMask mask;
-    int loaded = Load(mask, source);
+    const int loaded = LoadMaskSource(mask, source);
     if (loaded != kLoadMaskRead) {
-        const char* reason = loaded == kLoadMaskNoText      ? "no mask text"
-                             : loaded == kLoadMaskNotAMask   ? "the first line is not MASK"
-                             : loaded == kLoadMaskUnknownKind ? "unknown element or column kind"
-                                                             : "not a string id or .msk path";
-        std::cerr << "kivrano-tool mask: " << source << ": " << reason << " (" << loaded << ")\n";
+        std::cerr << "kivrano-tool mask: " << source << ": " << MaskLoadFailure(loaded) << " ("
+                  << loaded << ")\n";
         return 1;
     }
     std::string diagnostic;

@@ -13,6 +13,7 @@
 #include "mask/dialogs/progress_runner.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
+#include "print/qt_print_backend.h"
 
 namespace kivrano::cli {
 
@@ -72,7 +73,8 @@ int RunOperate(const std::vector<std::string>& args)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     OperatorSession session(std::cout);
-    InitStation(parsed.fixed, parsed.base);
+    InitStation(parsed.fixed, parsed.base, false);
+    SetPrintDialogFunction([](QPrinter&) { return true; });  // the operator confirms the printer
     int status = 0;
     {
         CMainFrame window;

@@ -1,15 +1,16 @@
 // kivrano-tool show-mask: opens masks from the string table or .msk files in a main window, as
 // the program would show them, and prints the events their elements send. With --screenshot it
 // renders offscreen, writes the window as a PNG and exits.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/demo_table.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QTimer>
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "mask/lang/load_mask.h"
 #include "mask/table/table_windows.h"
@@ -30,43 +31,15 @@ constexpr const char* kUsage =
     "show-mask --demo-table [--screenshot FILE.png]\n"
     "    Shows a table bound to sample special-format records and prints its events.";
 
+// WxH of the window, between 200x150 and 8192x8192.
 bool ParseSize(const std::string& text, int& width, int& height)
 {
-    const size_t x = text.find('x');
-    if (x == std::string::npos)
+    const auto size = ParseNumberList(text, 'x', 2, 150, 8192);
+    if (!size || (*size)[0] < 200)
         return false;
-    auto w = std::from_chars(text.data(), text.data() + x, width);
-    auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
-    return w.ec == std::errc() && h.ec == std::errc() && w.ptr == text.data() + x &&
-           h.ptr == text.data() + text.size() && width >= 200 && height >= 150 &&
-           width <= 8192 && height <= 8192;
-}
-
-int LoadSource(CMask& mask, const std::string& source)
-{
-    const bool isFile = source.find('/') != std::string::npos ||
-                        (source.size() > 4 && source.substr(source.size() - 4) == ".msk");
-    if (isFile)
-        return LoadMaskFile(mask, source);
-    int id = 0;
-    auto result = std::from_chars(source.data(), source.data() + source.size(), id);
-    if (result.ec != std::errc() || result.ptr != source.data() + source.size() || id <= 0)
-        return kLoadMaskNoText;
-    return LoadMask(mask, id, "", 0, 0);
-}
-
-const char* LoadFailure(int code)
-{
-    switch (code) {
-    case kLoadMaskNoText:
-        return "no mask text";
-    case kLoadMaskNotAMask:
-        return "the first line is not MASK";
-    case kLoadMaskUnknownKind:
-        return "unknown element or column kind";
-    default:
-        return "cannot be read";
-    }
+    width = (*size)[0];
+    height = (*size)[1];
+    return true;
 }
 
 void PrintEvent(int slot, int element, int code)
@@ -82,68 +55,56 @@ void PrintEvent(int slot, int element, int code)
     }
 }
 
-int ShowMasks(const std::vector<std::string>& args)
-{
+struct Options {
     std::vector<std::string> sources;
     std::string screenshot;
     bool demoTable = false;
     int width = 1280, height = 800;
+};
+
+// The options of the command; nothing (after the message) for a usage error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args)
+{
+    Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--demo-table") {
-            demoTable = true;
+            options.demoTable = true;
         } else if (args[i] == "--screenshot" && i + 1 < args.size()) {
-            screenshot = args[++i];
+            options.screenshot = args[++i];
         } else if (args[i] == "--size" && i + 1 < args.size()) {
-            if (!ParseSize(args[++i], width, height)) {
+            if (!ParseSize(args[++i], options.width, options.height)) {
                 std::cerr << "show-mask: --size wants WxH between 200x150 and 8192x8192\n";
-                return 2;
+                return std::nullopt;
             }
         } else if (args[i].rfind("--", 0) == 0) {
             std::cerr << "show-mask: unknown option " << args[i] << "\n" << kUsage << "\n";
-            return 2;
+            return std::nullopt;
         } else {
-            sources.push_back(args[i]);
+            options.sources.push_back(args[i]);
         }
     }
-    if (sources.empty() && !demoTable) {
+    if (options.sources.empty() && !options.demoTable) {
         std::cerr << "usage: kivrano-tool " << kUsage << "\n";
-        return 2;
+        return std::nullopt;
     }
-    if (!screenshot.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return options;
+}
 
-    int argc = 1;
-    char name[] = "kivrano-tool";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    if (demoTable)
-        return ShowDemoTable(screenshot);
+// Opens, loads, builds and shows each mask over the one before; 0 when every mask was read and
+// built, 1 otherwise.
+int OpenMasks(const std::vector<std::string>& sources)
+{
     MaskManager& manager = MaskManager::Instance();
-    manager.InitMaskFramework(128, {});
-    RegisterTableWindows();
-    manager.SetHelpOpener([](int context) {
-        std::cout << "help " << context << std::endl;
-    });
-
-    CMainFrame window;
-    window.resize(width, height);
-    if (screenshot.empty())
-        window.showMaximized();
-    else
-        window.show();
-    QCoreApplication::processEvents();
-
     int status = 0;
     for (const std::string& source : sources) {
         CMask* mask = manager.OpenMask(PrintEvent, false);
         if (!mask) {
             std::cerr << "show-mask: " << source << ": 100 masks are open already\n";
-            status = 1;
-            break;
+            return 1;
         }
-        const int loaded = LoadSource(*mask, source);
+        const int loaded = LoadMaskSource(*mask, source);
         if (loaded != kLoadMaskRead) {
-            std::cerr << "show-mask: " << source << ": " << LoadFailure(loaded) << "\n";
+            std::cerr << "show-mask: " << source << ": " << MaskLoadFailure(loaded) << "\n";
             manager.CloseTopMask();
             status = 1;
             continue;
@@ -156,22 +117,59 @@ int ShowMasks(const std::vector<std::string>& args)
         }
         ShowMask(mask);
     }
-    if (manager.TopSlot() < 0 && screenshot.empty())
-        return status;
+    return status;
+}
 
-    if (!screenshot.empty()) {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        const QImage image = window.grab().toImage();
-        if (!image.save(QString::fromStdString(screenshot), "PNG")) {
-            std::cerr << "show-mask: cannot write " << screenshot << "\n";
-            return 1;
-        }
-        std::cout << "screenshot " << screenshot << " " << image.width() << "x"
-                  << image.height() << std::endl;
-        manager.CloseAllMasks();
-        return status;
+// Renders the window, writes it as PNG and closes the masks; 1 when the file cannot be written.
+int WriteScreenshot(CMainFrame& window, const std::string& screenshot)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    MaskManager::Instance().CloseAllMasks();
+    if (!image.save(QString::fromStdString(screenshot), "PNG")) {
+        std::cerr << "show-mask: cannot write " << screenshot << "\n";
+        return 1;
     }
+    std::cout << "screenshot " << screenshot << " " << image.width() << "x" << image.height()
+              << std::endl;
+    return 0;
+}
+
+int ShowMasks(const std::vector<std::string>& args)
+{
+    const std::optional<Options> options = ParseOptions(args);
+    if (!options)
+        return 2;
+    if (!options->screenshot.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int argc = 1;
+    char name[] = "kivrano-tool";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    if (options->demoTable)
+        return ShowDemoTable(options->screenshot);
+    MaskManager& manager = MaskManager::Instance();
+    manager.InitMaskFramework(128, {});
+    RegisterTableWindows();
+    manager.SetHelpOpener([](int context) { std::cout << "help " << context << std::endl; });
+
+    CMainFrame window;
+    window.resize(options->width, options->height);
+    if (options->screenshot.empty())
+        window.showMaximized();
+    else
+        window.show();
+    QCoreApplication::processEvents();
+
+    const int status = OpenMasks(options->sources);
+    if (!options->screenshot.empty()) {
+        const int written = WriteScreenshot(window, options->screenshot);
+        return written != 0 ? written : status;
+    }
+    if (manager.TopSlot() < 0)
+        return status;
     const int result = app.exec();
     manager.CloseAllMasks();
     return status != 0 ? status : result;

@@ -38,24 +38,43 @@ function(kivrano_library name)
   endif()
 endfunction()
 
-# kivrano_test(NAME LIBS lib...)
+# kivrano_test(NAME [QT] [RUNS_TOOL] LIBS lib...)
 # One GoogleTest program from every .cpp in the calling folder; each test becomes a CTest case.
-# Tests find the shared corpora through KIVRANO_CORPORA and their own fixtures through
-# KIVRANO_TEST_DATA.
+# Every program links tests/support (kivrano_test_support); QT adds the one Qt application and
+# the sanitizer settings that go with Qt (kivrano_test_qt) and Qt Test; RUNS_TOOL gives the path
+# of kivrano-tool as KIVRANO_TOOL and builds the tool first. Tests find the shared corpora
+# (../shared/corpora beside the source tree) through KIVRANO_CORPORA and their own fixtures
+# through KIVRANO_TEST_DATA.
 function(kivrano_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;RUNS_TOOL" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_options(${name} PRIVATE ${KIVRANO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kivrano_test_support GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE kivrano_test_qt)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KIVRANO_CORPORA="${PROJECT_SOURCE_DIR}/../shared/corpora"
     KIVRANO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  if(TARGET kivrano-tool)
+  if(ARG_RUNS_TOOL AND TARGET kivrano-tool)
     target_compile_definitions(${name} PRIVATE KIVRANO_TOOL="$<TARGET_FILE:kivrano-tool>")
     add_dependencies(${name} kivrano-tool)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt: test folders mirror the
+# source folders, and a folder may hold a test program and folders of its own.
+function(kivrano_test_folders)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry ${entries})
+    get_filename_component(entry_name ${entry} NAME)
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt AND NOT entry_name STREQUAL "support")
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
 endfunction()

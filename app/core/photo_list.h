@@ -4,6 +4,7 @@
 // thumbnail workers, the editor, printing and saving all read and write these.
 #pragma once
 
+#include "app/core/active_printer.h"
 #include "app/core/correction_values.h"
 #include "app/settings/settings.h"
 
@@ -70,6 +71,7 @@ struct PhotoList {
     std::string save_folder;
     bool save_all = false;
     bool overwrite = false;
+    ActivePrinter active_printer;  // set by every print run; saving's margins
 };
 
 struct AppState {

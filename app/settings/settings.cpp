@@ -212,9 +212,10 @@ std::string InitFileText(const Settings& settings)
 
 std::string FormatFileText(const Settings& settings)
 {
+    // Every row with a name counts, in table order: the settings mask types new formats into
+    // rows at or beyond the count.
     std::string text;
-    int count = std::clamp(settings.special_format_count, 0, kMaxSpecialFormats);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kMaxSpecialFormats; ++i) {
         const SpecialFormat& format = settings.special_formats[i];
         if (!IsWrittenFormat(format))
             continue;
@@ -238,9 +239,8 @@ std::string CorrectionFileText(const CorrectionValues& values)
 int WriteSettings(Settings& settings)
 {
     // Keep in memory exactly what the file will hold, in the same order.
-    int count = std::clamp(settings.special_format_count, 0, kMaxSpecialFormats);
     int written = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kMaxSpecialFormats; ++i) {
         if (IsWrittenFormat(settings.special_formats[i]))
             settings.special_formats[written++] = settings.special_formats[i];
     }

@@ -71,8 +71,10 @@ struct Settings {
 void ReadSettings(Settings& settings, CorrectionValues& auto_correction,
                   CorrectionValues& base_corrections);
 
-// Writes init.txt and format.txt. The special-format table is compacted to the formats written
-// (name not empty, both pixel values >= 0) and its count set to their number; with none,
+// Writes init.txt and format.txt. Every one of the 30 special-format rows with a name counts,
+// whatever the count said (the settings mask types new formats into empty rows). The table is
+// compacted to the formats written (name not empty, both pixel values >= 0) and its count set to
+// their number; with none,
 // format.txt is deleted. Returns 0, or 1 when a file could not be written or deleted (the old
 // file then stays as it was).
 int WriteSettings(Settings& settings);

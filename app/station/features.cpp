@@ -1,6 +1,11 @@
 // The program's own parts behind the station's dispatch.
 #include "app/station/features.h"
 
+#include "app/save/save_photos.h"
+#include "app/settings_mask/settings_mask.h"
+#include "app/sheets/print_sheets.h"
+#include "app/station/station.h"
+
 namespace kivrano {
 
 StationFeatures& Features()
@@ -12,7 +17,11 @@ StationFeatures& Features()
 void InstallStationFeatures()
 {
     StationFeatures& features = Features();
-    (void)features;
+    features.print_sheets = [](AppState& state) {
+        return PrintSheets(state, [] { Station::Instance().ShowPage(); });
+    };
+    features.save_photos = SavePhotos;
+    features.open_settings = OpenSettingsMask;
 }
 
 }  // namespace kivrano

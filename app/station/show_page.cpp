@@ -226,7 +226,7 @@ void Station::FillSlot(int slot)
     if (box) {
         box->EnsureLayout();
         const PixelRect image = box->ImageRect();
-        const bool shown = !entry.unreadable && !entry.thumb_crop.IsEmpty() && !image.empty();
+        const bool shown = !entry.unreadable && !entry.thumb_crop.IsEmpty() && !image.Empty();
         box->SetFixedGuide(shown ? PixelRect{image.left + entry.thumb_crop.left,
                                              image.top + entry.thumb_crop.top,
                                              image.left + entry.thumb_crop.right,

@@ -7,11 +7,11 @@
 #include "mask/table/table_windows.h"
 #include "mask/ui/mask_manager.h"
 #include "system/program_folders.h"
+#include "update/update.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <filesystem>
 
 namespace kivrano {
 
@@ -40,14 +40,8 @@ std::string FixedFormatName(int argc, char** argv)
     return name;
 }
 
-std::string ProgramFolder()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
-}
-
-void InitStation(const std::string& fixed_format_name, const std::string& program_folder)
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder,
+                 bool daily_update_check)
 {
     MaskManager& manager = MaskManager::Instance();
     manager.InitMaskFramework(
@@ -59,11 +53,13 @@ void InitStation(const std::string& fixed_format_name, const std::string& progra
             }
             QTimer::singleShot(kUpdateCheckDelayMs, [] { RunUpdateCheck(); });
         },
-        [] {});
+        [daily_update_check] {
+            if (daily_update_check)
+                DailyUpdateCheck(Station::Instance().State().settings.automatic_update);
+        });
     if (!program_folder.empty())
         SetBaseFolder(program_folder);
     WindowOptions& options = manager.Options();
-    options.toolBar = false;
     options.functionKeyBar = false;
     options.logoBar = fixed_format_name.empty();
     options.fixedFormat = !fixed_format_name.empty();

@@ -11,15 +11,14 @@ namespace kivrano {
 // with blanks; empty for none).
 std::string FixedFormatName(int argc, char** argv);
 
-// The folder of the running program file, or empty when it cannot be found.
-std::string ProgramFolder();
-
 // Initialises the mask framework for the station: title string 128, the start-up hook (which
 // starts the station and, when the fixed format does not exist, ends the program with exit code
 // 1), the update hook, the window options (logo bar with its three bitmaps, no tool bar, no
 // function-key bar, background red 191, green 227, blue 223; in fixed-format mode no logo bar and
 // a borderless window), the table windows, the station's parts and the drive lookup. The program
-// folder (ini, tmp and the other folders below it) is `program_folder`.
-void InitStation(const std::string& fixed_format_name, const std::string& program_folder);
+// folder (ini, tmp and the other folders below it) is `program_folder` (empty: the current
+// folder). With `daily_update_check` the update hook looks for a new version once a day.
+void InitStation(const std::string& fixed_format_name, const std::string& program_folder,
+                 bool daily_update_check);
 
 }  // namespace kivrano

@@ -9,6 +9,9 @@ namespace kivrano {
 // "D:", "E:", ... or empty when no usable removable drive is there.
 std::string UsbStartFolder(const std::string& excluded_letters);
 
+// One line per removable drive that is mounted now: "E: /media/kasse/FOTOS" (empty when none).
+std::string DriveLetterHint();
+
 // Lets the file and folder dialogs resolve drive letters to the mounted drives.
 void InstallDriveRootResolver();
 

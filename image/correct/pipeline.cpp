@@ -17,6 +17,35 @@ int Held(int value)
     return std::clamp(value, -1'000'000, 1'000'000);
 }
 
+// The tone corrections on all channels, in the order they apply: contrast, highlights, shadows,
+// brightness.
+PixelCurves ToneCurves(int contrast, int highlights, int shadows, int brightness)
+{
+    PixelCurves tone = PixelCurves::Identity();
+    if (contrast != -50)
+        tone.Then(PixelCurves::On(ContrastCurve(contrast + 50), CPicture::kAllChannels));
+    if (highlights != 0)
+        tone.Then(PixelCurves::On(HighlightsCurve(5 * highlights + 50), CPicture::kAllChannels));
+    if (shadows != 0)
+        tone.Then(PixelCurves::On(ShadowsCurve(5 * shadows + 50), CPicture::kAllChannels));
+    if (brightness != 0)
+        tone.Then(PixelCurves::On(BrightnessCurve(3 * brightness + 50), CPicture::kAllChannels));
+    return tone;
+}
+
+// The colour corrections, each on its own channel.
+PixelCurves ColourCurves(int red, int green, int blue)
+{
+    PixelCurves colour = PixelCurves::Identity();
+    if (red != 0)
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * red + 50), CPicture::kRed));
+    if (green != 0)
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * green + 50), CPicture::kGreen));
+    if (blue != 0)
+        colour.Then(PixelCurves::On(BrightnessCurve(3 * blue + 50), CPicture::kBlue));
+    return colour;
+}
+
 }  // namespace
 
 void CPicture::Correct(int brightness, int red, int green, int blue, int contrast, int sharpness,
@@ -39,23 +68,8 @@ void CPicture::Correct(int brightness, int red, int green, int blue, int contras
     if (sharpness != 0)
         Sharpen(20 * sharpness, 3);
 
-    PixelCurves tone = PixelCurves::Identity();
-    if (contrast != -50)
-        tone.Then(PixelCurves::On(ContrastCurve(contrast + 50), kAllChannels));
-    if (highlights != 0)
-        tone.Then(PixelCurves::On(HighlightsCurve(5 * highlights + 50), kAllChannels));
-    if (shadows != 0)
-        tone.Then(PixelCurves::On(ShadowsCurve(5 * shadows + 50), kAllChannels));
-    if (brightness != 0)
-        tone.Then(PixelCurves::On(BrightnessCurve(3 * brightness + 50), kAllChannels));
-
-    PixelCurves colour = PixelCurves::Identity();
-    if (red != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * red + 50), kRed));
-    if (green != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * green + 50), kGreen));
-    if (blue != 0)
-        colour.Then(PixelCurves::On(BrightnessCurve(3 * blue + 50), kBlue));
+    PixelCurves tone = ToneCurves(contrast, highlights, shadows, brightness);
+    PixelCurves colour = ColourCurves(red, green, blue);
 
     if (dominance == 0) {
         tone.Then(colour);

@@ -12,6 +12,10 @@ constexpr int kButtonGap = 32;
 constexpr int kTextLeft = 64;
 constexpr int kTextTop = 16;
 constexpr int kNoIconShift = 32;
+constexpr int kIconMargin = 16;
+constexpr int kIconSize = 32;
+constexpr int kButtonBottomMargin = 16;
+constexpr int kBaseTextHeight = 16;  // the text the box holds before it grows
 
 int LineCount(const std::vector<MarkupRun>& runs)
 {
@@ -21,18 +25,12 @@ int LineCount(const std::vector<MarkupRun>& runs)
     return runs.empty() ? 0 : last + 1;
 }
 
-}  // namespace
-
-MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure, int buttonWidth,
-                            int buttonHeight, int buttonCount, bool withIcon)
+// Measures the runs: a line is as wide as its runs together and as high as its last run. A line
+// without a run takes the height of the line above; a leading empty line that of the first run,
+// so that it still counts as a line.
+std::vector<RunSize> MeasureLines(const std::vector<MarkupRun>& runs, const RunMeasure& measure,
+                                  MessageLayout& layout)
 {
-    MessageLayout layout;
-    const int n = std::max(buttonCount, 1);
-    layout.width = 128 + n * buttonWidth + (n - 1) * kButtonGap;
-    layout.textWidth = layout.width - 80;
-    layout.height = buttonHeight + 100;
-
-    // Measure: a line is as wide as its runs together and as high as its last run.
     std::vector<RunSize> sizes;
     sizes.reserve(runs.size());
     const int lines = LineCount(runs);
@@ -46,17 +44,21 @@ MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure
         layout.lineWidths[run.line] += size.width;
         layout.lineHeights[run.line] = size.height;
     }
-    // A line without a run takes the height of the line above; a leading empty line that of the
-    // first run, so that it still counts as a line.
     for (int line = 0; line < lines; ++line) {
         if (layout.lineHeights[line] >= 0)
             continue;
-        layout.lineHeights[line] = line > 0 ? layout.lineHeights[line - 1] : (sizes.empty() ? 0 : sizes.front().height);
+        layout.lineHeights[line] =
+            line > 0 ? layout.lineHeights[line - 1] : (sizes.empty() ? 0 : sizes.front().height);
     }
+    return sizes;
+}
 
+// Grows the box to the widest line and to the height of all lines.
+void GrowToText(MessageLayout& layout)
+{
     int widest = 0;
     int totalHeight = 0;
-    for (int line = 0; line < lines; ++line) {
+    for (std::size_t line = 0; line < layout.lineWidths.size(); ++line) {
         widest = std::max(widest, layout.lineWidths[line]);
         totalHeight += layout.lineHeights[line];
     }
@@ -64,10 +66,15 @@ MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure
         layout.width += widest - layout.textWidth;
         layout.textWidth = widest;
     }
-    if (totalHeight > 16)
-        layout.height += totalHeight - 16;
+    if (totalHeight > kBaseTextHeight)
+        layout.height += totalHeight - kBaseTextHeight;
+}
 
-    // Place the runs.
+// Places each run: after the run it follows, or at the start of its line by its alignment, with
+// its bottom on the bottom of its line.
+void PlaceRuns(const std::vector<MarkupRun>& runs, const std::vector<RunSize>& sizes,
+               bool withIcon, MessageLayout& layout)
+{
     const int shift = withIcon ? 0 : kNoIconShift;
     layout.runRects.resize(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -93,13 +100,28 @@ MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure
         }
         rect.y = bottom - rect.height;
     }
+}
 
-    if (withIcon)
-        layout.iconRect = {16, 16, 32, 32};
+}  // namespace
 
+MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure, int buttonWidth,
+                            int buttonHeight, int buttonCount, bool withIcon)
+{
+    MessageLayout layout;
+    const int n = std::max(buttonCount, 1);
     const int rowWidth = n * buttonWidth + (n - 1) * kButtonGap;
+    layout.width = 128 + rowWidth;
+    layout.textWidth = layout.width - 80;
+    layout.height = buttonHeight + 100;
+
+    const std::vector<RunSize> sizes = MeasureLines(runs, measure, layout);
+    GrowToText(layout);
+    PlaceRuns(runs, sizes, withIcon, layout);
+    if (withIcon)
+        layout.iconRect = {kIconMargin, kIconMargin, kIconSize, kIconSize};
+
     int left = (layout.width - rowWidth) / 2;
-    const int top = layout.height - buttonHeight - 16;
+    const int top = layout.height - buttonHeight - kButtonBottomMargin;
     for (int i = 0; i < buttonCount; ++i) {
         layout.buttonRects.push_back({left, top, buttonWidth, buttonHeight});
         left += buttonWidth + kButtonGap;

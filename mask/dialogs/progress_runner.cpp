@@ -90,7 +90,7 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
     ProgressInstance& instance = ProgressInstanceOf(kind);
     ProgressFields& fields = Progress();
 
-    // 1, 2: prepare the instance.
+    // A fresh run: empty texts, nothing shown yet, the title and the cancel choice.
     const std::uint64_t run = g_nextRun.fetch_add(1);
     instance.title.Set("");
     fields.statusText.Set("");
@@ -105,7 +105,7 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
     instance.cancellable.store(cancellable);
     instance.run.store(run);
 
-    // 3, 4: running, wait cursor, the worker thread.
+    // The worker starts under the wait cursor with the running flag set.
     fields.running.store(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Workers().Start(kind, std::thread([worker, argument, kind, run] {
@@ -113,11 +113,12 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
         worker(argument);
     }));
 
-    // 5: the modal dialog; messages of the worker are handled inside.
+    // The modal dialog; the worker's messages are handled inside.
     dialog.Initialise();
     dialog.exec();
 
-    // 6, 7.
+    // The dialog has closed: the cursor comes back and the run ends. A run that is still
+    // pending was cancelled before the worker reported the end.
     QGuiApplication::restoreOverrideCursor();
     fields.running.store(false);
     instance.run.store(0);

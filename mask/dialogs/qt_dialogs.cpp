@@ -1,6 +1,8 @@
 // QtDialogs: the message box, file and folder dialogs the operator sees.
 #include "mask/dialogs/dialog_service.h"
 
+#include "mask/dialogs/application_title.h"
+
 #include "mask/dialogs/file_filter.h"
 #include "mask/dialogs/message_box.h"
 #include "mask/dialogs/message_type.h"
@@ -54,7 +56,7 @@ QMessageBox::Icon PlatformIcon(unsigned type)
 
 int PlatformMessage(std::string_view text, unsigned type)
 {
-    QMessageBox box(PlatformIcon(type), QGuiApplication::applicationDisplayName(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+    QMessageBox box(PlatformIcon(type), ApplicationTitle(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::NoButton, MainWindowOwner());
     const MessageButtons buttons = PlatformBoxButtons(type);
     QAbstractButton* escape = nullptr;

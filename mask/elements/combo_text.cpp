@@ -11,7 +11,7 @@
 namespace kivrano {
 
 CComboText::CComboText(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
-    : QComboBox(parent), CElement(this, host, number, style)
+    : ElementWidget<QComboBox>(parent), CElement(this, host, number, style)
 {
     setFocusPolicy(Qt::StrongFocus);
     setEditable(false);
@@ -67,7 +67,7 @@ void CComboText::SetListClosedFunction(std::function<void(int)> function)
     listClosed_ = std::move(function);
 }
 
-void CComboText::AddFunctionKeyTexts(std::array<std::string, 16>& texts) const
+void CComboText::AddFunctionKeyTexts(std::array<std::string, kFunctionKeySlots>& texts) const
 {
     texts[5] = std::string(ResourceString(12716));  // "Keine Auswahl"
     if (dropped_) {
@@ -111,15 +111,6 @@ void CComboText::hidePopup()
         listClosed_(number_);
 }
 
-bool CComboText::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QComboBox::event(event);
-}
-
 void CComboText::keyPressEvent(QKeyEvent* event)
 {
     if (!host_) {
@@ -127,40 +118,17 @@ void CComboText::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = FrameworkKey(event);
-    const int n = number_;
     switch (key) {
-    case KeyF1:
-        host_->ShowHelp(n);
-        return;
-    case KeyF12:
-        host_->ShowContextMenu(n, this);
-        return;
     case KeyF2:
         showPopup();
         return;
     case KeyF5:
         setCurrentIndex(-1);
         return;
-    case KeyTab:
-    case KeyBackTab:
-    case KeyEnter:
-    case KeyEscape:
-    case KeyPageUp:
-    case KeyPageDown:
-    case KeyEnd:
-    case KeyHome:
-    case KeyLeft:
-    case KeyUp:
-    case KeyRight:
-    case KeyDown:
-        host_->NavigateKey(n, key);
-        return;
     default:
-        if (IsFunctionKey(key)) {
-            if (!style_.funTexts[static_cast<size_t>(key - KeyF1 + 1)].empty())
-                host_->NavigateKey(n, key);
+        if (RouteFrameworkKey(key, kPassEnter | kPassEscape | kPassPaging | kPassUpDown |
+                                       kPassSideways | kOnlyLabelledFunctionKeys))
             return;
-        }
     }
     QComboBox::keyPressEvent(event);
 }

@@ -11,7 +11,7 @@
 
 namespace kivrano {
 
-class CComboText : public QComboBox, public CElement {
+class CComboText : public ElementWidget<QComboBox>, public CElement {
     Q_OBJECT
 public:
     CComboText(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
@@ -28,7 +28,7 @@ public:
     void SetListClosedFunction(std::function<void(int element)> function);
 
     bool Dropped() const { return dropped_; }
-    void AddFunctionKeyTexts(std::array<std::string, 16>& texts) const override;
+    void AddFunctionKeyTexts(std::array<std::string, kFunctionKeySlots>& texts) const override;
 
     // The height the open list may take: down to the bottom of the mask window below the cell,
     // or the whole height of the mask window with DROPFULL.
@@ -38,7 +38,6 @@ public:
     void hidePopup() override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

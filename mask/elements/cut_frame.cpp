@@ -57,13 +57,13 @@ int Scaled(int length, double factor)
 
 int CutFrameHitZone(const PixelRect& frame, int x, int y, int t)
 {
-    if (frame.empty())
+    if (frame.Empty())
         return ZoneNone;
     int zone = ZoneNone;
     const bool inX = x >= frame.left - t && x <= frame.right + t;
     const bool inY = y >= frame.top - t && y <= frame.bottom + t;
     auto near = [t](int a, int b) { return std::abs(a - b) <= t; };
-    if (frame.contains(x, y))
+    if (frame.Contains(x, y))
         zone = ZoneMove;
     if (inX && near(y, frame.top))
         zone = ZoneTop;
@@ -86,7 +86,7 @@ int CutFrameHitZone(const PixelRect& frame, int x, int y, int t)
 
 bool CutFrameDrag::StartNew(int x, int y)
 {
-    if (image_.empty() || !image_.contains(x, y))
+    if (image_.Empty() || !image_.Contains(x, y))
         return false;
     creating_ = true;
     zone_ = ZoneNone;
@@ -98,7 +98,7 @@ bool CutFrameDrag::StartNew(int x, int y)
 
 bool CutFrameDrag::StartZone(const PixelRect& frame, int zone, int x, int y)
 {
-    if (zone < ZoneMove || zone > ZoneBottomRight || frame.empty())
+    if (zone < ZoneMove || zone > ZoneBottomRight || frame.Empty())
         return false;
     creating_ = false;
     zone_ = zone;
@@ -110,7 +110,7 @@ bool CutFrameDrag::StartZone(const PixelRect& frame, int zone, int x, int y)
 
 bool CutFrameDrag::Accept(const PixelRect& candidate)
 {
-    if (candidate.empty() || !candidate.inside(image_))
+    if (candidate.Empty() || !candidate.Inside(image_))
         return false;
     if (candidate == frame_)
         return false;
@@ -136,12 +136,12 @@ PixelRect CutFrameDrag::ResizeEdge(int x, int y) const
         return CutTo(r, image_);
     // The other dimension follows, centred on the frame.
     if (horizontal) {
-        int height = Scaled(r.width(), lock_);
+        int height = Scaled(r.Width(), lock_);
         int centre = (start_.top + start_.bottom) / 2;
         r.top = centre - height / 2;
         r.bottom = r.top + height;
     } else {
-        int width = Scaled(r.height(), 1.0 / lock_);
+        int width = Scaled(r.Height(), 1.0 / lock_);
         int centre = (start_.left + start_.right) / 2;
         r.left = centre - width / 2;
         r.right = r.left + width;
@@ -161,7 +161,7 @@ PixelRect CutFrameDrag::ResizeCorner(int x, int y) const
     if (lock_ <= 0)
         return CutTo(r, image_);
     // Anchored at the opposite corner; the height follows the width.
-    int height = Scaled(r.width(), lock_);
+    int height = Scaled(r.Width(), lock_);
     if (movesTop)
         r.top = r.bottom - height;
     else
@@ -209,19 +209,19 @@ bool CutFrameDrag::MoveTo(int x, int y)
 PixelRect ConvertPhotoFrame(const PixelRect& photoFrame, int photoWidth, int photoHeight,
                             const PixelRect& image, double lock)
 {
-    if (photoWidth <= 0 || photoHeight <= 0 || image.empty() || photoFrame.empty())
+    if (photoWidth <= 0 || photoHeight <= 0 || image.Empty() || photoFrame.Empty())
         return {};
-    const double scale = image.width() >= image.height()
-                             ? static_cast<double>(image.width()) / photoWidth
-                             : static_cast<double>(image.height()) / photoHeight;
+    const double scale = image.Width() >= image.Height()
+                             ? static_cast<double>(image.Width()) / photoWidth
+                             : static_cast<double>(image.Height()) / photoHeight;
     PixelRect frame{image.left + ToPixel(photoFrame.left * scale),
                     image.top + ToPixel(photoFrame.top * scale),
                     image.left + ToPixel(photoFrame.right * scale),
                     image.top + ToPixel(photoFrame.bottom * scale)};
-    int width = std::min(frame.width(), image.width());
-    int height = lock > 0 ? Scaled(width, lock) : std::min(frame.height(), image.height());
-    if (height > image.height()) {
-        height = image.height();
+    int width = std::min(frame.Width(), image.Width());
+    int height = lock > 0 ? Scaled(width, lock) : std::min(frame.Height(), image.Height());
+    if (height > image.Height()) {
+        height = image.Height();
         width = lock > 0 ? Scaled(height, 1.0 / lock) : width;
     }
     frame.right = frame.left + width;
@@ -231,11 +231,11 @@ PixelRect ConvertPhotoFrame(const PixelRect& photoFrame, int photoWidth, int pho
 
 PixelRect AspectGuideRect(const PixelRect& photo, double ratio)
 {
-    if (ratio == 0 || photo.empty())
+    if (ratio == 0 || photo.Empty())
         return {};
     double r = ratio < 1 ? 1.0 / ratio : ratio;
-    const int w = photo.width();
-    const int h = photo.height();
+    const int w = photo.Width();
+    const int h = photo.Height();
     int gw = w;
     int gh = ToPixel(w < h ? w * r : w / r);
     if (gh > h) {
@@ -249,10 +249,10 @@ PixelRect AspectGuideRect(const PixelRect& photo, double ratio)
 
 PixelRect GuideRatioRect(const PixelRect& picture, double ratio)
 {
-    if (ratio <= 0 || picture.empty())
+    if (ratio <= 0 || picture.Empty())
         return {};
-    const int w = picture.width();
-    const int h = picture.height();
+    const int w = picture.Width();
+    const int h = picture.Height();
     // Height over width of the guide: the portrait form for a portrait picture, turned otherwise.
     const double aspect = h >= w ? ratio : 1.0 / ratio;
     int gw = w;

@@ -8,11 +8,11 @@ namespace kivrano {
 
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return left >= right || top >= bottom; }
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    bool inside(const PixelRect& outer) const
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return left >= right || top >= bottom; }
+    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool Inside(const PixelRect& outer) const
     {
         return left >= outer.left && top >= outer.top && right <= outer.right &&
                bottom <= outer.bottom;

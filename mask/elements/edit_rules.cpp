@@ -4,8 +4,8 @@
 #include "mask/elements/value_text.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 namespace kivrano {
 
@@ -29,6 +29,19 @@ bool OnlyChars(const std::string& text, const char* extra)
 
 }  // namespace
 
+EditKind EditKindOf(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::EditInt: return EditKind::Int;
+    case ElementKind::EditDec: return EditKind::Dec;
+    case ElementKind::EditDate: return EditKind::Date;
+    case ElementKind::EditTime: return EditKind::Time;
+    case ElementKind::EditBet: return EditKind::Bet;
+    case ElementKind::EditFrei: return EditKind::Frei;
+    default: return EditKind::Text;
+    }
+}
+
 bool IsValueKind(EditKind kind)
 {
     return kind != EditKind::Text && kind != EditKind::Frei;
@@ -43,12 +56,32 @@ bool TextAllowed(EditKind kind, const std::string& text, bool readOnly)
         return OnlyChars(text, "-.") && MinusOnlyFirst(text) &&
                std::count(text.begin(), text.end(), '.') <= 1;
     case EditKind::Date:
-        return OnlyChars(text, ".");
+        return OnlyChars(text, "._");  // '_' marks the places of an empty date
     case EditKind::Time:
         return OnlyChars(text, ":");
-    case EditKind::Bet:
-        return !readOnly && OnlyChars(text, "-,") && MinusOnlyFirst(text) &&
+    case EditKind::Bet:  // '.' groups the thousands of a formatted amount
+        return !readOnly && OnlyChars(text, "-,.") && MinusOnlyFirst(text) &&
                std::count(text.begin(), text.end(), ',') <= 1;
+    case EditKind::Text:
+    case EditKind::Frei:
+        return true;
+    }
+    return true;
+}
+
+bool TypedCharAllowed(EditKind kind, char typed)
+{
+    switch (kind) {
+    case EditKind::Int:
+        return IsDigit(typed) || typed == '-';
+    case EditKind::Dec:
+        return IsDigit(typed) || typed == '-' || typed == '.';
+    case EditKind::Date:
+        return IsDigit(typed) || typed == '.';
+    case EditKind::Time:
+        return IsDigit(typed) || typed == ':';
+    case EditKind::Bet:
+        return IsDigit(typed) || typed == '-' || typed == ',';
     case EditKind::Text:
     case EditKind::Frei:
         return true;
@@ -65,6 +98,8 @@ char FilterTypedChar(EditKind kind, const std::string& text, int selStart, int s
         typed = '.';
     if (kind == EditKind::Bet && typed == '.')
         typed = ',';
+    if (!TypedCharAllowed(kind, typed))
+        return '\0';
     const int size = static_cast<int>(text.size());
     int from = std::clamp(std::min(selStart, selEnd), 0, size);
     int to = std::clamp(std::max(selStart, selEnd), 0, size);
@@ -93,9 +128,20 @@ int ReadIntValue(const std::string& text)
 
 double ReadDecValue(const std::string& text)
 {
-    std::string copy = text;
+    // Read without the process locale: a German locale must not turn "3.50" into 3.
+    size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return 0.0;
+    std::string copy = text.substr(begin);
     std::replace(copy.begin(), copy.end(), ',', '.');
-    return std::strtod(copy.c_str(), nullptr);
+    if (copy[0] == '+')
+        copy.erase(0, 1);
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(copy.data(), copy.data() + copy.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;  // no number, or one beyond the range of a double
+    return value;
 }
 
 std::string FormatIntValue(int value)
@@ -105,12 +151,14 @@ std::string FormatIntValue(int value)
 
 std::string FormatDecValue(double value, int komma)
 {
+    // Written without the process locale, always with '.' as the decimal point.
+    const int places = komma < 0 ? 6 : std::min(komma, 15);
     char buffer[400];
-    if (komma < 0)
-        std::snprintf(buffer, sizeof buffer, "%lf", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.*lf", std::min(komma, 15), value);
-    return buffer;
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    if (error != std::errc())
+        return "0";
+    return std::string(buffer, end);
 }
 
 std::string ReformatOnLeave(EditKind kind, const std::string& text, int komma)

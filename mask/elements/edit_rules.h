@@ -5,31 +5,39 @@
 
 #include <string>
 
+#include "mask/lang/mask_types.h"
+
 namespace kivrano {
 
-// The edit kinds, numbered as the element kind codes of the mask language.
-enum class EditKind { Text = 0, Int = 1, Dec = 2, Date = 3, Time = 4, Bet = 5, Frei = 6 };
+// The edit kinds: what an edit field holds and how it is typed.
+enum class EditKind { Text, Int, Dec, Date, Time, Bet, Frei };
+
+// The edit kind of an element kind; Text for the kinds that are no edit field.
+EditKind EditKindOf(ElementKind kind);
 
 // True for the kinds that hold a value with a range or a validity check.
 bool IsValueKind(EditKind kind);
 
 // The character the field stores for `typed` when it replaces [selStart, selEnd) of `text`, after
 // the kind's mapping (a ',' typed into an EDITDEC becomes '.', a '.' typed into an EDITBET ','),
-// or '\0' when the kind drops it because the text would become invalid. Positions outside the
+// or '\0' when the kind drops it: the character is not one the kind takes from the keyboard, or
+// the text would hold what the field may not (see TextAllowed). Positions outside the
 // text are clamped. Backspace (8) is always accepted.
 char FilterTypedChar(EditKind kind, const std::string& text, int selStart, int selEnd, char typed,
                      bool readOnly);
 
-// True when every character of `text` is allowed for the kind (the check a paste goes through).
+// True when the field of the kind may hold `text` (the check a paste goes through): besides what
+// can be typed, the '_' places of an empty date and the thousands points of a formatted amount.
 bool TextAllowed(EditKind kind, const std::string& text, bool readOnly);
 
 // Value reading: leading digits after an optional '-' (an EDITINT), and the decimal value of an
-// EDITDEC text with ',' read as '.'.
+// EDITDEC text with ',' read as '.'. Both are read without the process locale; text that does
+// not start with a number reads as 0.
 int ReadIntValue(const std::string& text);
 double ReadDecValue(const std::string& text);
 
 // The text of an EDITINT value ("%i") and of an EDITDEC value: fixed point with `komma` decimal
-// places, six when `komma` is negative.
+// places, six when `komma` is negative, always with '.' whatever the process locale.
 std::string FormatIntValue(int value);
 std::string FormatDecValue(double value, int komma);
 

@@ -66,7 +66,7 @@ std::string CutElementText(const std::string& text)
 }
 
 CEditText::CEditText(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
-    : QLineEdit(parent), CElement(this, host, number, style)
+    : ElementWidget<QLineEdit>(parent), CElement(this, host, number, style)
 {
     setAlignment(HorizontalAlignment(style.textAlign));
     setReadOnly(style.readOnly);
@@ -150,29 +150,13 @@ bool CEditText::ValueValid() const
     return ValueInRange(Kind(), Text(), style_.limitMin, style_.limitMax);
 }
 
-bool CEditText::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QLineEdit::event(event);
-}
-
 bool CEditText::HandleFrameworkKey(int key)
 {
     const int n = number_;
     const int length = static_cast<int>(QLineEdit::text().size());
     switch (key) {
-    case KeyF1:
-        host_->ShowHelp(n);
-        host_->NavigateKey(n, key);
-        return true;
-    case KeyF12:
-        host_->ShowContextMenu(n, this);
-        return true;
     case KeyLeft:
-    case KeyHome:
+    case KeyHome:  // leaves the field only from its start
         if (cursorPosition() != 0)
             return false;
         deselect();
@@ -180,7 +164,7 @@ bool CEditText::HandleFrameworkKey(int key)
         host_->NavigateKey(n, key);
         return true;
     case KeyRight:
-    case KeyEnd:
+    case KeyEnd:  // leaves the field only from its end
         if (cursorPosition() != length)
             return false;
         deselect();
@@ -188,34 +172,21 @@ bool CEditText::HandleFrameworkKey(int key)
         host_->NavigateKey(n, key);
         return true;
     case KeyEnter:
-        if (IsValueKind(Kind()) && !style_.readOnly && !ValueValid()) {
+        if (IsValueKind(Kind()) && !style_.readOnly && !ValueValid())
             ReportRangeFailure();
-            return true;
-        }
-        host_->NavigateKey(n, key);
+        else
+            host_->NavigateKey(n, key);
         return true;
-    case KeyEscape:
+    case KeyEscape:  // first restores the text, then leaves
         if (QLineEdit::text().toStdString() != restore_) {
             QLineEdit::setText(QString::fromStdString(restore_));
             selectAll();
-            return true;
+        } else {
+            host_->NavigateKey(n, key);
         }
-        host_->NavigateKey(n, key);
-        return true;
-    case KeyTab:
-    case KeyBackTab:
-    case KeyPageUp:
-    case KeyPageDown:
-    case KeyUp:
-    case KeyDown:
-        host_->NavigateKey(n, key);
         return true;
     default:
-        if (IsFunctionKey(key)) {
-            host_->NavigateKey(n, key);
-            return true;
-        }
-        return false;
+        return RouteFrameworkKey(key, kPassPaging | kPassUpDown | kHelpIsAlsoAnEvent);
     }
 }
 
@@ -269,7 +240,7 @@ void CEditText::focusInEvent(QFocusEvent* event)
         return;
     if (restore_.empty())
         restore_ = QLineEdit::text().toStdString();
-    if (style_.kassastil && !style_.readOnly) {
+    if (style_.kassaStil && !style_.readOnly) {
         highlighted_ = true;
         ApplyColors();
     }
@@ -319,7 +290,7 @@ void CEditText::focusOutEvent(QFocusEvent* event)
 
 CMultiLineEdit::CMultiLineEdit(QWidget* parent, ElementHost* host, int number,
                                const ElementStyle& style)
-    : QPlainTextEdit(parent), CElement(this, host, number, style)
+    : ElementWidget<QPlainTextEdit>(parent), CElement(this, host, number, style)
 {
     setReadOnly(style.readOnly);
     setTabChangesFocus(false);
@@ -349,15 +320,6 @@ std::string CMultiLineEdit::Text() const
     return CutElementText(toPlainText().toStdString());
 }
 
-bool CMultiLineEdit::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QPlainTextEdit::event(event);
-}
-
 void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
 {
     if (!host_) {
@@ -365,40 +327,21 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int key = FrameworkKey(event);
-    const int n = number_;
-    switch (key) {
-    case KeyTab:
-    case KeyBackTab:
-        host_->NavigateKey(n, key);
+    if (key == KeyEscape && toPlainText().toStdString() != restore_) {
+        setPlainText(QString::fromStdString(restore_));
+        selectAll();
         return;
-    case KeyEscape:
-        if (toPlainText().toStdString() != restore_) {
-            setPlainText(QString::fromStdString(restore_));
-            selectAll();
-            return;
-        }
-        host_->NavigateKey(n, key);
-        return;
-    case KeyF1:
-        host_->ShowHelp(n);
-        host_->NavigateKey(n, key);
-        return;
-    case KeyF12:
-        host_->ShowContextMenu(n, this);
-        return;
-    default:
-        if (IsFunctionKey(key)) {
-            host_->NavigateKey(n, key);
-            return;
-        }
     }
+    // Enter, paging and arrows stay in the field.
+    if (RouteFrameworkKey(key, kPassEscape | kHelpIsAlsoAnEvent))
+        return;
     if (!isReadOnly() && style_.upperCase && event->text().size() == 1 &&
         event->text()[0].isLower()) {
         QKeyEvent mapped(event->type(), 0, event->modifiers(), event->text().toUpper());
         QPlainTextEdit::keyPressEvent(&mapped);
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);  // Enter, paging and arrows stay in the field
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void CMultiLineEdit::focusInEvent(QFocusEvent* event)

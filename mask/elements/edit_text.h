@@ -13,12 +13,12 @@
 
 namespace kivrano {
 
-class CEditText : public QLineEdit, public CElement {
+class CEditText : public ElementWidget<QLineEdit>, public CElement {
     Q_OBJECT
 public:
     CEditText(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
 
-    EditKind Kind() const { return static_cast<EditKind>(static_cast<int>(style_.kind)); }
+    EditKind Kind() const { return EditKindOf(style_.kind); }
     // Set text: no change when equal; the text also becomes the restore text (when shorter than
     // 2000 characters, else the restore text is emptied); a focused field selects all its text.
     void SetText(const std::string& text) override;
@@ -38,7 +38,6 @@ public:
     bool ValueValid() const;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -61,7 +60,7 @@ class CEditBet : public CEditText { public: using CEditText::CEditText; };
 class CEditFrei : public CEditText { public: using CEditText::CEditText; };
 
 // A multi-line EDITTEXT: Enter, Page Up/Down and Up/Down stay in the field.
-class CMultiLineEdit : public QPlainTextEdit, public CElement {
+class CMultiLineEdit : public ElementWidget<QPlainTextEdit>, public CElement {
     Q_OBJECT
 public:
     CMultiLineEdit(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
@@ -69,7 +68,6 @@ public:
     std::string Text() const override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

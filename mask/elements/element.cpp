@@ -30,8 +30,10 @@ QFont ElementFont(int height, int weight, const std::string& face)
         font.setFamily(QString::fromStdString(face));
     else if (!narrowFace.isEmpty())
         font.setFamily(narrowFace);
-    const int cell = height > 0 ? height : 14;
-    font.setPixelSize(std::max(6, (cell * 11 + 7) / 14));  // em size of a cell of that height
+    // The em size of a cell is 11/14 of its height (the ratio of the normal 14-pixel cell).
+    constexpr int kEmPerCell = 11;
+    const int cell = height > 0 ? height : kFontNormal;
+    font.setPixelSize(std::max(6, (cell * kEmPerCell + kFontNormal / 2) / kFontNormal));
     font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
     return font;
 }
@@ -85,6 +87,58 @@ void CElement::SetText(const std::string& text)
 std::string CElement::Text() const
 {
     return style_.text;
+}
+
+bool CElement::RouteFrameworkKey(int key, unsigned passed)
+{
+    const auto passes = [passed](unsigned keys) { return (passed & keys) != 0; };
+    switch (key) {
+    case KeyF1:
+        host_->ShowHelp(number_);
+        if (passes(kHelpIsAlsoAnEvent))
+            host_->NavigateKey(number_, key);
+        return true;
+    case KeyF12:
+        host_->ShowContextMenu(number_, self_);
+        return true;
+    case KeyTab:
+    case KeyBackTab:
+        break;
+    case KeyEnter:
+        if (!passes(kPassEnter))
+            return false;
+        break;
+    case KeyEscape:
+        if (!passes(kPassEscape))
+            return false;
+        break;
+    case KeyPageUp:
+    case KeyPageDown:
+        if (!passes(kPassPaging))
+            return false;
+        break;
+    case KeyUp:
+    case KeyDown:
+        if (!passes(kPassUpDown))
+            return false;
+        break;
+    case KeyLeft:
+    case KeyRight:
+    case KeyHome:
+    case KeyEnd:
+        if (!passes(kPassSideways))
+            return false;
+        break;
+    default:
+        if (!IsFunctionKey(key))
+            return false;
+        if (passes(kOnlyLabelledFunctionKeys) &&
+            style_.funTexts[static_cast<size_t>(key - KeyF1 + 1)].empty())
+            return true;  // swallowed: the key has no meaning in this element
+        break;
+    }
+    host_->NavigateKey(number_, key);
+    return true;
 }
 
 CElement* ElementOf(QWidget* widget)

@@ -10,8 +10,26 @@
 
 #include "mask/elements/element_host.h"
 #include "mask/elements/element_style.h"
+#include "mask/elements/key_codes.h"
+
+class QKeyEvent;
 
 namespace kivrano {
+
+// The framework keys an element passes on to its host as they come, besides Tab, back-tab and the
+// function keys, which every element passes on. An element handles its own keys (an edit field's
+// Escape, a button's Enter) before it asks RouteFrameworkKey.
+enum PassedKeys : unsigned {
+    kPassEnter = 1u << 0,
+    kPassEscape = 1u << 1,
+    kPassPaging = 1u << 2,    // Page Up, Page Down
+    kPassUpDown = 1u << 3,    // Up, Down
+    kPassSideways = 1u << 4,  // Left, Right, Home, End
+    // F1 also reaches the host as event 112 after the help was shown.
+    kHelpIsAlsoAnEvent = 1u << 5,
+    // F2..F11 are passed on only when the element has a FUNTEXT for them.
+    kOnlyLabelledFunctionKeys = 1u << 6,
+};
 
 class CElement {
 public:
@@ -40,9 +58,15 @@ public:
     virtual std::string Text() const;
 
     // The function-key texts the element sets besides its FUNTEXT slots (a combo box).
-    virtual void AddFunctionKeyTexts(std::array<std::string, 16>& texts) const {}
+    virtual void AddFunctionKeyTexts(std::array<std::string, kFunctionKeySlots>& texts) const {}
     // Ends a cell edit in progress (tables); called before every event but Escape.
     virtual void EndCellEdit() {}
+
+    // The one route of the framework's keys: F1 shows the help, F12 the context menu below the
+    // element, Tab, back-tab and the function keys and the keys named in `passed` go to the
+    // host. True when the key was the framework's; false for keys the widget handles itself.
+    // The caller has a host.
+    bool RouteFrameworkKey(int key, unsigned passed);
 
 protected:
     // Applies font and colours of the style to the widget; called at creation and on enable.
@@ -64,5 +88,23 @@ QFont ElementFont(int height, int weight, const std::string& face);
 
 // The element of a widget, or null for other widgets.
 CElement* ElementOf(QWidget* widget);
+
+// The Qt widget class an element derives from, with Tab and back-tab handed to the element's own
+// keyPressEvent like every other key: moving the focus is the framework's, not the widget chain's.
+template <class QtWidget>
+class ElementWidget : public QtWidget {
+public:
+    using QtWidget::QtWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (QKeyEvent* key = TabKeyPress(event)) {
+            this->keyPressEvent(key);
+            return true;
+        }
+        return QtWidget::event(event);
+    }
+};
 
 }  // namespace kivrano

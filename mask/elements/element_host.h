@@ -20,6 +20,9 @@ public:
     // The element was pressed (a button): the host sends event 13, or 27 for a cancel button.
     virtual void ElementPressed(int element) = 0;
     virtual void ElementFocusIn(int element) = 0;
+    // A cell of the table `element` got the focus: besides the element's focus, the function-key
+    // bar and the status bar show the labels and the help text of `column`.
+    virtual void CellFocusIn(int element, int column) { ElementFocusIn(element); }
     virtual void ElementFocusOut(int element) = 0;
 
     // The navigation flag: set while the focus is moved by the keyboard rules or a click, so that
@@ -36,6 +39,8 @@ public:
     virtual bool IsDefaultElement(int element) const = 0;
     // Function-key labels changed while the element has the focus (a combo box dropping down).
     virtual void FunctionKeysChanged(int element) = 0;
+    // The same for the editor of a table cell.
+    virtual void CellFunctionKeysChanged(int element, int column) { FunctionKeysChanged(element); }
     // Sets a radio element on or off with the rule of its run of radio elements. A host without
     // radio runs sets the element alone.
     virtual void SetRadioChecked(int element, bool on) = 0;

@@ -5,9 +5,18 @@ namespace kivrano {
 
 bool IsEditKind(ElementKind kind)
 {
-    const int code = static_cast<int>(kind);
-    return code >= static_cast<int>(ElementKind::EditText) &&
-           code <= static_cast<int>(ElementKind::EditFrei);
+    switch (kind) {
+    case ElementKind::EditText:
+    case ElementKind::EditInt:
+    case ElementKind::EditDec:
+    case ElementKind::EditDate:
+    case ElementKind::EditTime:
+    case ElementKind::EditBet:
+    case ElementKind::EditFrei:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsButtonKind(ElementKind kind)
@@ -51,7 +60,7 @@ ElementStyle StyleOfElement(const MaskElement& e)
     s.dropFull = e.dropFull;
     s.noDefaultElement = e.noDefaultElement;
     s.lightGrayBack = e.lightGrayBack;
-    s.kassastil = e.kassaStil;
+    s.kassaStil = e.kassaStil;
     s.noDelete = e.noDelete;
     s.noSave = e.noSave;
     s.idNormal = e.idNormal;
@@ -63,6 +72,60 @@ ElementStyle StyleOfElement(const MaskElement& e)
     s.listType = e.listTyp;
     s.minWidth = e.cxMin;
     return s;
+}
+
+ElementKind ElementKindOfColumn(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::EditText: return ElementKind::EditText;
+    case ColumnKind::EditInt: return ElementKind::EditInt;
+    case ColumnKind::EditDec: return ElementKind::EditDec;
+    case ColumnKind::EditDate: return ElementKind::EditDate;
+    case ColumnKind::EditTime: return ElementKind::EditTime;
+    case ColumnKind::EditBet: return ElementKind::EditBet;
+    case ColumnKind::EditFrei: return ElementKind::EditFrei;
+    case ColumnKind::CheckButton: return ElementKind::CheckButton;
+    case ColumnKind::ComboText: return ElementKind::ComboText;
+    case ColumnKind::MenuButton:
+    case ColumnKind::MenuIntButton:
+    case ColumnKind::MenuDecButton:
+    case ColumnKind::MenuDateButton:
+    case ColumnKind::MenuDtmButton:
+    case ColumnKind::MenuBetButton:
+    case ColumnKind::MenuBoolButton:
+    case ColumnKind::TabPushButton:
+    case ColumnKind::TabPictureButton:
+    case ColumnKind::PictureCell:
+        return ElementKind::PushButton;
+    case ColumnKind::FreiView:
+        return ElementKind::FreiView;
+    }
+    return ElementKind::FreiView;
+}
+
+ElementStyle StyleOfColumn(const MaskElement& table, const MaskColumn& column)
+{
+    ElementStyle style;
+    style.kind = ElementKindOfColumn(column.kind);
+    style.textAlign = column.textAlign;
+    style.fontHeight = column.fontHeight;
+    style.fontWeight = column.fontWeight;
+    style.fontFace = table.fontFace;
+    style.foreground = column.colorForeground;
+    style.background = column.colorBackground;
+    style.inactiveForeground = table.colorInactiveForeground;
+    style.inactiveBackground = table.colorInactiveBackground;
+    style.helpText = column.helpText;
+    style.funTexts = column.funText;
+    style.limitMin = column.limitMin;
+    style.limitMax = column.limitMax;
+    style.komma = column.komma;
+    style.readOnly = column.readOnly || table.readOnly;
+    style.handCursor = column.handCursor;
+    style.dropFull = column.dropFull;
+    style.kassaStil = column.kassaStil;
+    style.idNormal = column.idNormal;
+    return style;
 }
 
 }  // namespace kivrano

@@ -21,34 +21,13 @@ namespace kivrano {
 
 namespace {
 
-// Keys a list or tree passes on: Tab, back-tab, Enter, Escape and the function keys.
+// Keys a list or tree passes on: Tab, back-tab, Enter, Escape and the function keys; the arrows
+// and paging keys move in the list.
 bool RouteListKey(CElement& element, QKeyEvent* event)
 {
-    ElementHost* host = element.Host();
-    if (!host)
+    if (!element.Host())
         return true;
-    const int key = FrameworkKey(event);
-    const int n = element.Number();
-    switch (key) {
-    case KeyF1:
-        host->ShowHelp(n);
-        return true;
-    case KeyF12:
-        host->ShowContextMenu(n, element.Widget());
-        return true;
-    case KeyTab:
-    case KeyBackTab:
-    case KeyEnter:
-    case KeyEscape:
-        host->NavigateKey(n, key);
-        return true;
-    default:
-        if (IsFunctionKey(key)) {
-            host->NavigateKey(n, key);
-            return true;
-        }
-        return false;
-    }
+    return element.RouteFrameworkKey(FrameworkKey(event), kPassEnter | kPassEscape);
 }
 
 Qt::Alignment ColumnAlignment(int align)
@@ -70,7 +49,7 @@ std::function<bool(const std::string&, const std::string&)> CListFeld::launcher 
 
 CListFeld::CListFeld(QWidget* parent, ElementHost* host, int number, const ElementStyle& style,
                      const std::array<ListColumn, kListColumns>& columns)
-    : QTreeWidget(parent), CElement(this, host, number, style)
+    : ElementWidget<QTreeWidget>(parent), CElement(this, host, number, style)
 {
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -209,15 +188,6 @@ void CListFeld::contextMenuEvent(QContextMenuEvent* event)
         RunCommand(chosen->data().toInt());
 }
 
-bool CListFeld::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QTreeWidget::event(event);
-}
-
 void CListFeld::keyPressEvent(QKeyEvent* event)
 {
     if (FrameworkKey(event) == KeyEnter && selectedItems().size() == 1 && OpenSelected())
@@ -260,7 +230,7 @@ bool CFileList::FillFromFolder(const std::string& folder)
 }
 
 CTreeList::CTreeList(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
-    : QTreeWidget(parent), CElement(this, host, number, style)
+    : ElementWidget<QTreeWidget>(parent), CElement(this, host, number, style)
 {
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -284,15 +254,6 @@ void CTreeList::Fill(const std::vector<TreeItem>& items)
         lastAtLevel.resize(static_cast<size_t>(level));
         lastAtLevel.push_back(node);
     }
-}
-
-bool CTreeList::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QTreeWidget::event(event);
 }
 
 void CTreeList::keyPressEvent(QKeyEvent* event)

@@ -24,7 +24,7 @@ struct ListItem {
     std::function<void(const std::string& quotedPath)> open;  // used when there is no program
 };
 
-class CListFeld : public QTreeWidget, public CElement {
+class CListFeld : public ElementWidget<QTreeWidget>, public CElement {
     Q_OBJECT
 public:
     CListFeld(QWidget* parent, ElementHost* host, int number, const ElementStyle& style,
@@ -43,7 +43,6 @@ public:
     static std::function<bool(const std::string& program, const std::string& argument)> launcher;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -68,14 +67,13 @@ struct TreeItem {
     int level = 0;  // 0 for the roots; an item is a child of the last item one level up
 };
 
-class CTreeList : public QTreeWidget, public CElement {
+class CTreeList : public ElementWidget<QTreeWidget>, public CElement {
     Q_OBJECT
 public:
     CTreeList(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
     void Fill(const std::vector<TreeItem>& items);
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

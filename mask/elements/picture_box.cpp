@@ -22,7 +22,7 @@ CutFrameState& TheCutFrame()
 
 QRect ToQRect(const PixelRect& r)
 {
-    return QRect(r.left, r.top, r.width(), r.height());
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 QPen PenFor(int style)
@@ -124,8 +124,8 @@ void CPictureBox::SetCutFrame(const PixelRect& photoFrame, int photoWidth, int p
     photoHeight_ = photoHeight;
     pendingFrame_ = photoFrame;
     pending_ = true;
-    lock_ = lockAspect && !photoFrame.empty()
-                ? static_cast<double>(photoFrame.height()) / photoFrame.width() : 0;
+    lock_ = lockAspect && !photoFrame.Empty()
+                ? static_cast<double>(photoFrame.Height()) / photoFrame.Width() : 0;
     update();
 }
 
@@ -197,7 +197,7 @@ void CPictureBox::EnsureLayout()
         pending_ = false;
         PixelRect frame =
             ConvertPhotoFrame(pendingFrame_, photoWidth_, photoHeight_, imageRect_, lock_);
-        if (!frame.empty())
+        if (!frame.Empty())
             SetFrame(frame, PenSolid3);
     }
 }
@@ -212,14 +212,14 @@ void CPictureBox::paintEvent(QPaintEvent*)
         painter.drawImage(imageRect_.left, imageRect_.top, picture_);
     painter.setBrush(Qt::NoBrush);
     if (Editing()) {
-        if (TheCutFrame().owner == this && !TheCutFrame().rect.empty()) {
+        if (TheCutFrame().owner == this && !TheCutFrame().rect.Empty()) {
             painter.setPen(PenFor(TheCutFrame().pen));
             painter.drawRect(ToQRect(TheCutFrame().rect));
         }
-    } else if (!imageRect_.empty() && guideRatio_ > 0) {
+    } else if (!imageRect_.Empty() && guideRatio_ > 0) {
         painter.setPen(PenFor(PenSolid1));
         painter.drawRect(ToQRect(GuideRatioRect(imageRect_, guideRatio_)).adjusted(0, 0, -1, -1));
-    } else if (!fixedGuide_.empty()) {
+    } else if (!fixedGuide_.Empty()) {
         painter.setPen(PenFor(fixedGuidePen_));
         painter.drawRect(ToQRect(fixedGuide_));
     }
@@ -257,7 +257,7 @@ void CPictureBox::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     drag_ = CutFrameDrag(imageRect_, lock_);
     const PixelRect frame = CutFrame();
-    if (frame.empty()) {
+    if (frame.Empty()) {
         if (drag_.StartNew(p.x(), p.y()))
             SetFrame({p.x(), p.y(), p.x(), p.y()}, PenDotted1);
         return;
@@ -286,7 +286,7 @@ void CPictureBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     const bool creating = drag_.Creating();
     drag_.End();
-    if (creating && drag_.Frame().empty()) {
+    if (creating && drag_.Frame().Empty()) {
         ClearCutFrame();  // a click without a drag leaves no frame
         update();
         return;
@@ -297,8 +297,8 @@ void CPictureBox::mouseReleaseEvent(QMouseEvent* event)
 void CPictureBox::UpdateCursor(int x, int y)
 {
     const PixelRect frame = CutFrame();
-    if (frame.empty()) {
-        setCursor(imageRect_.contains(x, y) && !imageRect_.empty() ? Qt::CrossCursor
+    if (frame.Empty()) {
+        setCursor(imageRect_.Contains(x, y) && !imageRect_.Empty() ? Qt::CrossCursor
                                                                    : Qt::ArrowCursor);
         return;
     }

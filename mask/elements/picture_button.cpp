@@ -18,7 +18,7 @@ constexpr int kMaxCaptionLineLength = 199;
 
 QRect ToQRect(const PixelRect& r)
 {
-    return QRect(r.left, r.top, r.width(), r.height());
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 PixelRect ToPixelRect(const QRect& r)

@@ -29,44 +29,18 @@ bool HandleButtonKey(CElement& element, QKeyEvent* event)
     ElementHost* host = element.Host();
     if (!host)
         return true;
-    const int n = element.Number();
-    int key = FrameworkKey(event);
-    switch (key) {
-    case KeyF1:
-        host->ShowHelp(n);
+    const int key = FrameworkKey(event);
+    if (key == KeyEnter) {  // a cancel button answers Enter with Escape
+        host->NavigateKey(element.Number(), element.Style().cancelButton ? KeyEscape : KeyEnter);
         return true;
-    case KeyF12:
-        host->ShowContextMenu(n, element.Widget());
-        return true;
-    case KeyEnter:
-        host->NavigateKey(n, element.Style().cancelButton ? KeyEscape : KeyEnter);
-        return true;
-    case KeyTab:
-    case KeyBackTab:
-    case KeyEscape:
-    case KeyPageUp:
-    case KeyPageDown:
-    case KeyEnd:
-    case KeyHome:
-    case KeyLeft:
-    case KeyUp:
-    case KeyRight:
-    case KeyDown:
-        host->NavigateKey(n, key);
-        return true;
-    default:
-        if (key >= KeyF2 && key <= KeyF11) {
-            host->NavigateKey(n, key);
-            return true;
-        }
-        return false;
     }
+    return element.RouteFrameworkKey(key, kPassEscape | kPassPaging | kPassUpDown | kPassSideways);
 }
 
 // ---- CPushButton ----
 
 CPushButton::CPushButton(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
-    : QPushButton(parent), CElement(this, host, number, style)
+    : ElementWidget<QPushButton>(parent), CElement(this, host, number, style)
 {
     setFocusPolicy(Qt::TabFocus);  // a click does not move the focus
     setAutoDefault(false);
@@ -116,15 +90,6 @@ void CPushButton::Press()
 {
     if (host_)
         host_->NavigateKey(number_, style_.cancelButton ? KeyEscape : KeyEnter);
-}
-
-bool CPushButton::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QPushButton::event(event);
 }
 
 void CPushButton::keyPressEvent(QKeyEvent* event)
@@ -230,7 +195,7 @@ void CPushButton::paintEvent(QPaintEvent* event)
 
 CCheckButton::CCheckButton(QWidget* parent, ElementHost* host, int number,
                            const ElementStyle& style)
-    : QCheckBox(parent), CElement(this, host, number, style)
+    : ElementWidget<QCheckBox>(parent), CElement(this, host, number, style)
 {
     setFocusPolicy(Qt::TabFocus);
     if (style.textAlign == ALIGN_LEFT)
@@ -254,15 +219,6 @@ void CCheckButton::SetText(const std::string& text)
 std::string CCheckButton::Text() const
 {
     return CutElementText(QCheckBox::text().toStdString());
-}
-
-bool CCheckButton::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QCheckBox::event(event);
 }
 
 void CCheckButton::keyPressEvent(QKeyEvent* event)
@@ -307,7 +263,7 @@ void CCheckButton::focusOutEvent(QFocusEvent* event)
 
 CRadioButton::CRadioButton(QWidget* parent, ElementHost* host, int number,
                            const ElementStyle& style)
-    : QRadioButton(parent), CElement(this, host, number, style)
+    : ElementWidget<QRadioButton>(parent), CElement(this, host, number, style)
 {
     setFocusPolicy(Qt::TabFocus);
     setAutoExclusive(false);  // the run rule of the mask decides
@@ -335,15 +291,6 @@ void CRadioButton::SetText(const std::string& text)
 std::string CRadioButton::Text() const
 {
     return CutElementText(QRadioButton::text().toStdString());
-}
-
-bool CRadioButton::event(QEvent* event)
-{
-    if (QKeyEvent* key = TabKeyPress(event)) {
-        keyPressEvent(key);
-        return true;
-    }
-    return QRadioButton::event(event);
 }
 
 void CRadioButton::keyPressEvent(QKeyEvent* event)

@@ -17,7 +17,7 @@ namespace kivrano {
 // True when the key was taken.
 bool HandleButtonKey(CElement& element, QKeyEvent* event);
 
-class CPushButton : public QPushButton, public CElement {
+class CPushButton : public ElementWidget<QPushButton>, public CElement {
     Q_OBJECT
 public:
     CPushButton(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
@@ -37,7 +37,6 @@ public:
     void Press();
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,7 +52,7 @@ protected:
     bool defaultLook_ = false;
 };
 
-class CCheckButton : public QCheckBox, public CElement {
+class CCheckButton : public ElementWidget<QCheckBox>, public CElement {
     Q_OBJECT
 public:
     CCheckButton(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
@@ -64,7 +63,6 @@ public:
     std::string Text() const override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,7 +70,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-class CRadioButton : public QRadioButton, public CElement {
+class CRadioButton : public ElementWidget<QRadioButton>, public CElement {
     Q_OBJECT
 public:
     CRadioButton(QWidget* parent, ElementHost* host, int number, const ElementStyle& style);
@@ -85,7 +83,6 @@ public:
     std::string Text() const override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

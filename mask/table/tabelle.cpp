@@ -34,31 +34,6 @@ constexpr int kEdgeWidth = 2;
 
 QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 
-ElementStyle ColumnStyle(const MaskElement& table, const MaskColumn& column, ElementKind kind)
-{
-    ElementStyle style;
-    style.kind = kind;
-    style.textAlign = column.textAlign;
-    style.fontHeight = column.fontHeight;
-    style.fontWeight = column.fontWeight;
-    style.fontFace = table.fontFace;
-    style.foreground = column.colorForeground;
-    style.background = column.colorBackground;
-    style.inactiveForeground = table.colorInactiveForeground;
-    style.inactiveBackground = table.colorInactiveBackground;
-    style.helpText = column.helpText;
-    style.funTexts = column.funText;
-    style.limitMin = column.limitMin;
-    style.limitMax = column.limitMax;
-    style.komma = column.komma;
-    style.readOnly = column.readOnly || table.readOnly;
-    style.handCursor = column.handCursor;
-    style.dropFull = column.dropFull;
-    style.kassastil = column.kassaStil;
-    style.idNormal = column.idNormal;
-    return style;
-}
-
 }  // namespace
 
 CTabelle::CTabelle(QWidget* parent, ElementHost* host, const MaskElement& record)
@@ -349,28 +324,30 @@ void CTabelle::CreateEditors()
 QWidget* CTabelle::CreateEditor(int column)
 {
     const MaskColumn& c = columns_[static_cast<std::size_t>(column)];
-    if (IsEditColumn(c.kind)) {
-        const auto kind = static_cast<ElementKind>(static_cast<int>(c.kind));
-        return new CEditText(cells_, this, column, ColumnStyle(record_, c, kind));
-    }
-    if (c.kind == ColumnKind::CheckButton)
-        return new CCheckButton(cells_, this, column, ColumnStyle(record_, c, ElementKind::CheckButton));
-    if (c.kind == ColumnKind::ComboText)
-        return new CComboText(cells_, this, column, ColumnStyle(record_, c, ElementKind::ComboText));
-    const ElementStyle buttonStyle = ColumnStyle(record_, c, ElementKind::PushButton);
+    const ElementStyle style = StyleOfColumn(record_, c);
     switch (c.kind) {
-    case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuIntButton: return new CMenuIntButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuDecButton: return new CMenuDecButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuDateButton: return new CMenuDateButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuDtmButton: return new CMenuDtmButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuBetButton: return new CMenuBetButton(cells_, this, column, buttonStyle);
-    case ColumnKind::MenuBoolButton: return new CMenuBoolButton(cells_, this, column, buttonStyle);
-    case ColumnKind::TabPushButton: return new CTabPushButton(cells_, this, column, buttonStyle);
-    case ColumnKind::TabPictureButton: return new CTabPictureButton(cells_, this, column, buttonStyle);
-    case ColumnKind::PictureCell: return new CTabPicture(cells_, this, column, buttonStyle);
-    default: return nullptr;  // free-view cells are drawn by the application, not edited
+    case ColumnKind::EditText:
+    case ColumnKind::EditInt:
+    case ColumnKind::EditDec:
+    case ColumnKind::EditDate:
+    case ColumnKind::EditTime:
+    case ColumnKind::EditBet:
+    case ColumnKind::EditFrei: return new CEditText(cells_, this, column, style);
+    case ColumnKind::CheckButton: return new CCheckButton(cells_, this, column, style);
+    case ColumnKind::ComboText: return new CComboText(cells_, this, column, style);
+    case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, style);
+    case ColumnKind::MenuIntButton: return new CMenuIntButton(cells_, this, column, style);
+    case ColumnKind::MenuDecButton: return new CMenuDecButton(cells_, this, column, style);
+    case ColumnKind::MenuDateButton: return new CMenuDateButton(cells_, this, column, style);
+    case ColumnKind::MenuDtmButton: return new CMenuDtmButton(cells_, this, column, style);
+    case ColumnKind::MenuBetButton: return new CMenuBetButton(cells_, this, column, style);
+    case ColumnKind::MenuBoolButton: return new CMenuBoolButton(cells_, this, column, style);
+    case ColumnKind::TabPushButton: return new CTabPushButton(cells_, this, column, style);
+    case ColumnKind::TabPictureButton: return new CTabPictureButton(cells_, this, column, style);
+    case ColumnKind::PictureCell: return new CTabPicture(cells_, this, column, style);
+    case ColumnKind::FreiView: return nullptr;  // drawn by the application, not edited
     }
+    return nullptr;
 }
 
 QWidget* CTabelle::Editor(int column) const
@@ -568,7 +545,7 @@ void CTabelle::NavigateKey(int column, int key)
     case TableKeyAction::None:
         if (!state.cellValid) {
             const MaskColumn& c = columns_[static_cast<std::size_t>(column_)];
-            const auto kind = static_cast<EditKind>(static_cast<int>(c.kind));
+            const EditKind kind = EditKindOf(ElementKindOfColumn(c.kind));
             ShowRangeMessage(Editor(column_), RangeMessage(kind, c.limitMin, c.limitMax, c.komma));
             if (QWidget* editor = Editor(column_))
                 editor->setFocus(Qt::OtherFocusReason);
@@ -588,7 +565,7 @@ void CTabelle::ElementPressed(int column)
 void CTabelle::ElementFocusIn(int column)
 {
     if (host_)
-        host_->ElementFocusIn(number_);
+        host_->CellFocusIn(number_, column);
 }
 
 void CTabelle::ElementFocusOut(int column)
@@ -629,7 +606,7 @@ void CTabelle::ShowRangeMessage(QWidget* field, const std::string& text)
 void CTabelle::FunctionKeysChanged(int column)
 {
     if (host_)
-        host_->FunctionKeysChanged(number_);
+        host_->CellFunctionKeysChanged(number_, column);
 }
 
 uint32_t CTabelle::BackgroundColor() const { return record_.colorBackground; }

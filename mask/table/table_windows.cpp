@@ -3,9 +3,13 @@
 
 #include "mask/lang/cmask.h"
 #include "mask/table/tabelle.h"
+#include "mask/ui/mask_frame.h"
 #include "mask/ui/mask_manager.h"
 
+#include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace kivrano {
 
@@ -19,12 +23,26 @@ struct PendingBinding {
     int rowCount = 0;
 };
 
-// Bindings made before BuildMask, by the element record they were made for. The window takes its
-// binding when it is built.
-std::map<const MaskElement*, PendingBinding>& Pending()
+// Bindings made before BuildMask, by the serial of their mask and the element number: neither can
+// be reused by a later mask. The window takes its binding when it is built; bindings of masks that
+// were closed unbuilt are dropped at the next binding.
+using BindingKey = std::pair<std::uint64_t, int>;
+
+std::map<BindingKey, PendingBinding>& Pending()
 {
-    static std::map<const MaskElement*, PendingBinding> pending;
+    static std::map<BindingKey, PendingBinding> pending;
     return pending;
+}
+
+void DropBindingsOfClosedMasks()
+{
+    const MaskManager& manager = MaskManager::Instance();
+    std::set<std::uint64_t> open;
+    for (int slot = 0; slot <= manager.TopSlot(); ++slot) {
+        if (const MaskRuntime* runtime = manager.RuntimeAt(slot))
+            open.insert(runtime->serial);
+    }
+    std::erase_if(Pending(), [&open](const auto& entry) { return !open.contains(entry.first.first); });
 }
 
 void Apply(CTabelle& table, const PendingBinding& binding)
@@ -38,7 +56,10 @@ void Apply(CTabelle& table, const PendingBinding& binding)
 QWidget* MakeTable(QWidget* parent, ElementHost* host, const MaskElement& element)
 {
     auto* table = new CTabelle(parent, host, element);
-    auto found = Pending().find(&element);
+    auto* runtime = dynamic_cast<MaskRuntime*>(host);
+    if (!runtime)
+        return table;
+    auto found = Pending().find({runtime->serial, element.number});
     if (found != Pending().end()) {
         Apply(*table, found->second);
         Pending().erase(found);
@@ -62,7 +83,12 @@ bool Bind(CMask& mask, int element, PendingBinding binding)
         Apply(*table, binding);
         return true;
     }
-    Pending()[&mask.elements[static_cast<std::size_t>(element)]] = std::move(binding);
+    const MaskRuntime* runtime = MaskManager::Instance().RuntimeOf(&mask);
+    if (!runtime)
+        return false;  // not an open mask: no window will ever take the binding
+    DropBindingsOfClosedMasks();
+    Pending()[{runtime->serial, mask.elements[static_cast<std::size_t>(element)].number}] =
+        std::move(binding);
     return true;
 }
 

@@ -83,7 +83,7 @@ void CFunctionKeyBar::resizeEvent(QResizeEvent*)
 {
     for (int slot = 0; slot < kFunctionKeySlots; ++slot) {
         PixelRect r = FunctionKeyRect(slot, width());
-        buttons_[static_cast<size_t>(slot)]->setGeometry(r.left, r.top, r.width(), r.height());
+        buttons_[static_cast<size_t>(slot)]->setGeometry(r.left, r.top, r.Width(), r.Height());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "mask/dialogs/application_title.h"
 #include "mask/elements/pictures.h"
 #include "mask/ui/colors.h"
 #include "mask/ui/function_key_bar.h"
@@ -66,7 +67,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     MaskManager& manager = MaskManager::Instance();
     manager.SetMainWindow(this);
     const WindowOptions& options = manager.Options();
-    setWindowTitle(Resource(128, "Kivrano V2.4"));
+    setWindowTitle(ApplicationTitle());
     if (options.fixedFormat)
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 

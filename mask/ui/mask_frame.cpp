@@ -33,6 +33,12 @@ QRect ToQRect(const MaskRect& r)
 // The icon of captioned frames when the mask names none.
 constexpr int kApplicationIconId = 128;
 
+std::uint64_t NextMaskSerial()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 bool ValidElement(const CMask& mask, int element)
 {
     return element >= 0 && element < static_cast<int>(mask.elements.size());
@@ -48,6 +54,10 @@ CMaskWnd::CMaskWnd(QWidget* parent, MaskRuntime* runtime) : QFrame(parent), runt
     const CMask& mask = runtime->mask;
     if (mask.editBorder || mask.inlet)
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else if (mask.title.empty() && !mask.noBorder)
+        // A frame without a caption still has a dialog border, so a mask opened over another one
+        // does not float borderless over it; NOBORDER removes it.
+        setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     setAttribute(Qt::WA_OpaquePaintEvent, mask.color != kColorTransparent);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -83,6 +93,7 @@ CMaskFrame::CMaskFrame(MaskRuntime* runtime) : runtime_(runtime)
         }
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     } else {
+        // Without a caption the client draws the frame's border (see CMaskWnd).
         setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     }
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -130,15 +141,10 @@ void CMaskFrame::focusInEvent(QFocusEvent* event)
         runtime_->FocusFocusElement();
 }
 
-void CMaskFrame::changeEvent(QEvent* event)
-{
-    QMdiSubWindow::changeEvent(event);
-}
-
 // ---- MaskRuntime ----
 
 MaskRuntime::MaskRuntime(MaskCallback callbackFunction, bool modalMask)
-    : modal(modalMask), callback(std::move(callbackFunction))
+    : serial(NextMaskSerial()), modal(modalMask), callback(std::move(callbackFunction))
 {
 }
 
@@ -193,46 +199,29 @@ QWidget* MaskRuntime::CreateElementWindow(MaskElement& e)
         if (e.multiLine)
             return new CMultiLineEdit(parent, this, n, style);
         return new CEditText(parent, this, n, style);
-    case ElementKind::EditInt:
-        return new CEditInt(parent, this, n, style);
-    case ElementKind::EditDec:
-        return new CEditDec(parent, this, n, style);
-    case ElementKind::EditDate:
-        return new CEditDate(parent, this, n, style);
-    case ElementKind::EditTime:
-        return new CEditTime(parent, this, n, style);
-    case ElementKind::EditBet:
-        return new CEditBet(parent, this, n, style);
-    case ElementKind::EditFrei:
-        return new CEditFrei(parent, this, n, style);
-    case ElementKind::PushButton:
-        return new CPushButton(parent, this, n, style);
-    case ElementKind::PictureButton:
-        return new CPictureButton(parent, this, n, style);
-    case ElementKind::PictureBox:
-        return new CPictureBox(parent, this, n, style);
-    case ElementKind::CheckButton:
-        return new CCheckButton(parent, this, n, style);
-    case ElementKind::RadioButton:
-        return new CRadioButton(parent, this, n, style);
-    case ElementKind::ComboText:
-        return new CComboText(parent, this, n, style);
-    case ElementKind::ListFeld:
-        return new CListFeld(parent, this, n, style, e.listColumns);
-    case ElementKind::FileList:
-        return new CFileList(parent, this, n, style, e.listColumns);
-    case ElementKind::TreeList:
-        return new CTreeList(parent, this, n, style);
-    case ElementKind::DirList:
-        return new CDirList(parent, this, n, style);
+    case ElementKind::EditInt: return new CEditInt(parent, this, n, style);
+    case ElementKind::EditDec: return new CEditDec(parent, this, n, style);
+    case ElementKind::EditDate: return new CEditDate(parent, this, n, style);
+    case ElementKind::EditTime: return new CEditTime(parent, this, n, style);
+    case ElementKind::EditBet: return new CEditBet(parent, this, n, style);
+    case ElementKind::EditFrei: return new CEditFrei(parent, this, n, style);
+    case ElementKind::PushButton: return new CPushButton(parent, this, n, style);
+    case ElementKind::PictureButton: return new CPictureButton(parent, this, n, style);
+    case ElementKind::PictureBox: return new CPictureBox(parent, this, n, style);
+    case ElementKind::CheckButton: return new CCheckButton(parent, this, n, style);
+    case ElementKind::RadioButton: return new CRadioButton(parent, this, n, style);
+    case ElementKind::ComboText: return new CComboText(parent, this, n, style);
+    case ElementKind::ListFeld: return new CListFeld(parent, this, n, style, e.listColumns);
+    case ElementKind::FileList: return new CFileList(parent, this, n, style, e.listColumns);
+    case ElementKind::TreeList: return new CTreeList(parent, this, n, style);
+    case ElementKind::DirList: return new CDirList(parent, this, n, style);
     case ElementKind::StaticText:
         e.enabled = false;  // out of the tab order
         return new CStaticText(parent, this, n, style);
     case ElementKind::ColorText:
         e.enabled = false;
         return new CColorText(parent, this, n, style);
-    case ElementKind::PictureView:
-        return new CPictureView(parent, this, n, style);
+    case ElementKind::PictureView: return new CPictureView(parent, this, n, style);
     case ElementKind::Tabelle:
     case ElementKind::PictureTable:
     case ElementKind::FreiView:
@@ -377,9 +366,13 @@ void MaskRuntime::NavigateKey(int element, int key)
 {
     if (closed || !ValidElement(mask, element))
         return;
-    MaskManager& manager = MaskManager::Instance();
     const MaskElement& e = mask.elements[static_cast<size_t>(element)];
     const bool isButton = IsButtonKind(e.kind);
+    if (key == KeySpace && e.kind == ElementKind::CheckButton) {
+        if (auto* check = dynamic_cast<CCheckButton*>(Window(element)))
+            check->Toggle();
+        return;
+    }
     int target = -1;
     switch (key) {
     case KeyLeft:
@@ -389,13 +382,6 @@ void MaskRuntime::NavigateKey(int element, int key)
     case KeyPageUp:
     case KeyPageDown:
         target = NavigationTarget(mask, element, key);
-        break;
-    case KeySpace:
-        if (e.kind == ElementKind::CheckButton) {
-            if (auto* check = dynamic_cast<CCheckButton*>(Window(element)))
-                check->Toggle();
-            return;
-        }
         break;
     default:
         break;
@@ -412,28 +398,35 @@ void MaskRuntime::NavigateKey(int element, int key)
             return;  // Tab never reaches the application
     }
     if (key == KeyEnter && !isButton) {
-        const int defaultElement = mask.defaultElement;
-        auto* button = dynamic_cast<CPushButton*>(Window(defaultElement));
-        if (!button)
-            return;
-        if (!mask.elements[static_cast<size_t>(defaultElement)].cancelButton)
-            manager.SetNavigationFlag(true);
-        button->SetPressedByEnter(true);
-        button->FocusElement();
-        // A button that could not take the focus (its window inactive) presses itself here.
-        if (!closed && button->PressedByEnter() && !button->hasFocus()) {
-            button->SetPressedByEnter(false);
-            button->Press();
-        }
+        PressDefaultButton();
         return;
     }
     if (target < 0) {
         SendEvent(element, key);
         return;
     }
-    manager.SetNavigationFlag(true);
+    MaskManager::Instance().SetNavigationFlag(true);
     if (CElement* window = Window(target))
         window->FocusElement();
+}
+
+// Enter in a field presses the default button: the focus goes to the button, whose focus-in
+// presses it.
+void MaskRuntime::PressDefaultButton()
+{
+    const int defaultElement = mask.defaultElement;
+    auto* button = dynamic_cast<CPushButton*>(Window(defaultElement));
+    if (!button)
+        return;
+    if (!mask.elements[static_cast<size_t>(defaultElement)].cancelButton)
+        MaskManager::Instance().SetNavigationFlag(true);
+    button->SetPressedByEnter(true);
+    button->FocusElement();
+    // A button that could not take the focus (its window inactive) presses itself here.
+    if (!closed && button->PressedByEnter() && !button->hasFocus()) {
+        button->SetPressedByEnter(false);
+        button->Press();
+    }
 }
 
 void MaskRuntime::ElementPressed(int element)
@@ -459,6 +452,13 @@ void MaskRuntime::ElementFocusIn(int element)
     manager.SetStatusText(e.toolTip ? std::string() : e.helpText);
     if (e.kind == ElementKind::PushButton && !e.noDefaultElement)
         SetDefault(element);
+}
+
+void MaskRuntime::CellFocusIn(int element, int column)
+{
+    ElementFocusIn(element);
+    if (!closed)
+        MaskManager::Instance().UpdateCellFunctionKeys(&mask, element, column);
 }
 
 void MaskRuntime::ElementFocusOut(int)
@@ -504,6 +504,12 @@ void MaskRuntime::FunctionKeysChanged(int element)
 {
     if (!closed)
         MaskManager::Instance().UpdateFunctionKeys(&mask, element);
+}
+
+void MaskRuntime::CellFunctionKeysChanged(int element, int column)
+{
+    if (!closed)
+        MaskManager::Instance().UpdateCellFunctionKeys(&mask, element, column);
 }
 
 void MaskRuntime::SetRadioChecked(int element, bool on)

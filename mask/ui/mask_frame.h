@@ -44,7 +44,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     MaskRuntime* runtime_;
@@ -58,6 +57,9 @@ public:
     ~MaskRuntime() override;
 
     CMask mask;
+    // Tells this mask apart from every other one opened in the process, also from a later mask
+    // whose records land at the same addresses.
+    const std::uint64_t serial;
     int slot = -1;
     bool modal = false;
     MaskCallback callback;
@@ -80,11 +82,13 @@ public:
 
     void SendEvent(int element, int code);
     void SetDefault(int element);
+    void PressDefaultButton();
 
     // ElementHost
     void NavigateKey(int element, int key) override;
     void ElementPressed(int element) override;
     void ElementFocusIn(int element) override;
+    void CellFocusIn(int element, int column) override;
     void ElementFocusOut(int element) override;
     bool NavigationFlag() const override;
     void SetNavigationFlag(bool on) override;
@@ -93,6 +97,7 @@ public:
     void ShowRangeMessage(QWidget* field, const std::string& text) override;
     bool IsDefaultElement(int element) const override;
     void FunctionKeysChanged(int element) override;
+    void CellFunctionKeysChanged(int element, int column) override;
     void SetRadioChecked(int element, bool on) override;
     uint32_t BackgroundColor() const override;
     int BackgroundBrush() const override { return mask.brush; }

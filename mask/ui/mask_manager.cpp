@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "mask/dialogs/application_title.h"
 #include "mask/elements/key_codes.h"
 #include "mask/ui/colors.h"
 #include "mask/ui/function_key_bar.h"
@@ -78,9 +79,8 @@ MaskManager::MaskManager()
         QDesktopServices::openUrl(url);
     };
     rangeMessage_ = [](QWidget* owner, const std::string& text) {
-        QMessageBox box(QMessageBox::Warning, QString::fromStdString(std::string(
-                                                  ResourceString(128))),
-                        QString::fromStdString(text), QMessageBox::Ok, owner);
+        QMessageBox box(QMessageBox::Warning, ApplicationTitle(), QString::fromStdString(text),
+                        QMessageBox::Ok, owner);
         box.exec();
     };
 }
@@ -88,7 +88,6 @@ MaskManager::MaskManager()
 void MaskManager::InitMaskFramework(int resourceId, std::function<void()> startupHook,
                                     std::function<void()> updateHook)
 {
-    resourceId_ = resourceId;
     startupHook_ = std::move(startupHook);
     updateHook_ = std::move(updateHook);
     const char* defaults[4] = {"N", "J", "Nein", "Ja"};

@@ -32,7 +32,6 @@ inline constexpr int kFirstElementId = 12100;
 using MaskCallback = std::function<void(int slot, int element, int code)>;
 
 struct WindowOptions {
-    bool toolBar = false;
     bool statusBar = true;
     bool functionKeyBar = false;
     bool logoBar = true;
@@ -47,11 +46,15 @@ class MaskManager {
 public:
     static MaskManager& Instance();
 
-    // Stores the resource id and the hooks, reads the no/yes words, fills the mask palette from
-    // the desktop and takes the working directory as the base folder.
+    // Stores the hooks, reads the no/yes words, fills the mask palette from the desktop and takes
+    // the working directory as the base folder. The strings come from the one string table,
+    // whatever `resourceId` names.
     void InitMaskFramework(int resourceId, std::function<void()> startupHook,
                            std::function<void()> updateHook = {});
+    // The main window runs the startup hook once it is shown.
     void RunStartupHook();
+    // Runs the update hook given to InitMaskFramework; the application calls it from its own
+    // update timer.
     void RunUpdateHook();
 
     WindowOptions& Options() { return options_; }
@@ -126,7 +129,6 @@ private:
     std::array<MaskRuntime*, kMaxOpenMasks> stack_{};
     int top_ = -1;
     WindowOptions options_;
-    int resourceId_ = 128;
     std::function<void()> startupHook_;
     std::function<void()> updateHook_;
     std::array<std::string, 4> noYes_{"N", "J", "Nein", "Ja"};

@@ -1,6 +1,6 @@
 // kivrano-tool settings: the printed fields and their order, --write, and argument errors.
-#include "tests/system/run_command.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
-using ToolResult = testing::CommandRun;
+using ToolResult = test::CommandRun;
 
 ToolResult RunTool(const std::string& arguments)
 {
-    return testing::RunCommand(std::string(KIVRANO_TOOL) + " " + arguments + " 2>&1");
+    return test::RunCommand(std::string(KIVRANO_TOOL) + " " + arguments + " 2>&1");
 }
 
 TEST(ToolSettings, PrintsEveryFieldInTableOrder)

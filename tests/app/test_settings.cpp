@@ -2,9 +2,9 @@
 // written texts, round trips in Windows-1252, and bad input on reading and writing.
 #include "app/settings/settings.h"
 #include "system/program_folders.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 namespace fs = std::filesystem;
 
 // A program folder of its own for each test, with helpers for the files of its ini folder.
@@ -155,7 +155,7 @@ struct SwitchCase {
 
 void PrintTo(const SwitchCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.value);
+    *out << test::CaseLabel(c.value);
 }
 
 class SwitchLines : public SettingsFiles, public ::testing::WithParamInterface<SwitchCase> {};

@@ -8,14 +8,14 @@
 #include "mask/dialogs/scripted_dialogs.h"
 #include "mask/elements/element.h"
 #include "system/program_folders.h"
-#include "tests/mask_ui/mask_fixture.h"
-#include "tests/system/temp_folder.h"
+#include "tests/mask/mask_fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <QImage>
 #include <memory>
 #include <string>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 class RecordingHost : public EditorHost {
 public:
@@ -93,4 +93,4 @@ protected:
     std::unique_ptr<ScopedDialogService> scoped;
 };
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -2,15 +2,15 @@
 // tone stage on a copy of it, with unreadable photos and a base file that cannot be written.
 #include "app/editor/display_picture.h"
 
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 class DisplayPicture : public ::testing::Test {
 protected:

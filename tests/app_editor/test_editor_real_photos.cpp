@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 const std::string kCorpora =
@@ -69,4 +69,4 @@ TEST_F(EditorOnRealPhotos, PortraitWithPassportFrameAndHeadGuide)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

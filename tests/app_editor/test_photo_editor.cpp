@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 constexpr int kPressed = 13;
@@ -500,4 +500,4 @@ TEST_F(PhotoEditorTest, EntryOutsideTheListOrAnOpenEditorIsRefused)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

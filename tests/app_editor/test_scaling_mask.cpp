@@ -4,7 +4,7 @@
 
 #include "tests/app_editor/editor_fixture.h"
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 constexpr int kPressed = 13;
@@ -123,4 +123,4 @@ TEST_F(ScalingMaskTest, NonsenseInTheFieldsGivesNoFreeSize)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -2,9 +2,10 @@
 // size in pixels, and the field texts without the process locale.
 #include "app/editor/scaling_values.h"
 
+#include "tests/support/german_locale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 namespace kivrano {
@@ -70,23 +71,25 @@ TEST(ScalingPixels, CentimetresAtThreeHundredDpi)
     EXPECT_DOUBLE_EQ(PixelsToCentimetres(300), 2.54);
 }
 
+void ExpectLocaleFreeTexts()
+{
+    EXPECT_EQ(CentimetreText(13.546666), "13,5");
+    EXPECT_EQ(CentimetreText(10.16), "10,2");
+    EXPECT_EQ(CentimetreText(0), "0,0");
+    EXPECT_EQ(CentimetreValue("3,5"), 3.5);
+    EXPECT_EQ(CentimetreValue(" 4.5 "), 4.5);
+    EXPECT_EQ(CentimetreValue("+7"), 7);
+    for (const char* bad : {"", "abc", "3,5cm", "1e999", "nan", "--1"})
+        EXPECT_EQ(CentimetreValue(bad), 0) << bad;
+}
+
 TEST(ScalingText, OneDecimalWithCommaInAnyLocale)
 {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* locale : {"C", "de_DE.UTF-8"}) {
-        if (!std::setlocale(LC_NUMERIC, locale))
-            continue;  // the German locale is not installed here
-        SCOPED_TRACE(locale);
-        EXPECT_EQ(CentimetreText(13.546666), "13,5");
-        EXPECT_EQ(CentimetreText(10.16), "10,2");
-        EXPECT_EQ(CentimetreText(0), "0,0");
-        EXPECT_EQ(CentimetreValue("3,5"), 3.5);
-        EXPECT_EQ(CentimetreValue(" 4.5 "), 4.5);
-        EXPECT_EQ(CentimetreValue("+7"), 7);
-        for (const char* bad : {"", "abc", "3,5cm", "1e999", "nan", "--1"})
-            EXPECT_EQ(CentimetreValue(bad), 0) << bad;
-    }
-    std::setlocale(LC_NUMERIC, before.c_str());
+    ExpectLocaleFreeTexts();
+    test::GermanLocale german;
+    if (!german.Active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed (tools/setup --test)";
+    ExpectLocaleFreeTexts();
 }
 
 }  // namespace

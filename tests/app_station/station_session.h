@@ -5,8 +5,8 @@
 #include "app/settings/settings.h"
 #include "image/picture.h"
 #include "system/program_folders.h"
-#include "tests/system/run_command.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 class StationSession {
 public:
@@ -58,8 +58,8 @@ public:
             script += line + "\n";
         const std::string script_path = photos_ / "script.txt";
         WriteBytes(script_path, script);
-        return RunCommand(std::string(KIVRANO_TOOL) + " operate --base '" + base_.Path() + "' " +
-                          options + " '" + script_path + "' 2>/dev/null");
+        return RunCommand(ToolCommand("operate --base " + ShellQuoted(base_.Path()) + " " + options + " " +
+                                      ShellQuoted(script_path) + " 2>/dev/null"));
     }
 
 private:
@@ -108,4 +108,4 @@ inline std::string StateValue(const std::string& output, const std::string& key)
     return lines.empty() ? "(none)" : lines.back().substr(key.size() + 2);
 }
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 Settings TwoSpecialFormats()
@@ -141,4 +141,4 @@ TEST_F(BadInput, UnwritableTmpFolderIsReportedOnce)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 namespace {
 
 class ImportAndPages : public ::testing::Test {
@@ -145,4 +145,4 @@ TEST_F(ImportAndPages, NoUsbDriveIsReportedAndChangesNothing)
 }
 
 }  // namespace
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

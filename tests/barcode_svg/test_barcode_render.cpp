@@ -2,7 +2,9 @@
 // through a real barcode reader (zbarimg) for EAN-13 and interleaved 2 of 5, turned and not.
 #include "image/barcode/barcode.h"
 #include "image/picture.h"
-#include "test_support.h"
+#include "picture_images.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -146,14 +148,14 @@ TEST_P(BarcodeReaderRoundTrip, ZbarimgReadsTheRenderedCode)
     ASSERT_TRUE(RenderBarcode(picture, c.digits, c.turned ? across : along,
                               c.turned ? along : across, false, c.turned, c.ean));
     test::TempFolder folder;
-    const std::string file = folder.File("code.png");
+    const std::string file = folder / "code.png";
     // The reader needs a quiet zone on both sides; the interleaved code and the end of an EAN
     // code have none of their own.
     ASSERT_TRUE(test::WithMargin(picture, 40).save(QString::fromStdString(file)));
-    std::string output;
-    const int status = test::Run("zbarimg --quiet --raw -Si25.enable '" + file + "' 2>/dev/null", &output);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(output, c.decoded + "\n");
+    const test::CommandRun run =
+        test::RunCommand("zbarimg --quiet --raw -Si25.enable " + test::ShellQuoted(file) + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, c.decoded + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 // The barcode and svg commands of kivrano-tool, run as a user would run them.
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/run_command.h"
 
 #include <QImage>
 
@@ -22,15 +23,14 @@ class ToolCommand : public testing::TestWithParam<CommandCase> {};
 TEST_P(ToolCommand, ExitsWithItsStatusAndWritesOnlyOnSuccess)
 {
     test::TempFolder folder;
-    test::WriteFile(folder.File("in.svg"), "<svg width=\"100\" height=\"50\">"
+    test::WriteBytes((folder / "in.svg"), "<svg width=\"100\" height=\"50\">"
                                            "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
     std::string arguments = GetParam().arguments;
     for (std::size_t at; (at = arguments.find("OUT")) != std::string::npos;)
-        arguments.replace(at, 3, folder.File("out"));
+        arguments.replace(at, 3, (folder / "out"));
     for (std::size_t at; (at = arguments.find("IN")) != std::string::npos;)
-        arguments.replace(at, 2, folder.File("in"));
-    const int status = test::Run(std::string("QT_QPA_PLATFORM=offscreen '") + KIVRANO_TOOL + "' "
-                                 + arguments + " >/dev/null 2>&1");
+        arguments.replace(at, 2, (folder / "in"));
+    const int status = test::RunCommand(test::ToolCommand(arguments) + " >/dev/null 2>&1").exitCode;
     EXPECT_EQ(status, GetParam().status);
     bool anyOutput = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -58,25 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolCommand, RenderedBarcodeAndDrawingHoldWhatWasAsked)
 {
     test::TempFolder folder;
-    test::WriteFile(folder.File("in.svg"), "<svg width=\"100\" height=\"50\">"
+    test::WriteBytes((folder / "in.svg"), "<svg width=\"100\" height=\"50\">"
                                            "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
-    const std::string tool = std::string("QT_QPA_PLATFORM=offscreen '") + KIVRANO_TOOL + "' ";
-    std::string output;
-    ASSERT_EQ(test::Run(tool + "barcode ean13 123 " + folder.File("code.png") + " --keep", &output), 0);
-    EXPECT_EQ(output, "ean13 0000000001236 102x66 " + folder.File("code.png") + "\n");
-    const QImage code(QString::fromStdString(folder.File("code.png")));
+    test::CommandRun run = test::RunCommand(test::ToolCommand("barcode ean13 123 " + (folder / "code.png") + " --keep"));
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string& output = run.output;
+    EXPECT_EQ(output, "ean13 0000000001236 102x66 " + (folder / "code.png") + "\n");
+    const QImage code(QString::fromStdString(folder / "code.png"));
     EXPECT_EQ(code.size(), QSize(102, 66));  // default 306,200: bars 2/3 of 102
 
-    ASSERT_EQ(test::Run(tool + "svg " + folder.File("in.svg") + " --trim --write "
-                        + folder.File("trimmed.svg") + " --render " + folder.File("drawing.png")
-                        + " 2>/dev/null", &output), 0);
+    run = test::RunCommand(test::ToolCommand("svg " + (folder / "in.svg") + " --trim --write " +
+                                             (folder / "trimmed.svg") + " --render " +
+                                             (folder / "drawing.png") + " 2>/dev/null"));
+    ASSERT_EQ(run.exitCode, 0);
     EXPECT_NE(output.find("elements 1"), std::string::npos) << output;
-    const std::string trimmed = test::ReadFile(folder.File("trimmed.svg"));
+    const std::string trimmed = test::ReadBytes(folder / "trimmed.svg");
     // Enlarged four times on reading (100 x 50 to 401 x 201), then moved to the corner.
     EXPECT_NE(trimmed.find("<rect width=\"80\" height=\"80\" x=\"0\" y=\"0\" fill=\"#FF0000\" />"),
               std::string::npos) << trimmed;
     EXPECT_NE(trimmed.find("viewBox=\"0 0 81 81\">"), std::string::npos) << trimmed;
-    const QImage drawing(QString::fromStdString(folder.File("drawing.png")));
+    const QImage drawing(QString::fromStdString(folder / "drawing.png"));
     ASSERT_FALSE(drawing.isNull());
     EXPECT_EQ(drawing.pixel(drawing.width() / 2, drawing.height() / 2) & 0xFFFFFF, 0xFF0000u);
 }

@@ -2,7 +2,7 @@
 // a 50 MB file, a file above the size limit, and binary garbage. Every case has a defined result
 // and the drawing stays usable: it draws, trims and writes without trouble.
 #include "image/svg/svg.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -128,10 +128,10 @@ TEST(SvgBadInput, FiftyMegabyteFileStaysWithinItsLimits)
     while (content.size() < 50'000'000)
         content += small;
     content += "</svg>";
-    test::WriteFile(folder.File("big.svg"), content);
+    test::WriteBytes((folder / "big.svg"), content);
 
     SvgDrawing drawing;
-    ASSERT_TRUE(drawing.ReadSvg(folder.File("big.svg")));
+    ASSERT_TRUE(drawing.ReadSvg(folder / "big.svg"));
     EXPECT_EQ(drawing.elements.size(), kSvgMaxElements);
     std::size_t segments = 0;
     for (const SvgElement& e : drawing.elements)
@@ -145,9 +145,9 @@ TEST(SvgBadInput, FiftyMegabyteFileStaysWithinItsLimits)
 
     // Above the size limit the file is refused without being read.
     content.resize(kSvgMaxFileBytes + 1, ' ');
-    test::WriteFile(folder.File("huge.svg"), content);
+    test::WriteBytes((folder / "huge.svg"), content);
     SvgDrawing refused;
-    EXPECT_FALSE(refused.ReadSvg(folder.File("huge.svg")));
+    EXPECT_FALSE(refused.ReadSvg(folder / "huge.svg"));
     EXPECT_FALSE(refused.loaded);
 }
 

@@ -8,10 +8,11 @@
 // the same place in the other rendering (both ways), which forgives anti-aliasing and half-pixel
 // placement but not a missing, misplaced or wrongly coloured shape. The figure is the share of
 // different pixels.
+#include "tests/support/qt_application.h"
 #include "image/svg/svg.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/run_command.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -97,17 +98,6 @@ std::vector<Row> IndexRows()
     return rows;
 }
 
-void EnsureGui()
-{
-    static int argc = 1;
-    static char name[] = "barcode_svg_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-}
-
 // The SVG text without its text elements, for the reference rendering.
 std::string WithoutText(const std::string& svg)
 {
@@ -161,7 +151,7 @@ TEST(SvgCorpus, ReadsRendersAndMatchesTheReferenceRenderer)
     if (!std::filesystem::exists(kCorpus / "index.tsv"))
         GTEST_SKIP() << "SVG corpus not found at " << kCorpus;
     const bool haveReference = test::HaveProgram("rsvg-convert");
-    EnsureGui();
+    kivrano::test::TestApplication();
     test::TempFolder folder;
     const std::vector<Row> rows = IndexRows();
     ASSERT_FALSE(rows.empty());
@@ -182,12 +172,13 @@ TEST(SvgCorpus, ReadsRendersAndMatchesTheReferenceRenderer)
         EXPECT_GT(trimmed.viewX1, 0);
         if (!haveReference)
             continue;
-        const std::string stripped = folder.File("stripped.svg");
-        test::WriteFile(stripped, WithoutText(test::ReadFile((kCorpus / row.svg).string())));
-        const std::string referenceFile = folder.File("reference.png");
+        const std::string stripped = folder / "stripped.svg";
+        test::WriteBytes(stripped, WithoutText(test::ReadBytes((kCorpus / row.svg).string())));
+        const std::string referenceFile = folder / "reference.png";
         std::filesystem::remove(referenceFile);
-        test::Run("rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height)
-                  + " -b white -o '" + referenceFile + "' '" + stripped + "' 2>/dev/null");
+        test::RunCommand("rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) +
+                         " -b white -o " + test::ShellQuoted(referenceFile) + " " +
+                         test::ShellQuoted(stripped) + " 2>/dev/null");
         QImage reference(QString::fromStdString(referenceFile));
         const QImage ours = RenderOurs(drawing, width, height);
         if (reference.isNull()) {

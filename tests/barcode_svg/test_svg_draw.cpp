@@ -1,9 +1,9 @@
 // Drawing an SvgDrawing with QPainter: fitting and centring, fill and stroke, transforms, the
 // curve conversions of the outline, text, and trimming a drawing to its drawn content.
+#include "tests/support/qt_application.h"
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -260,17 +260,6 @@ TEST(SvgOutline, RoundedRectangleCornersStayInside)
     EXPECT_DOUBLE_EQ(steps[2].points[2].y, 20);
 }
 
-QGuiApplication& GuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "barcode_svg_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* application = new QGuiApplication(argc, argv);
-    return *application;
-}
-
 TEST(SvgRender, TrimsTheViewBoxToTheOutlineAndMovesTheElements)
 {
     SvgDrawing drawing = Read("<rect x=\"50\" y=\"60\" width=\"20\" height=\"30\" fill=\"red\"/>"
@@ -314,7 +303,7 @@ TEST(SvgRender, EmptyDrawingsAreLeftAlone)
 
 TEST(SvgRender, TextIsDrawnBlackAndTrimmedWithTheShapes)
 {
-    GuiApplication();
+    kivrano::test::TestApplication();
     SvgDrawing drawing = Read("<text x=\"100\" y=\"300\" fill=\"red\" font-size=\"40\">HH</text>"
                               "<rect x=\"100\" y=\"100\" width=\"10\" height=\"10\"/>");
     drawing.RenderSvgIntoPicture();
@@ -332,7 +321,7 @@ TEST(SvgRender, TextIsDrawnBlackAndTrimmedWithTheShapes)
 
 TEST(SvgDraw, TextSitsOnItsBaselineInTheFillColour)
 {
-    GuiApplication();
+    kivrano::test::TestApplication();
     SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"'No Such Font', DejaVu Sans\""
                               " font-size=\"60\">HHH</text>");
     const QImage image = Draw(drawing, 400, 400);

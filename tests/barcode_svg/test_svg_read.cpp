@@ -1,7 +1,7 @@
 // ReadSvg: the svg element and view-box enlargement, when elements are stored, path data,
 // colours, style classes, transforms and groups, text, and the refusals.
 #include "image/svg/svg.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -300,27 +300,27 @@ TEST(SvgRead, TransformsCombineWithGroupsFromTheInnermostOutward)
 TEST(SvgRead, FileNameTakesTheSvgExtension)
 {
     test::TempFolder folder;
-    test::WriteFile(folder.File("drawing.svg"), Document("<path d=\"M0 0 L1 1\"/>"));
+    test::WriteBytes((folder / "drawing.svg"), Document("<path d=\"M0 0 L1 1\"/>"));
     SvgDrawing drawing;
-    EXPECT_TRUE(drawing.ReadSvg(folder.File("drawing.png")));
+    EXPECT_TRUE(drawing.ReadSvg(folder / "drawing.png"));
     EXPECT_TRUE(drawing.loaded);
     EXPECT_EQ(drawing.elements.size(), 1u);
-    EXPECT_FALSE(drawing.ReadSvg(folder.File("drawing.svg")));  // not empty
+    EXPECT_FALSE(drawing.ReadSvg(folder / "drawing.svg"));  // not empty
     drawing.ClearSvg();
     EXPECT_FALSE(drawing.loaded);
     EXPECT_TRUE(drawing.elements.empty());
-    EXPECT_TRUE(drawing.ReadSvg(folder.File("drawing")));
+    EXPECT_TRUE(drawing.ReadSvg(folder / "drawing"));
 }
 
 TEST(SvgRead, Refusals)
 {
     test::TempFolder folder;
-    test::WriteFile(folder.File("empty.svg"), "");
-    test::WriteFile(folder.File("nosvg.svg"), "<html><path d=\"M0 0\"/></html>");
-    std::filesystem::create_directory(folder.File("folder.svg"));
-    for (const std::string& name : {std::string(), folder.File("missing.svg"),
-                                    folder.File("empty.svg"), folder.File("nosvg.svg"),
-                                    folder.File("folder.svg")}) {
+    test::WriteBytes((folder / "empty.svg"), "");
+    test::WriteBytes((folder / "nosvg.svg"), "<html><path d=\"M0 0\"/></html>");
+    std::filesystem::create_directory(folder / "folder.svg");
+    for (const std::string& name : {std::string(), (folder / "missing.svg"),
+                                    (folder / "empty.svg"), (folder / "nosvg.svg"),
+                                    (folder / "folder.svg")}) {
         SvgDrawing drawing;
         EXPECT_FALSE(drawing.ReadSvg(name)) << name;
         EXPECT_FALSE(drawing.loaded) << name;

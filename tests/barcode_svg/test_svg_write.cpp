@@ -1,7 +1,7 @@
 // WriteSvg: the exact lines written, colours kept through a read-write round trip, and a file
 // that is either written whole or not at all.
 #include "image/svg/svg.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST(SvgWrite, RoundTripKeepsColoursAndShapes)
     test::TempFolder folder;
     SvgDrawing first, second;
     ASSERT_TRUE(first.ReadSvgText(kSource));
-    ASSERT_TRUE(first.WriteSvg(folder.File("copy.png")));  // written as copy.svg
-    ASSERT_TRUE(second.ReadSvg(folder.File("copy.svg")));
+    ASSERT_TRUE(first.WriteSvg(folder / "copy.png"));  // written as copy.svg
+    ASSERT_TRUE(second.ReadSvg(folder / "copy.svg"));
     ASSERT_EQ(second.elements.size(), first.elements.size());
     for (std::size_t i = 0; i < first.elements.size(); ++i)
         EXPECT_TRUE(SameLook(first.elements[i], second.elements[i])) << "element " << i;
@@ -86,17 +86,17 @@ TEST(SvgWrite, RefusesEmptyDrawingAndUnwritableFolderWithoutLeavingFiles)
 {
     test::TempFolder folder;
     SvgDrawing empty;
-    EXPECT_FALSE(empty.WriteSvg(folder.File("empty.svg")));
+    EXPECT_FALSE(empty.WriteSvg(folder / "empty.svg"));
     EXPECT_EQ(empty.SvgText(), "");
 
     SvgDrawing drawing;
     ASSERT_TRUE(drawing.ReadSvgText(kSource));
-    EXPECT_FALSE(drawing.WriteSvg(folder.File("no/such/folder/out.svg")));
+    EXPECT_FALSE(drawing.WriteSvg(folder / "no/such/folder/out.svg"));
     EXPECT_FALSE(drawing.WriteSvg(""));
     // A folder in the way of the target: nothing replaces it, no temporary file stays.
-    std::filesystem::create_directory(folder.File("taken.svg"));
-    EXPECT_FALSE(drawing.WriteSvg(folder.File("taken.svg")));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.svg")));
+    std::filesystem::create_directory(folder / "taken.svg");
+    EXPECT_FALSE(drawing.WriteSvg(folder / "taken.svg"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.svg"));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         files += entry.is_regular_file();
@@ -106,11 +106,11 @@ TEST(SvgWrite, RefusesEmptyDrawingAndUnwritableFolderWithoutLeavingFiles)
 TEST(SvgWrite, ReplacesAnOlderFileWhole)
 {
     test::TempFolder folder;
-    test::WriteFile(folder.File("out.svg"), std::string(100000, 'x'));
+    test::WriteBytes((folder / "out.svg"), std::string(100000, 'x'));
     SvgDrawing drawing;
     ASSERT_TRUE(drawing.ReadSvgText(kSource));
-    ASSERT_TRUE(drawing.WriteSvg(folder.File("out.svg")));
-    EXPECT_EQ(test::ReadFile(folder.File("out.svg")), kWritten);
+    ASSERT_TRUE(drawing.WriteSvg(folder / "out.svg"));
+    EXPECT_EQ(test::ReadBytes(folder / "out.svg"), kWritten);
 }
 
 }  // namespace

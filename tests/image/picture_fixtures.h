@@ -1,8 +1,11 @@
-// Fixtures for the picture tests: a temporary folder per test, pictures with known pixels, files
-// written with libjpeg directly (grey and CMYK JPEGs) or with ImageMagick and exiftool.
+// Fixtures for the picture tests: pictures with known pixels, files written with libjpeg directly
+// (grey and CMYK JPEGs) or with ImageMagick and exiftool. Temporary folders and the command runner
+// come from tests/support.
 #pragma once
 
 #include "image/picture.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,42 +20,10 @@
 
 namespace kivrano::test {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivrano-image-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs a shell command quietly; true on exit status 0.
 inline bool RunQuietly(const std::string& command)
 {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    return RunCommand(command + " >/dev/null 2>&1").exitCode == 0;
 }
 
 // Left half red, right half blue: tells every quarter turn apart even after JPEG compression.

@@ -57,6 +57,8 @@ struct ReaderCase {
 
 const ExifBuilder intel(false), motorola(true);
 
+// The table of reader cases. It is long because it is data: one entry per file layout, kept in
+// one list so that the cases read side by side.
 std::vector<ReaderCase> ReaderCases()
 {
     return {

@@ -2,6 +2,8 @@
 // members called directly; malformed commands (status 2) and failures (status 1) write no file.
 #include "image/picture.h"
 #include "tests/image/picture_test_helpers.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,6 @@ protected:
 #ifndef KIVRANO_TOOL
         GTEST_SKIP() << "kivrano-tool is not part of this build";
 #endif
-        folder_ = fs::temp_directory_path()
-                  / ("kivrano-image-cli-" + std::to_string(::getpid()) + "-"
-                     + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         std::mt19937 random(5);
         source_.CreateBlank(64, 48, 0);
         for (int y = 0; y < 48; ++y)
@@ -40,18 +37,16 @@ protected:
                 source_.SetPixel(x, y, (random() & 0x3F3F3F) + static_cast<std::uint32_t>(x * 3) * 0x010101u);
         ASSERT_EQ(source_.Save(Path("in.bmp")), 0);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_ / name; }
 
     // Runs the tool with `arguments` and returns its exit status.
     int Run(const std::string& arguments) const
     {
 #ifdef KIVRANO_TOOL
-        const std::string command = std::string(KIVRANO_TOOL) + " image " + arguments + " > "
-                                    + Path("stdout.txt") + " 2> " + Path("stderr.txt");
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return kivrano::test::RunCommand(kivrano::test::ToolCommand("image " + arguments) + " > " +
+                                         Path("stdout.txt") + " 2> " + Path("stderr.txt"))
+            .exitCode;
 #else
         return -1;
 #endif
@@ -65,7 +60,7 @@ protected:
         return line;
     }
 
-    fs::path folder_;
+    kivrano::test::TempFolder folder_;
     CPicture source_;
 };
 
@@ -147,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"TurnOutOfRange", "turn=4", 1},
                     BadCommand{"ResultAboveTheCap", "turnscale=0,300000000", 1},
                     BadCommand{"BoxWithoutArea", "fit=0,10", 1},
-                    BadCommand{"MissingPasteFile", "paste=/nonexistent/x.bmp,0,0", 1}),
+                    BadCommand{"MissingPasteFile", "paste=/nonexistent/x.bmp,0,0", 1},
+                    BadCommand{"OperationWithoutItsValues", "turn", 2},
+                    BadCommand{"ValuesOnAnOperationWithout", "oval=1", 2},
+                    BadCommand{"NumberBeyondAnInt", "rotate=99999999999", 2},
+                    BadCommand{"OneValueTooMany", "display=10,10,10", 2},
+                    BadCommand{"NegativeColour", "replace=-1,0", 2},
+                    BadCommand{"EmptyValue", "crop=1,,3,4", 2}),
     [](const testing::TestParamInfo<BadCommand>& info) { return info.param.name; });
 
 TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)
@@ -164,12 +165,12 @@ TEST_F(ImageCommandTest, UnreadableInputAndUnknownExtensionFail)
 
 TEST_F(ImageCommandTest, ExifFlagTurnsAJpegWithOrientationSix)
 {
-    if (std::system("exiftool -ver > /dev/null 2>&1") != 0)
+    if (!kivrano::test::HaveProgram("exiftool"))
         GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
     CPicture landscape;
     landscape.CreateBlank(40, 16, 0x336699);
     ASSERT_EQ(landscape.Save(Path("photo.JPEG")), 0);
-    ASSERT_EQ(std::system(("exiftool -q -overwrite_original -Orientation#=6 " + Path("photo.JPEG")).c_str()), 0);
+    ASSERT_EQ(kivrano::test::RunCommand("exiftool -q -overwrite_original -Orientation#=6 " + Path("photo.JPEG")).exitCode, 0);
 
     ASSERT_EQ(Run(Path("photo.JPEG") + " " + Path("plain.jpg")), 0);
     EXPECT_EQ(Output(), "40 x 16");

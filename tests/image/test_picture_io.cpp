@@ -35,9 +35,9 @@ TEST_P(LoadOrientation, TurnsByFlagNameAndTag)
 {
     const OrientationCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.File(c.fileName);
-    ASSERT_EQ(HalvesPicture(40, 20).Save(folder.File("source.jpg")), 0);
-    std::filesystem::rename(folder.File("source.jpg"), path);
+    const std::string path = (folder / c.fileName);
+    ASSERT_EQ(HalvesPicture(40, 20).Save(folder / "source.jpg"), 0);
+    std::filesystem::rename((folder / "source.jpg"), path);
     if (c.orientation != 0)
         ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=" + std::to_string(c.orientation) + " '" + path + "'"))
             << "exiftool (libimage-exiftool-perl) is needed for this fixture";
@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureLoad, GreyJpegBecomesEqualChannels)
 {
     TempFolder folder;
-    ASSERT_TRUE(WriteJpegWithComponents(folder.File("grey.jpg"), 16, 8, 1));
+    ASSERT_TRUE(WriteJpegWithComponents((folder / "grey.jpg"), 16, 8, 1));
     CPicture picture;
-    ASSERT_EQ(picture.Load(folder.File("grey.jpg")), 0);
+    ASSERT_EQ(picture.Load(folder / "grey.jpg"), 0);
     ASSERT_EQ(picture.Width(), 16);
     for (int x = 0; x < 16; ++x) {
         const std::uint8_t* p = picture.PixelAddress(x, 4);
@@ -95,9 +95,9 @@ TEST(PictureLoad, GreyJpegBecomesEqualChannels)
 TEST(PictureLoad, AdobeCmykJpegBecomesRgb)
 {
     TempFolder folder;
-    ASSERT_TRUE(WriteJpegWithComponents(folder.File("cmyk.jpg"), 16, 8, 4));
+    ASSERT_TRUE(WriteJpegWithComponents((folder / "cmyk.jpg"), 16, 8, 4));
     CPicture picture;
-    ASSERT_EQ(picture.Load(folder.File("cmyk.jpg")), 0);
+    ASSERT_EQ(picture.Load(folder / "cmyk.jpg"), 0);
     const std::uint8_t* cyan = picture.PixelAddress(2, 4);
     const std::uint8_t* white = picture.PixelAddress(13, 4);
     EXPECT_LT(cyan[2], 40);   // no red
@@ -119,7 +119,7 @@ class LoadOtherFormats : public ::testing::TestWithParam<MagickCase> {};
 TEST_P(LoadOtherFormats, KeepColoursAndSize)
 {
     TempFolder folder;
-    const std::string path = folder.File(GetParam().file);
+    const std::string path = (folder / GetParam().file);
     std::string command = GetParam().command;
     command.replace(command.find("$F"), 2, "'" + path + "'");
     ASSERT_TRUE(RunQuietly(command)) << "ImageMagick is needed for this fixture: " << command;
@@ -153,17 +153,17 @@ TEST(PictureLoad, RawSwapsRedAndBlueAndTurnsLikeRotateQuarter)
         rgb.push_back(static_cast<std::uint8_t>(100 + i));      // green
         rgb.push_back(static_cast<std::uint8_t>(200 + i));      // blue
     }
-    WriteBytes(folder.File("p.raw"), RawFile(3, 2, rgb));
+    WriteBytes((folder / "p.raw"), RawFile(3, 2, rgb));
     CPicture plain;
-    ASSERT_EQ(plain.Load(folder.File("p.raw")), 0);
+    ASSERT_EQ(plain.Load(folder / "p.raw"), 0);
     ASSERT_EQ(plain.Width(), 3);
     ASSERT_EQ(plain.Height(), 2);
     // Pixel (1, 1) is file pixel 4: red 40, green 104, blue 204.
     EXPECT_EQ(plain.GetPixel(1, 1), 0xCC6828u);
-    WriteBytes(folder.File("p.RAW"), RawFile(3, 2, rgb));  // the extension is matched in any case
+    WriteBytes((folder / "p.RAW"), RawFile(3, 2, rgb));  // the extension is matched in any case
     for (int q = 1; q < 4; ++q) {
         CPicture turned, expected;
-        ASSERT_EQ(turned.Load(folder.File("p.RAW"), q), 0);
+        ASSERT_EQ(turned.Load((folder / "p.RAW"), q), 0);
         expected.CopyFrom(plain);
         expected.RotateQuarter(q);
         EXPECT_TRUE(SameStore(turned, expected)) << q;
@@ -179,11 +179,11 @@ TEST(PictureLoad, LoadScaledRawEqualsLoadThenTurnAndResample)
         rgb.push_back(static_cast<std::uint8_t>(i * 13));
         rgb.push_back(static_cast<std::uint8_t>(i / 5));
     }
-    WriteBytes(folder.File("p.raw"), RawFile(37, 23, rgb));
+    WriteBytes((folder / "p.raw"), RawFile(37, 23, rgb));
     for (int q = 0; q < 4; ++q) {
         CPicture scaled, expected;
-        ASSERT_EQ(scaled.LoadScaled(folder.File("p.raw"), 11, q), 0);
-        ASSERT_EQ(expected.Load(folder.File("p.raw")), 0);
+        ASSERT_EQ(scaled.LoadScaled((folder / "p.raw"), 11, q), 0);
+        ASSERT_EQ(expected.Load(folder / "p.raw"), 0);
         expected.TurnAndResample(q, 11);
         EXPECT_EQ(std::max(scaled.Width(), scaled.Height()), 11);
         EXPECT_TRUE(SameStore(scaled, expected)) << q;
@@ -193,7 +193,7 @@ TEST(PictureLoad, LoadScaledRawEqualsLoadThenTurnAndResample)
 TEST(PictureLoad, LoadScaledJpegTurnsWithExifInOnePass)
 {
     TempFolder folder;
-    const std::string path = folder.File("p.jpg");
+    const std::string path = folder / "p.jpg";
     ASSERT_EQ(HalvesPicture(80, 40).Save(path), 0);
     ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=6 '" + path + "'"));
     CPicture scaled, expected;
@@ -213,7 +213,7 @@ TEST(PictureLoad, LoadScaledJpegTurnsWithExifInOnePass)
 TEST(PictureLoad, LoadReducedDecodesSmallerAndReportsTheUprightPhotoSize)
 {
     TempFolder folder;
-    const std::string path = folder.File("p.jpg");
+    const std::string path = folder / "p.jpg";
     ASSERT_EQ(HalvesPicture(800, 600).Save(path), 0);
     ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=6 '" + path + "'"));
     struct { int minLongSide, width, height; } cases[] = {{360, 300, 400}, {150, 150, 200}, {100, 75, 100}, {900, 600, 800}};
@@ -229,11 +229,11 @@ TEST(PictureLoad, LoadReducedDecodesSmallerAndReportsTheUprightPhotoSize)
     }
     CPicture bmp;
     int w = 0, h = 0;
-    ASSERT_EQ(HalvesPicture(30, 10).Save(folder.File("p.bmp")), 0);
-    ASSERT_EQ(bmp.LoadReduced(folder.File("p.bmp"), 360, w, h), 0);
+    ASSERT_EQ(HalvesPicture(30, 10).Save(folder / "p.bmp"), 0);
+    ASSERT_EQ(bmp.LoadReduced((folder / "p.bmp"), 360, w, h), 0);
     EXPECT_EQ(w, 30);
     EXPECT_EQ(h, 10);
-    EXPECT_EQ(bmp.LoadReduced(folder.File("missing.jpg"), 360, w, h), 1);
+    EXPECT_EQ(bmp.LoadReduced((folder / "missing.jpg"), 360, w, h), 1);
     EXPECT_EQ(w, 0);
 }
 
@@ -254,9 +254,9 @@ TEST_P(LoadBadInput, FailsAndLeavesThePictureEmpty)
 {
     const BadLoad& c = GetParam();
     TempFolder folder;
-    ASSERT_EQ(HalvesPicture(64, 48).Save(folder.File("good.jpg")), 0);
-    const std::vector<std::uint8_t> good = ReadBytes(folder.File("good.jpg"));
-    const std::string path = folder.File(c.fileName);
+    ASSERT_EQ(HalvesPicture(64, 48).Save(folder / "good.jpg"), 0);
+    const std::vector<std::uint8_t> good = ReadByteVector(folder / "good.jpg");
+    const std::string path = (folder / c.fileName);
     if (c.make)
         WriteBytes(path, c.make(good));
     for (bool scaled : {false, true}) {
@@ -321,15 +321,15 @@ TEST(PictureSave, JpegAndBmpRoundTrips)
         for (int x = 0; x < 37; ++x)
             gradient.SetPixel(x, y, static_cast<std::uint32_t>(x * 6) | static_cast<std::uint32_t>(y * 12) << 8 | 0x400000u);
     for (const char* name : {"a.bmp", "b.BMP"}) {
-        ASSERT_EQ(gradient.Save(folder.File(name)), 0);
+        ASSERT_EQ(gradient.Save((folder / name)), 0);
         CPicture back;
-        ASSERT_EQ(back.Load(folder.File(name)), 0);
+        ASSERT_EQ(back.Load((folder / name)), 0);
         EXPECT_TRUE(SameStore(back, gradient)) << name;
     }
     for (const char* name : {"a.jpg", "b.JPEG"}) {
-        ASSERT_EQ(gradient.Save(folder.File(name)), 0);
+        ASSERT_EQ(gradient.Save((folder / name)), 0);
         CPicture back;
-        ASSERT_EQ(back.Load(folder.File(name)), 0);
+        ASSERT_EQ(back.Load((folder / name)), 0);
         ASSERT_EQ(back.Width(), 37);
         ASSERT_EQ(back.Height(), 21);
         double error = 0;
@@ -338,7 +338,7 @@ TEST(PictureSave, JpegAndBmpRoundTrips)
                 error += std::abs(back.PixelAddress(0, y)[x] - gradient.PixelAddress(0, y)[x]);
         EXPECT_LT(error / (37 * 21 * 3), 6.0) << name;  // lossy, but close
     }
-    const auto bytes = ReadBytes(folder.File("a.jpg"));
+    const auto bytes = ReadByteVector(folder / "a.jpg");
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xD8);
@@ -348,13 +348,13 @@ TEST(PictureSave, FailuresGiveNegativeCodesAndLeaveNoFile)
 {
     TempFolder folder;
     const CPicture picture = HalvesPicture(8, 8);
-    EXPECT_EQ(picture.Save(folder.File("a.png")), CPicture::kSaveUnknownExtension);
-    EXPECT_EQ(picture.Save(folder.File("jpg")), CPicture::kSaveUnknownExtension);
-    EXPECT_EQ(CPicture().Save(folder.File("a.jpg")), CPicture::kSaveEmptyPicture);
-    EXPECT_EQ(picture.Save(folder.File("no/such/folder/a.jpg")), CPicture::kSaveCannotCreate);
+    EXPECT_EQ(picture.Save(folder / "a.png"), CPicture::kSaveUnknownExtension);
+    EXPECT_EQ(picture.Save(folder / "jpg"), CPicture::kSaveUnknownExtension);
+    EXPECT_EQ(CPicture().Save(folder / "a.jpg"), CPicture::kSaveEmptyPicture);
+    EXPECT_EQ(picture.Save(folder / "no/such/folder/a.jpg"), CPicture::kSaveCannotCreate);
     // A folder in the way: the rename fails, the temporary file is removed.
-    std::filesystem::create_directory(folder.File("taken.jpg"));
-    EXPECT_EQ(picture.Save(folder.File("taken.jpg")), CPicture::kSaveRenameFailed);
+    std::filesystem::create_directory(folder / "taken.jpg");
+    EXPECT_EQ(picture.Save(folder / "taken.jpg"), CPicture::kSaveRenameFailed);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         left.push_back(entry.path().filename().string());
@@ -364,7 +364,7 @@ TEST(PictureSave, FailuresGiveNegativeCodesAndLeaveNoFile)
 TEST(PictureSave, ReplacingAFileSwapsItWhole)
 {
     TempFolder folder;
-    const std::string path = folder.File("a.bmp");
+    const std::string path = folder / "a.bmp";
     ASSERT_EQ(HalvesPicture(8, 8).Save(path), 0);
     ASSERT_EQ(HalvesPicture(16, 4).Save(path), 0);
     CPicture back;
@@ -380,20 +380,20 @@ TEST(PictureSave, ReplacingAFileSwapsItWhole)
 TEST(PictureProbe, SizesByExtension)
 {
     TempFolder folder;
-    WriteBytes(folder.File("header.raw"), RawFile(300, 200, {}));  // only the header is read
-    ASSERT_EQ(HalvesPicture(30, 20).Save(folder.File("a.jpg")), 0);
-    std::filesystem::copy_file(folder.File("a.jpg"), folder.File("b.JPEG"));
-    ASSERT_EQ(HalvesPicture(7, 5).Save(folder.File("a.bmp")), 0);
-    auto topDown = ReadBytes(folder.File("a.bmp"));
+    WriteBytes((folder / "header.raw"), RawFile(300, 200, {}));  // only the header is read
+    ASSERT_EQ(HalvesPicture(30, 20).Save(folder / "a.jpg"), 0);
+    std::filesystem::copy_file((folder / "a.jpg"), (folder / "b.JPEG"));
+    ASSERT_EQ(HalvesPicture(7, 5).Save(folder / "a.bmp"), 0);
+    auto topDown = ReadByteVector(folder / "a.bmp");
     topDown[22] = 0xFB; topDown[23] = topDown[24] = topDown[25] = 0xFF;  // height -5
-    WriteBytes(folder.File("down.bmp"), topDown);
-    WriteBytes(folder.File("short.bmp"), std::vector<std::uint8_t>(topDown.begin(), topDown.begin() + 40));
-    ASSERT_TRUE(RunQuietly("convert -size 9x9 xc:red '" + folder.File("a.gif") + "'"));
+    WriteBytes((folder / "down.bmp"), topDown);
+    WriteBytes((folder / "short.bmp"), std::vector<std::uint8_t>(topDown.begin(), topDown.begin() + 40));
+    ASSERT_TRUE(RunQuietly("convert -size 9x9 xc:red '" + (folder / "a.gif") + "'"));
     struct { const char* name; int width, height; } cases[] = {
         {"header.raw", 300, 200}, {"a.jpg", 30, 20}, {"b.JPEG", 30, 20}, {"a.bmp", 7, 5},
         {"down.bmp", 7, -5}, {"short.bmp", 0, 0}, {"a.gif", 0, 0}, {"missing.jpg", 0, 0}, {"jpg", 0, 0}};
     for (const auto& c : cases) {
-        const CPicture::Size size = CPicture::ProbeFileSize(folder.File(c.name));
+        const CPicture::Size size = CPicture::ProbeFileSize((folder / c.name));
         EXPECT_EQ(size.width, c.width) << c.name;
         EXPECT_EQ(size.height, c.height) << c.name;
     }

@@ -1,6 +1,7 @@
 // The Qt edge of the picture: the QImage wrap shares the store, the canvas draws straight into
 // the pixels, and the drawing operations (whole, fitted, oval, keyed) put the right pixels in
 // the right places.
+#include "tests/support/qt_application.h"
 #include "image/bitmap_resources.h"
 #include "image/codecs/bmp_codec.h"
 #include "image/qt/picture_canvas.h"
@@ -8,7 +9,6 @@
 
 #include "picture_fixtures.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -19,15 +19,6 @@ using kivrano::WrapStore;
 using namespace kivrano::test;
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "image_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 // A white canvas to draw on, and its pixel as 0x00BBGGRR.
 QImage WhiteTarget(int width, int height)
@@ -62,7 +53,7 @@ TEST(PictureQt, WrapSharesThePixelStore)
 
 TEST(PictureQt, CanvasDrawsStraightIntoThePixels)
 {
-    EnsureGuiApplication();
+    TestApplication();
     CPicture picture = HalvesPicture(20, 10);
     CPicture before;
     before.CopyFrom(picture);
@@ -91,7 +82,7 @@ TEST(PictureQt, CanvasDrawsStraightIntoThePixels)
 
 TEST(PictureQt, DrawCopiesOrStretchesTheWholePicture)
 {
-    EnsureGuiApplication();
+    TestApplication();
     const CPicture picture = HalvesPicture(2, 1);
     QImage target = WhiteTarget(6, 4);
     {
@@ -109,7 +100,7 @@ TEST(PictureQt, DrawCopiesOrStretchesTheWholePicture)
 
 TEST(PictureQt, DrawOvalDrawsOnlyInsideTheInscribedEllipse)
 {
-    EnsureGuiApplication();
+    TestApplication();
     CPicture picture;
     ASSERT_EQ(picture.CreateBlank(9, 7, kRed), 0);  // c = 3, d = 4
     QImage target = WhiteTarget(11, 9);
@@ -147,7 +138,7 @@ TEST(PictureQt, DrawOvalDrawsOnlyInsideTheInscribedEllipse)
 // large pictures keep their ellipse.
 TEST(PictureQt, DrawOvalKeepsItsShapeOnLargePictures)
 {
-    EnsureGuiApplication();
+    TestApplication();
     CPicture picture;
     ASSERT_EQ(picture.CreateBlank(600, 400, kRed), 0);  // c = 200, d = 300
     QImage target = WhiteTarget(600, 400);
@@ -171,7 +162,7 @@ std::span<const std::uint8_t> BackgroundOnly(int id)
 
 TEST(PictureQt, DrawKeyedReplacesTheKeyAndSkipsPixelsOutsideTheBackground)
 {
-    EnsureGuiApplication();
+    TestApplication();
     CPicture bg;
     ASSERT_EQ(bg.CreateBlank(5, 3, kBlue), 0);
     bg.SetPixel(3, 2, kGreen);
@@ -202,7 +193,7 @@ TEST(PictureQt, DrawKeyedReplacesTheKeyAndSkipsPixelsOutsideTheBackground)
 
 TEST(PictureQt, DrawFittedPlacesTheDisplayCopyAndReusesIt)
 {
-    EnsureGuiApplication();
+    TestApplication();
     CPicture picture;
     ASSERT_EQ(picture.CreateBlank(100, 50, kRed), 0);
     QImage target = WhiteTarget(130, 130);

@@ -1,6 +1,6 @@
 // The exif, probe and thumbs commands of kivrano-tool, run as a user runs them.
 #include "picture_fixtures.h"
-#include "tests/system/run_command.h"
+#include "tests/support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ using namespace kivrano::test;
 
 namespace {
 
-using ToolRun = kivrano::testing::CommandRun;
+using ToolRun = kivrano::test::CommandRun;
 
 ToolRun Tool(const std::string& arguments)
 {
 #ifdef KIVRANO_TOOL
-    return kivrano::testing::RunCommand(std::string("'") + KIVRANO_TOOL + "' " + arguments + " 2>/dev/null");
+    return RunCommand(ToolCommand(arguments) + " 2>/dev/null");
 #else
     return {};
 #endif
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ToolCommands, ExifPrintsEveryFieldThenResultAndError)
 {
-    const std::string path = folder.File("photo.jpg");
+    const std::string path = folder / "photo.jpg";
     ASSERT_EQ(HalvesPicture(40, 20).Save(path), 0);
     ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Make=Canon -Orientation=6 -ISO=2 '" + path + "'"));
     const ToolRun run = Tool("exif '" + path + "'");
@@ -46,30 +46,30 @@ TEST_F(ToolCommands, ExifPrintsEveryFieldThenResultAndError)
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "in:\n" << run.output;
     EXPECT_EQ(run.output.rfind("last error: "), run.output.size() - std::string("last error: \n").size());
 
-    const ToolRun notJpeg = Tool("exif '" + folder.File("x") + "'");
+    const ToolRun notJpeg = Tool("exif '" + (folder / "x") + "'");
     EXPECT_EQ(notJpeg.exitCode, 1);
     EXPECT_EQ(Tool("exif").exitCode, 2);
 }
 
 TEST_F(ToolCommands, ProbePrintsTheSize)
 {
-    ASSERT_EQ(HalvesPicture(7, 5).Save(folder.File("a.bmp")), 0);
-    ToolRun run = Tool("probe '" + folder.File("a.bmp") + "'");
+    ASSERT_EQ(HalvesPicture(7, 5).Save(folder / "a.bmp"), 0);
+    ToolRun run = Tool("probe '" + (folder / "a.bmp") + "'");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "width: 7\nheight: 5\n");
-    run = Tool("probe '" + folder.File("missing.gif") + "'");
+    run = Tool("probe '" + (folder / "missing.gif") + "'");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "width: 0\nheight: 0\n");
 }
 
 TEST_F(ToolCommands, ThumbsMakesUprightFittedJpegsAndReportsPhotoSizes)
 {
-    const std::string turned = folder.File("turned.jpg"), wide = folder.File("wide.bmp"), broken = folder.File("broken.jpg");
+    const std::string turned = (folder / "turned.jpg"), wide = (folder / "wide.bmp"), broken = folder / "broken.jpg";
     ASSERT_EQ(HalvesPicture(800, 600).Save(turned), 0);
     ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=6 '" + turned + "'"));
     ASSERT_EQ(HalvesPicture(360, 90).Save(wide), 0);
     WriteBytes(broken, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
-    const std::string out = folder.File("thumbs");
+    const std::string out = folder / "thumbs";
     const ToolRun run = Tool("thumbs '" + out + "' '" + turned + "' '" + broken + "' '" + wide + "'");
     EXPECT_EQ(run.exitCode, 1);  // one photo could not be read
     EXPECT_EQ(run.output, turned + ": 600 x 800\n" + broken + ": cannot be read\n" + wide + ": 360 x 90\n");

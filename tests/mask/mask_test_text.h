@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 // Loads `text` as the content of a .msk file; `code` receives the result of the load.
 inline CMask MaskFromText(const std::string& text, int* code = nullptr)
@@ -20,4 +20,4 @@ inline CMask MaskFromText(const std::string& text, int* code = nullptr)
     return mask;
 }
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "system/drives.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace kivrano::testing {
+namespace kivrano::test {
 
 // Where a disk hangs, as the path below sys/devices up to its SCSI or block parent.
 inline constexpr const char* kSataPath = "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0";
@@ -106,4 +106,4 @@ private:
     int id_ = 20;
 };
 
-}  // namespace kivrano::testing
+}  // namespace kivrano::test

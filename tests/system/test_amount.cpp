@@ -1,7 +1,7 @@
 // Amount: German text forms, parsing, rounding from doubles and sign-aware arithmetic.
 #include "system/amount.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ struct ParseCase {
 
 void PrintTo(const ParseCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.text);
+    *out << test::CaseLabel(c.text);
 }
 
 class ParseAmountTable : public ::testing::TestWithParam<ParseCase> {};

@@ -1,7 +1,7 @@
 // DateTime: text forms, parsing, day counting and arithmetic across month, year and leap days.
 #include "system/date_time.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ struct ParseDateCase {
 
 void PrintTo(const ParseDateCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.text);
+    *out << test::CaseLabel(c.text);
 }
 
 class ParseDateTable : public ::testing::TestWithParam<ParseDateCase> {};

@@ -4,7 +4,7 @@
 #include "system/drives.h"
 #include "system/drives_block_devices.h"
 #include "system/drives_mount_info.h"
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 #include "tests/system/drive_tree.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 namespace kivrano {
 namespace {
 
-using testing::DriveTree;
-using testing::FixtureDisk;
+using test::DriveTree;
+using test::FixtureDisk;
 namespace fs = std::filesystem;
 
 // Mountinfo fields.
@@ -27,7 +27,7 @@ struct Escape {
     const char* decoded;
 };
 
-void PrintTo(const Escape& c, std::ostream* out) { *out << testing::CaseLabel(c.written); }
+void PrintTo(const Escape& c, std::ostream* out) { *out << test::CaseLabel(c.written); }
 
 class MountInfoField : public ::testing::TestWithParam<Escape> {};
 
@@ -99,11 +99,11 @@ TEST(BlockDevices, TellTheBusFromTheDevicePath)
         const char* path;
         DriveBus bus;
     } cases[] = {
-        {testing::kUsbPath, DriveBus::Usb},
-        {testing::kUsbHubPath, DriveBus::Usb},
-        {testing::kFirewirePath, DriveBus::Ieee1394},
-        {testing::kSataPath, DriveBus::Other},
-        {testing::kCardReaderPath, DriveBus::Other},
+        {test::kUsbPath, DriveBus::Usb},
+        {test::kUsbHubPath, DriveBus::Usb},
+        {test::kFirewirePath, DriveBus::Ieee1394},
+        {test::kSataPath, DriveBus::Other},
+        {test::kCardReaderPath, DriveBus::Other},
         {"devices/pci0000:00/usbx/host1", DriveBus::Other},  // no bus number
         {"devices/pci0000:00/fw/host1", DriveBus::Other},
         {"devices/virtual/block/loop0", DriveBus::Other},
@@ -119,13 +119,13 @@ class UsbDriveLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tree_.AddDisk({"sda", 8, 0, testing::kSataPath, false, {"sda1", "sda2"}});
-        tree_.AddDisk({"sdb", 8, 16, testing::kUsbPath, true, {"sdb1"}});
-        tree_.AddDisk({"sdc", 8, 32, testing::kUsbHubPath, false, {}});
-        tree_.AddDisk({"sdd", 8, 48, testing::kFirewirePath, false, {"sdd1"}});
-        tree_.AddDisk({"mmcblk0", 179, 0, testing::kCardReaderPath, true, {"mmcblk0p1"}});
-        tree_.AddDisk({"sr0", 11, 0, testing::kUsbOpticalPath, true, {}, "5"});
-        tree_.AddDisk({"loop0", 7, 0, testing::kVirtualPath, false, {}});
+        tree_.AddDisk({"sda", 8, 0, test::kSataPath, false, {"sda1", "sda2"}});
+        tree_.AddDisk({"sdb", 8, 16, test::kUsbPath, true, {"sdb1"}});
+        tree_.AddDisk({"sdc", 8, 32, test::kUsbHubPath, false, {}});
+        tree_.AddDisk({"sdd", 8, 48, test::kFirewirePath, false, {"sdd1"}});
+        tree_.AddDisk({"mmcblk0", 179, 0, test::kCardReaderPath, true, {"mmcblk0p1"}});
+        tree_.AddDisk({"sr0", 11, 0, test::kUsbOpticalPath, true, {}, "5"});
+        tree_.AddDisk({"loop0", 7, 0, test::kVirtualPath, false, {}});
         tree_.Mount("8:1", "/");
         tree_.Mount("8:2", tree_.MountFolder("internal"));
         tree_.Mount("0:35", tree_.MountFolder("tmpfs"), "tmpfs");
@@ -222,7 +222,7 @@ TEST(UsbDriveLetters, StopAtZAndFollowThePathsNotTheMountOrder)
     std::vector<std::string> partitions;
     for (int i = 1; i <= 25; ++i)
         partitions.push_back("sdb" + std::to_string(i));
-    tree.AddDisk({"sdb", 8, 16, testing::kUsbPath, true, partitions});
+    tree.AddDisk({"sdb", 8, 16, test::kUsbPath, true, partitions});
     for (int i = 25; i >= 1; --i) {
         const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i);
         tree.Mount("8:" + std::to_string(16 + i), tree.MountFolder(name));
@@ -240,8 +240,8 @@ TEST(UsbDriveLetters, StopAtZAndFollowThePathsNotTheMountOrder)
 TEST(UsbDriveLetters, OneLetterPerDeviceAtTheMountOfItsWholeFileSystem)
 {
     DriveTree tree;
-    tree.AddDisk({"sdb", 8, 16, testing::kUsbPath, true, {"sdb1"}});
-    tree.AddDisk({"sdc", 8, 32, testing::kUsbPath, true, {"sdc1"}});
+    tree.AddDisk({"sdb", 8, 16, test::kUsbPath, true, {"sdb1"}});
+    tree.AddDisk({"sdc", 8, 32, test::kUsbPath, true, {"sdc1"}});
     tree.Mount("8:17", tree.MountFolder("a-photos"), "/dev/sdb1", "/DCIM");  // a bind mount
     tree.Mount("8:17", tree.MountFolder("stick"));
     tree.Mount("8:17", tree.MountFolder("z-again"));
@@ -258,7 +258,7 @@ TEST(UsbDriveLetters, OneLetterPerDeviceAtTheMountOfItsWholeFileSystem)
 TEST(UsbDriveLetters, BrokenOrMissingSystemFilesMeanNoDrives)
 {
     DriveTree tree;
-    tree.AddDisk({"sdb", 8, 16, testing::kUsbPath, true, {"sdb1"}});
+    tree.AddDisk({"sdb", 8, 16, test::kUsbPath, true, {"sdb1"}});
     const std::string stick = tree.MountFolder("stick");
     const std::string line = "40 1 8:17 / " + stick + " rw - vfat /dev/sdb1 rw\n";
     struct Case {
@@ -279,9 +279,9 @@ TEST(UsbDriveLetters, BrokenOrMissingSystemFilesMeanNoDrives)
     }
 
     tree.WriteMountInfo(line);
-    testing::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "eight:seventeen\n");
+    test::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "eight:seventeen\n");
     EXPECT_TRUE(UsbDrives(tree.Roots()).empty());
-    testing::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "8:17");  // no line end is fine
+    test::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "8:17");  // no line end is fine
     EXPECT_EQ(UsbDrives(tree.Roots()).size(), 1u);
 
     for (SystemRoots roots : {SystemRoots{"/nonexistent", tree.Roots().sys},

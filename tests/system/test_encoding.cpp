@@ -1,7 +1,7 @@
 // Windows-1252 <-> UTF-8 conversion and the UTF-8 cutting helpers.
 #include "system/encoding.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/program_folders.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 namespace fs = std::filesystem;
 
 std::string Pattern(std::size_t size)
@@ -206,7 +206,7 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.path);
+    *out << test::CaseLabel(c.path);
 }
 
 class SplitPathTable : public ::testing::TestWithParam<SplitCase> {};

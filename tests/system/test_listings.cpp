@@ -2,7 +2,7 @@
 // folder walk; the shared file table and folder names; SortNames.
 #include "system/directory_list.h"
 #include "system/file_table.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 namespace kivrano {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::TempFolder;
+using test::WriteBytes;
 namespace fs = std::filesystem;
 
 void WriteFile(const TempFolder& folder, const std::string& name, std::size_t size,

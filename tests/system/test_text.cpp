@@ -2,7 +2,7 @@
 // and lenient numbers.
 #include "system/text.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct InPlaceCase {
 
 void PrintTo(const InPlaceCase& c, std::ostream* out)
 {
-    *out << c.name << "_" << testing::CaseLabel(c.input);
+    *out << c.name << "_" << test::CaseLabel(c.input);
 }
 
 class InPlaceTable : public ::testing::TestWithParam<InPlaceCase> {};
@@ -121,7 +121,7 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.text);
+    *out << test::CaseLabel(c.text);
 }
 
 class LenientNumberTable : public ::testing::TestWithParam<NumberCase> {};

@@ -1,9 +1,9 @@
 // Line reading of settings-style files, fields with the "(CHR n)" rule, and the plain-text check.
 #include "system/files.h"
 #include "system/text_file.h"
-#include "tests/system/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
-#include "tests/system/case_label.h"
+#include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace kivrano {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 // Reads every line of bytes with the given reader and maximum.
 std::vector<std::string> Lines(std::string_view bytes, int maximum, bool comments = true)
@@ -85,7 +85,7 @@ struct FieldCase {
 
 void PrintTo(const FieldCase& c, std::ostream* out)
 {
-    *out << testing::CaseLabel(c.text) << "_" << c.index;
+    *out << test::CaseLabel(c.text) << "_" << c.index;
 }
 
 class ListFieldTable : public ::testing::TestWithParam<FieldCase> {};

@@ -1,0 +1,33 @@
+// What the commands of kivrano-tool share in reading their arguments: whole numbers and lists of
+// them (read without the process locale), and the mask named by a string id or a .msk path.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivrano {
+struct CMask;
+}
+
+namespace kivrano::cli {
+
+// The whole text as a whole number within [minimum, maximum]; with `hex` also "0x" and hex digits
+// (colours). Nothing for an empty text, a sign or character too many, or a number out of range.
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum,
+                                          long long maximum, bool hex = false);
+
+// Exactly `count` whole numbers separated by `separator` ("0,0,200,100", "1280x800"), each within
+// [minimum, maximum].
+std::optional<std::vector<int>> ParseNumberList(std::string_view text, char separator,
+                                                std::size_t count, int minimum, int maximum);
+
+// The mask named by `source`, a positive string id or a path (one with a '/' or ending in ".msk").
+// Gives LoadMask's code, or kNoMaskSource when `source` is neither.
+inline constexpr int kNoMaskSource = -1;
+int LoadMaskSource(CMask& mask, const std::string& source);
+// Why a mask could not be loaded, for a LoadMaskSource code.
+const char* MaskLoadFailure(int code);
+
+}  // namespace kivrano::cli

@@ -1,0 +1,96 @@
+// kivrano-tool face PHOTO [--mode eu|private]: finds the face in a photo loaded upright (EXIF
+// orientation applied) and prints eyes, chin, crown, roll, the passport crop and its checks.
+#include "cli/command.h"
+
+#include "face/face.h"
+#include "face/face_checks.h"
+#include "face/face_crop.h"
+#include "system/text.h"
+
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+namespace kivrano::cli {
+
+namespace {
+
+// Numbers are written with std::to_chars, never through a locale.
+std::string Number(std::int64_t value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+std::string Whole(double value)
+{
+    return Number(RoundHalfAway(value));
+}
+
+std::string Point(const FacePoint& p)
+{
+    return Whole(p.x) + "," + Whole(p.y);
+}
+
+void PrintFace(const PhotoFace& photo)
+{
+    const FaceFeatures& face = photo.face;
+    const PassportCrop crop = PassportCropFor(photo.width, photo.height, face);
+    const CropRect& c = crop.crop;
+    std::cout << "face: " << (face.found ? "found" : "none") << "\n";
+    if (face.found) {
+        std::cout << "eyes: " << Point(face.leftEye) << " " << Point(face.rightEye) << "\n"
+                  << "chin: " << Point(face.chin) << "\n"
+                  << "crown: " << Point(face.crown) << "\n"
+                  << "roll: " << FormatOneDecimal(face.roll) << "\n";
+    }
+    std::cout << "crop: " << Number(c.left) << "," << Number(c.top) << "," << Number(c.right) << ","
+              << Number(c.bottom) << "\n";
+    const CropChecks checks = CheckPassportCrop(c, face);
+    if (face.found) {
+        std::cout << "head: " << FormatOneDecimal(checks.headHeightMm) << "\n"
+                  << "eyes-from-top: " << FormatOneDecimal(checks.eyesFromTopMm) << "\n";
+    }
+    std::cout << "verdict: " << checks.verdict << "\n";
+}
+
+int RunFace(const std::vector<std::string>& args)
+{
+    std::string photo;
+    bool usage = args.empty();
+    for (std::size_t i = 0; i < args.size() && !usage; ++i) {
+        if (args[i] == "--mode" && i + 1 < args.size() && (args[i + 1] == "eu" || args[i + 1] == "private"))
+            ++i;  // both passport formats are 413 x 531 pixels with the same head rule
+        else if (photo.empty() && !args[i].starts_with("--"))
+            photo = args[i];
+        else
+            usage = true;
+    }
+    if (usage || photo.empty()) {
+        std::cerr << "usage: kivrano-tool face PHOTO [--mode eu|private]\n";
+        return 2;
+    }
+    const PhotoFace found = FindFaceInPhoto(photo);
+    if (!found.loaded) {
+        std::cerr << "kivrano-tool face: cannot read " << photo << "\n";
+        return 1;
+    }
+    PrintFace(found);
+    return 0;
+}
+
+const CommandRegistration registration(
+    "face",
+    "kivrano-tool face PHOTO [--mode eu|private]\n"
+    "    Finds the face in PHOTO, loaded upright by its EXIF orientation, and prints\n"
+    "    'face: found' or 'face: none'; for a face 'eyes: X1,Y1 X2,Y2' (the image's left eye\n"
+    "    first), 'chin: X,Y', 'crown: X,Y' and 'roll: DEG'; then the passport crop 'crop: L,T,R,B'\n"
+    "    (the centred crop without a face), for a face 'head: MM' and 'eyes-from-top: MM', and\n"
+    "    the checks' 'verdict: TEXT'. Pixels of the upright photo; millimetres of the 35 x 45 mm\n"
+    "    frame. Both modes use the same format. Exit code 1 when the photo cannot be read.",
+    &RunFace);
+
+}  // namespace
+
+}  // namespace kivrano::cli

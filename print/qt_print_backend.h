@@ -1,0 +1,31 @@
+// The printer layer of the program: Qt Print Support, which on Linux prints through CUPS.
+// QPrinterInfo lists the printers and names the default one; a QPrinter at the printer's own
+// resolution is the device; a custom paper size becomes a custom QPageSize in millimetres; the
+// print dialog is QPrintDialog.
+#pragma once
+
+#include "print/print_backend.h"
+
+class QPrinter;
+
+namespace kivrano {
+
+class QtPrintBackend : public PrintBackend {
+public:
+    std::vector<std::string> PrinterNames() override;
+    std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name, const PaperRequest& paper) override;
+    std::unique_ptr<PrintDevice> OpenDefaultPrinter() override;
+    std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset, const PaperRequest& paper) override;
+};
+
+// Runs the print dialog on a printer; true when the operator confirmed (the printer then holds
+// the choice). The default shows QPrintDialog; tests and scripted runs install their own answer.
+using PrintDialogFunction = bool (*)(QPrinter& printer);
+// Installs a dialog function (nullptr: back to QPrintDialog) and returns the one it replaces.
+PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function);
+
+// Applies a paper request to a printer: a custom page of width x length tenths of a millimetre,
+// upright, without margins. A request without custom paper leaves the printer's own paper.
+void ApplyPaper(QPrinter& printer, const PaperRequest& paper);
+
+}  // namespace kivrano

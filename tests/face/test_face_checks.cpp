@@ -1,0 +1,100 @@
+// The checks of a passport crop against the face and their German texts.
+#include "face/face_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace kivrano {
+namespace {
+
+FaceFeatures Face(double crownY, double eyesY, double chinY, double roll = 0, double x = 206.5)
+{
+    FaceFeatures face;
+    face.found = true;
+    face.leftEye = {x - 60, eyesY};
+    face.rightEye = {x + 60, eyesY};
+    face.crown = {x, crownY};
+    face.chin = {x, chinY};
+    face.roll = roll;
+    return face;
+}
+
+const CropRect kFrame{0, 0, kPassportWidth, kPassportHeight};  // 1 pixel = 45/531 mm
+
+TEST(CropChecks, AHeadPlacedByTheRulePasses)
+{
+    const CropChecks checks = CheckPassportCrop(kFrame, Face(47, 230, 448));
+    EXPECT_TRUE(checks.passes);
+    EXPECT_EQ(checks.verdict, "Passt");
+    EXPECT_NEAR(checks.headHeightMm, 34.0, 0.05);
+    EXPECT_NEAR(checks.eyesFromTopMm, 230 * 45.0 / 531, 1e-9);
+    EXPECT_EQ(checks.headText, "Kopfhöhe: 34,0 mm");
+    EXPECT_EQ(checks.eyesText, "Augen von oben: 19,5 mm");
+    EXPECT_EQ(checks.faceText, "Gesicht gefunden");
+    EXPECT_EQ(checks.rollText, "");
+}
+
+TEST(CropChecks, NameWhatIsWrong)
+{
+    const struct {
+        const char* what;
+        FaceFeatures face;
+        const char* verdict;
+    } cases[] = {
+        {"head 30 mm", Face(80, 240, 80 + 354), "Kopf zu klein"},
+        {"head 37 mm", Face(40, 220, 40 + 437), "Kopf zu groß"},
+        {"crown 1 mm below the edge", Face(12, 200, 12 + 401), "zu wenig Platz über dem Kopf"},
+        {"crown cut off", Face(-20, 180, -20 + 401), "zu wenig Platz über dem Kopf"},
+        {"chin below the frame", Face(140, 330, 140 + 401), "Kinn abgeschnitten"},
+        {"eyes 3 mm off centre", Face(47, 230, 448, 0, 206.5 + 36), "Kopf nicht mittig"},
+        {"head tilted", Face(47, 230, 448, -4.2), "Kopf geneigt"},
+        {"small and high", Face(5, 150, 5 + 354), "Kopf zu klein, zu wenig Platz über dem Kopf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CropChecks checks = CheckPassportCrop(kFrame, c.face);
+        EXPECT_FALSE(checks.passes);
+        EXPECT_EQ(checks.verdict, c.verdict);
+    }
+}
+
+TEST(CropChecks, ReportsTheRollAboveTwoDegrees)
+{
+    const struct {
+        double roll;
+        const char* text;
+    } cases[] = {{0.0, ""}, {2.4, ""}, {-2.49, ""}, {2.5, "Kopf geneigt: 3°"}, {-4.2, "Kopf geneigt: 4°"},
+                 {19.6, "Kopf geneigt: 20°"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        EXPECT_EQ(CheckPassportCrop(kFrame, Face(47, 230, 448, c.roll)).rollText, c.text);
+    }
+}
+
+TEST(CropChecks, WithoutAFaceSayThatNoneWasFound)
+{
+    FaceFeatures none = Face(47, 230, 448);
+    none.found = false;
+    for (const CropChecks& checks : {CheckPassportCrop(kFrame, none), CheckPassportCrop(CropRect{}, Face(47, 230, 448))}) {
+        EXPECT_FALSE(checks.faceFound);
+        EXPECT_FALSE(checks.passes);
+        EXPECT_EQ(checks.faceText, "kein Gesicht gefunden");
+        EXPECT_EQ(checks.verdict, "kein Gesicht gefunden");
+        EXPECT_EQ(checks.headText, "");
+    }
+}
+
+TEST(CropChecks, TextsIgnoreTheProcessLocale)
+{
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = before ? before : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 or en_US.UTF-8 locale installed";
+    const CropChecks checks = CheckPassportCrop(kFrame, Face(47, 230, 47 + 458));  // 38.8 mm
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(checks.headText, "Kopfhöhe: 38,8 mm");
+}
+
+}  // namespace
+}  // namespace kivrano

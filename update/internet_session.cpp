@@ -1,0 +1,110 @@
+// The session state: whether it is open, and the options every request of it carries.
+#include "update/internet_session.h"
+
+#include "update/curl_request.h"
+#include "update/ftp_connection.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace kivrano {
+namespace {
+
+std::atomic<bool> g_open{false};
+
+// Answers nobody asked for (the header lines of a file query) go nowhere instead of to stdout.
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
+{
+    return size * count;
+}
+std::mutex g_timeouts_mutex;
+InternetTimeouts g_timeouts;
+
+bool GlobalInit()
+{
+    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ok;
+}
+
+}  // namespace
+
+void SetInternetTimeouts(const InternetTimeouts& timeouts)
+{
+    std::lock_guard lock(g_timeouts_mutex);
+    g_timeouts = timeouts;
+}
+
+InternetTimeouts CurrentInternetTimeouts()
+{
+    std::lock_guard lock(g_timeouts_mutex);
+    return g_timeouts;
+}
+
+bool OpenInternet()
+{
+    if (g_open)
+        return true;
+    if (!GlobalInit())
+        return false;
+    g_open = true;
+    return true;
+}
+
+void CloseInternet()
+{
+    FtpDisconnect();
+    g_open = false;
+}
+
+bool InternetSessionOpen()
+{
+    return g_open;
+}
+
+void ApplySessionOptions(CURL* handle)
+{
+    const InternetTimeouts timeouts = CurrentInternetTimeouts();
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "AppUnknown");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Discard);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeouts.connect_seconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeouts.stall_seconds);
+    curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, timeouts.stall_seconds);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+}
+
+std::size_t AppendToAnswer(char* data, std::size_t size, std::size_t count, void* buffer)
+{
+    auto* answer = static_cast<AnswerBuffer*>(buffer);
+    const std::size_t bytes = size * count;
+    if (answer->cap != 0 && answer->bytes.size() + bytes > answer->cap)
+        return 0;  // makes libcurl stop with a write error
+    answer->bytes.append(data, bytes);
+    return bytes;
+}
+
+std::string EscapeRemotePath(CURL* handle, std::string_view path)
+{
+    std::string escaped;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty()) {
+            char* encoded = curl_easy_escape(handle, part.data(), static_cast<int>(part.size()));
+            if (!escaped.empty())
+                escaped += '/';
+            escaped += encoded != nullptr ? encoded : "";
+            curl_free(encoded);
+        }
+        start = end + 1;
+    }
+    return escaped;
+}
+
+}  // namespace kivrano

@@ -1,0 +1,64 @@
+// DailyUpdateCheck and CheckForUpdate: once a day, the program's version text against the
+// source's.
+#include "update/update.h"
+
+#include "update/update_source.h"
+#include "update/wait_cursor.h"
+#include "mask/dialogs/message_type.h"
+#include "mask/dialogs/show_message.h"
+#include "resources/resources.h"
+#include "system/date_time.h"
+#include "system/files.h"
+#include "system/program_folders.h"
+
+#include <array>
+
+namespace kivrano {
+namespace {
+
+constexpr int kAskForUpdate = 20006;
+
+// True when lastupdate.txt holds today's date; otherwise writes it there.
+bool CheckedToday()
+{
+    const std::string path = FolderPath("lastupdate.txt", kFolderIni);
+    const std::array<std::uint8_t, 4> today = DateRecord(Today());
+    if (FileSize(path) == today.size()) {
+        std::array<std::uint8_t, 4> stored{};
+        FilePtr file = FileOpen(path, "rb");
+        if (file && std::fread(stored.data(), 1, stored.size(), file.get()) == stored.size() &&
+            DaysBetween(DateFromRecord(stored), Today()) == 0)
+            return true;
+    }
+    WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(today.data()), today.size()));
+    return false;
+}
+
+}  // namespace
+
+bool CheckForUpdate(int version_id)
+{
+    const std::string own(ResourceString(version_id));
+    std::string source;
+    {
+        UpdateWaitCursor cursor;
+        if (!ReadSourceVersion(source))
+            return false;
+    }
+    if (!own.empty() && !source.empty() && own != source)
+        return ShowMessage(ResourceString(kAskForUpdate), kMessageYesNo | kMessageIconQuestion) == kIdYes;
+    UpdateWaitCursor cursor;
+    SyncSupplementaryFolders();
+    return false;
+}
+
+bool DailyUpdateCheck(bool automatic_update)
+{
+    if (!automatic_update || CheckedToday())
+        return true;
+    if (CheckForUpdate(30201))
+        return DownloadUpdate();
+    return true;
+}
+
+}  // namespace kivrano
