@@ -188,20 +188,20 @@ void PhotoEditor::ShowPicture(FrameFrom from)
     box->EnsureLayout();
     const PixelRect image = box->ImageRect();
     const PhotoEntry& photo = Entry();
-    scale_ = DisplayScale(image.width(), image.height(), rotation_, photo.photo_width,
+    scale_ = DisplayScale(image.Width(), image.Height(), rotation_, photo.photo_width,
                           photo.photo_height, padded_);
     if (from == FrameFrom::kEntry && scale_ > 0) {
         const PixelRect crop{photo.full_crop.left, photo.full_crop.top, photo.full_crop.right,
                              photo.full_crop.bottom};
-        box->SetCutFrame(crop, static_cast<int>(std::lround(image.width() / scale_)),
-                         static_cast<int>(std::lround(image.height() / scale_)), true);
+        box->SetCutFrame(crop, static_cast<int>(std::lround(image.Width() / scale_)),
+                         static_cast<int>(std::lround(image.Height() / scale_)), true);
     } else if (from == FrameFrom::kKeep && !oldFrame.IsEmpty()) {
-        box->SetCutFrame(Relative(oldFrame, oldImage), image.width(), image.height(), true);
+        box->SetCutFrame(Relative(oldFrame, oldImage), image.Width(), image.Height(), true);
     } else if (from == FrameFrom::kMaximise) {
         int width = 0, height = 0;
         EditorFormatSize(host_.State(), landscape_, width, height);
         const CropRect frame = MaximisedFrame(ToCrop(image), width, height);
-        box->SetCutFrame(Relative(frame, image), image.width(), image.height(), true);
+        box->SetCutFrame(Relative(frame, image), image.Width(), image.Height(), true);
     }
     box->EnsureLayout();
 }

@@ -56,8 +56,8 @@ TEST_F(EditorOnRealPhotos, PortraitWithPassportFrameAndHeadGuide)
     // 512 x 600 shown 469 x 550 at (43, 3); the passport frame takes its full height.
     EXPECT_EQ(Box()->ImageRect(), (PixelRect{43, 3, 512, 553}));
     const PixelRect frame = Box()->CutFrame();
-    EXPECT_EQ(frame.height(), 550);
-    EXPECT_EQ(frame.width(), 427);
+    EXPECT_EQ(frame.Height(), 550);
+    EXPECT_EQ(frame.Width(), 427);
     const QImage shown = Box()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(frame.left + 50, (frame.top + frame.bottom) / 2), QColor(255, 0, 0));
     EXPECT_EQ(TextOf(editor.Mask(), kEditorPosition), "1/2");

@@ -140,7 +140,7 @@ TEST_F(PhotoEditorTest, ElevenBrightnessClicksStopAtTenAndBrightenThePicture)
     ASSERT_TRUE(editor.Open(0));
     const QColor before = Box()->grab().toImage().pixelColor(350, 300);
     const PixelRect frame = Box()->CutFrame();
-    ASSERT_FALSE(frame.empty());
+    ASSERT_FALSE(frame.Empty());
     QWidget* plus = ElementWindow(editor.Mask(), 7)->Widget();
     for (int i = 0; i < 11; ++i)
         QTest::mouseClick(plus, Qt::LeftButton);
