@@ -1,6 +1,7 @@
 // The program's own parts behind the station's dispatch.
 #include "app/station/features.h"
 
+#include "app/editor/editor_host.h"
 #include "app/save/save_photos.h"
 #include "app/settings_mask/settings_mask.h"
 #include "app/sheets/print_sheets.h"
@@ -22,6 +23,7 @@ void InstallStationFeatures()
     };
     features.save_photos = SavePhotos;
     features.open_settings = OpenSettingsMask;
+    InstallEditorFeatures(features);
 }
 
 }  // namespace kivrano
