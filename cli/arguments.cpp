@@ -1,10 +1,10 @@
 // Argument helpers of kivrano-tool (see arguments.h).
 #include "cli/arguments.h"
 
+#include "mask/lang/load_mask.h"
+
 #include <charconv>
 #include <cstdint>
-
-#include "mask/lang/load_mask.h"
 
 namespace kivrano::cli {
 
@@ -57,16 +57,11 @@ int LoadMaskSource(CMask& mask, const std::string& source)
 const char* MaskLoadFailure(int code)
 {
     switch (code) {
-    case kLoadMaskNoText:
-        return "no mask text";
-    case kLoadMaskNotAMask:
-        return "the first line is not MASK";
-    case kLoadMaskUnknownKind:
-        return "unknown element or column kind";
-    case kNoMaskSource:
-        return "not a string id or .msk path";
-    default:
-        return "cannot be read";
+        case kLoadMaskNoText: return "no mask text";
+        case kLoadMaskNotAMask: return "the first line is not MASK";
+        case kLoadMaskUnknownKind: return "unknown element or column kind";
+        case kNoMaskSource: return "not a string id or .msk path";
+        default: return "cannot be read";
     }
 }
 

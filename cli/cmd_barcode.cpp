@@ -41,13 +41,17 @@ int RunBarcode(const std::vector<std::string>& args)
     int a = 306, b = 200;
     bool keep = false, turned = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--keep") keep = true;
-        else if (args[i] == "--turned") turned = true;
+        if (args[i] == "--keep")
+            keep = true;
+        else if (args[i] == "--turned")
+            turned = true;
         else if (args[i] == "--size") {
             if (i + 1 >= args.size() || !ParseSize(args[++i], a, b))
                 return Usage("--size needs two positive numbers A,B");
-        } else if (args[i].starts_with("--")) return Usage("unknown option " + args[i]);
-        else positional.push_back(args[i]);
+        } else if (args[i].starts_with("--"))
+            return Usage("unknown option " + args[i]);
+        else
+            positional.push_back(args[i]);
     }
     if (positional.size() != 3 || (positional[0] != "ean13" && positional[0] != "itf"))
         return Usage("expected ean13|itf DIGITS OUT");

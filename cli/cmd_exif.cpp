@@ -1,7 +1,6 @@
 // kivrano-tool exif FILE: reads a JPEG's header sections with JpegExifReader and prints every
 // ExifInfo field as "name: value", then the reader's result and last error.
 #include "cli/command.h"
-
 #include "image/exif/jpeg_exif_reader.h"
 #include "system/text.h"
 
@@ -63,7 +62,8 @@ int RunExif(const std::vector<std::string>& args)
         std::cerr << "usage: kivrano-tool exif FILE\n";
         return 2;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(args[0].c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(args[0].c_str(), "rb"),
+                                                         &std::fclose);
     if (!file) {
         std::cerr << "kivrano-tool exif: cannot open " << args[0] << "\n";
         return 1;

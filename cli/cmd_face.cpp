@@ -1,7 +1,6 @@
 // kivrano-tool face PHOTO [--mode eu|private]: finds the face in a photo loaded upright (EXIF
 // orientation applied) and prints eyes, chin, crown, roll, the passport crop and its checks.
 #include "cli/command.h"
-
 #include "face/face.h"
 #include "face/face_checks.h"
 #include "face/face_crop.h"
@@ -60,7 +59,8 @@ int RunFace(const std::vector<std::string>& args)
     std::string photo;
     bool usage = args.empty();
     for (std::size_t i = 0; i < args.size() && !usage; ++i) {
-        if (args[i] == "--mode" && i + 1 < args.size() && (args[i + 1] == "eu" || args[i + 1] == "private"))
+        if (args[i] == "--mode" && i + 1 < args.size() &&
+            (args[i + 1] == "eu" || args[i + 1] == "private"))
             ++i;  // both passport formats are 413 x 531 pixels with the same head rule
         else if (photo.empty() && !args[i].starts_with("--"))
             photo = args[i];
@@ -85,7 +85,8 @@ const CommandRegistration registration(
     "kivrano-tool face PHOTO [--mode eu|private]\n"
     "    Finds the face in PHOTO, loaded upright by its EXIF orientation, and prints\n"
     "    'face: found' or 'face: none'; for a face 'eyes: X1,Y1 X2,Y2' (the image's left eye\n"
-    "    first), 'chin: X,Y', 'crown: X,Y' and 'roll: DEG'; then the passport crop 'crop: L,T,R,B'\n"
+    "    first), 'chin: X,Y', 'crown: X,Y' and 'roll: DEG'; then the passport crop 'crop: "
+    "L,T,R,B'\n"
     "    (the centred crop without a face), for a face 'head: MM' and 'eyes-from-top: MM', and\n"
     "    the checks' 'verdict: TEXT'. Pixels of the upright photo; millimetres of the 35 x 45 mm\n"
     "    frame. Both modes use the same format. Exit code 1 when the photo cannot be read.",

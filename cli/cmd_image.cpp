@@ -3,7 +3,6 @@
 // members the station uses, so the command reproduces what the program does to a photo.
 #include "cli/arguments.h"
 #include "cli/command.h"
-
 #include "image/picture.h"
 #include "image/qt/picture_qimage.h"
 
@@ -57,7 +56,8 @@ std::vector<std::string> SplitFields(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        fields.emplace_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        fields.emplace_back(
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (comma == std::string_view::npos)
             return fields;
         start = comma + 1;
@@ -212,46 +212,54 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"turn", true, [](const std::string& op, const Fields& f) -> Step {
+    {"turn", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const int turns = IntFields(op, f, 1)[0];
          return [=](CPicture& p) { return p.RotateQuarter(turns); };
      }},
-    {"scale", true, [](const std::string& op, const Fields& f) -> Step {
+    {"scale", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const int side = IntFields(op, f, 1)[0];
          if (side < 1)
              throw UsageError{"'" + op + "': the long side is at least 1"};
          return [=](CPicture& p) { return p.ScaleLongSide(side); };
      }},
-    {"turnscale", true, [](const std::string& op, const Fields& f) -> Step {
+    {"turnscale", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const auto v = IntFields(op, f, 2);
          return [=](CPicture& p) { return p.TurnAndResample(v[0], v[1]); };
      }},
-    {"double", false, [](const std::string&, const Fields&) -> Step {
+    {"double", false,
+     [](const std::string&, const Fields&) -> Step {
          return [](CPicture& p) { return p.DoubleSize(); };
      }},
     {"fit", true, Fit},
-    {"fitsquare", true, [](const std::string& op, const Fields& f) -> Step {
+    {"fitsquare", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const int side = IntFields(op, f, 1)[0];
          return [=](CPicture& p) { return p.FitSquare(side); };
      }},
-    {"rotate", true, [](const std::string& op, const Fields& f) -> Step {
+    {"rotate", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const int degrees = IntFields(op, f, 1)[0];
          return [=](CPicture& p) { return p.RotateDegrees(degrees); };
      }},
-    {"correct", true, [](const std::string& op, const Fields& f) -> Step {
+    {"correct", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const auto v = IntFields(op, f, 10);
          const bool automatic = Flag(op, v[6]);
          return OnLoadedPicture([=](CPicture& p) {
              p.Correct(v[0], v[1], v[2], v[3], v[4], v[5], automatic, v[7], v[8], v[9]);
          });
      }},
-    {"tone", true, [](const std::string& op, const Fields& f) -> Step {
+    {"tone", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const auto v = IntFields(op, f, 8);
-         return OnLoadedPicture([=](CPicture& p) {
-             p.CorrectTone(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-         });
+         return OnLoadedPicture(
+             [=](CPicture& p) { p.CorrectTone(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
      }},
-    {"autosharpen", true, [](const std::string& op, const Fields& f) -> Step {
+    {"autosharpen", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const auto v = IntFields(op, f, 2);
          const bool automatic = Flag(op, v[1]);
          return OnLoadedPicture([=](CPicture& p) { p.CorrectAutoSharpen(v[0], automatic); });
@@ -259,7 +267,8 @@ const Operation kOperations[] = {
     {"crop", true, Crop},
     {"paste", true, Paste},
     {"replace", true, Replace},
-    {"display", true, [](const std::string& op, const Fields& f) -> Step {
+    {"display", true,
+     [](const std::string& op, const Fields& f) -> Step {
          const auto v = IntFields(op, f, 2);
          return [=](CPicture& p) { return DisplayCopyAsPicture(p, v[0], v[1]); };
      }},

@@ -1,19 +1,19 @@
 // kivrano-tool operate --base DIR [--fixed NAME] SCRIPT: runs the station offscreen in program
 // folder DIR and carries out a script of operator actions, one a line, with the dialogs answered
 // by the script. The language is described in docs/operate.md.
-#include "cli/command.h"
-#include "cli/operate_script.h"
-
-#include <QApplication>
-#include <fstream>
-#include <iostream>
-
 #include "app/station/start_up.h"
 #include "app/station/station.h"
+#include "cli/command.h"
+#include "cli/operate_script.h"
 #include "mask/dialogs/progress_runner.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
 #include "print/qt_print_backend.h"
+
+#include <QApplication>
+
+#include <fstream>
+#include <iostream>
 
 namespace kivrano::cli {
 
@@ -43,7 +43,8 @@ bool ParseArguments(const std::vector<std::string>& args, OperateArguments& pars
             parsed.fixed = args[++i];
         } else if (args[i] == "--size" && has_value) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &parsed.width, &parsed.height) != 2 ||
-                parsed.width < 640 || parsed.height < 480 || parsed.width > 8192 || parsed.height > 8192)
+                parsed.width < 640 || parsed.height < 480 || parsed.width > 8192 ||
+                parsed.height > 8192)
                 return false;
         } else if (args[i].rfind("--", 0) == 0 || !parsed.script.empty()) {
             return false;

@@ -1,6 +1,5 @@
 // kivrano-tool probe FILE: the width and height CPicture::ProbeFileSize reports for a file.
 #include "cli/command.h"
-
 #include "image/picture.h"
 
 #include <iostream>

@@ -22,20 +22,24 @@ namespace kivrano::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "sheet --base DIR --mode eu|private|portrait|special:NAME [--date DD.MM.YYYY] [--crop L,T,R,B]\n"
+    "sheet --base DIR --mode eu|private|portrait|special:NAME [--date DD.MM.YYYY] [--crop "
+    "L,T,R,B]\n"
     "      [--turns Q] [--border MM] [--fit] [--save-layout] PHOTO OUT\n"
     "    Composes the sheet of PHOTO at 300 dpi exactly as printing does before the printer's\n"
     "    scaling, with the settings (print format, printers, logo, certificate, special formats)\n"
-    "    of program folder DIR, and saves it as OUT (.jpg or .bmp). The printer settings are those\n"
+    "    of program folder DIR, and saves it as OUT (.jpg or .bmp). The printer settings are "
+    "those\n"
     "    of the slot the format prints on, as if that printer was chosen.\n"
     "    --mode        EU passport, private passport, portrait, or the special format NAME\n"
     "    --date        the day of the EU passport's date stamp (default today)\n"
-    "    --crop        the crop in pixels of the turned photo (default: the format's centred crop)\n"
+    "    --crop        the crop in pixels of the turned photo (default: the format's centred "
+    "crop)\n"
     "    --turns       quarter turns clockwise applied when loading, 0..3\n"
     "    --border      white border in millimetres, 0..99 (special formats)\n"
     "    --fit         fit the whole photo into the special format\n"
     "    --save-layout compose as saving does instead\n"
-    "  Exit status: 0 written, 1 the photo does not load or OUT cannot be written (no OUT), 2 usage.";
+    "  Exit status: 0 written, 1 the photo does not load or OUT cannot be written (no OUT), 2 "
+    "usage.";
 
 struct Options {
     std::string base;
@@ -80,8 +84,8 @@ std::optional<DateTime> ParseDate(std::string_view text)
     const auto parts = Split(text, '.');
     int day = 0, month = 0, year = 0;
     if (parts.size() != 3 || parts[0].size() != 2 || parts[1].size() != 2 || parts[2].size() != 4 ||
-        !WholeNumber(parts[0], day) || !WholeNumber(parts[1], month) || !WholeNumber(parts[2], year) ||
-        day < 1 || day > 31 || month < 1 || month > 12 || year < 1)
+        !WholeNumber(parts[0], day) || !WholeNumber(parts[1], month) ||
+        !WholeNumber(parts[2], year) || day < 1 || day > 31 || month < 1 || month > 12 || year < 1)
         return std::nullopt;
     DateTime date;
     date.day = static_cast<std::uint8_t>(day);
@@ -120,8 +124,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
-        const bool takes_value = arg == "--base" || arg == "--mode" || arg == "--date" || arg == "--crop" ||
-                                 arg == "--turns" || arg == "--border";
+        const bool takes_value = arg == "--base" || arg == "--mode" || arg == "--date" ||
+                                 arg == "--crop" || arg == "--turns" || arg == "--border";
         if (takes_value && !Value(args, i, value)) {
             problem = arg + " needs a value";
             return false;
@@ -172,8 +176,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 bool SelectMode(const std::string& mode, AppState& state)
 {
     if (mode == "eu" || mode == "private" || mode == "portrait") {
-        state.mode = mode == "eu" ? FormatMode::EuPassport
-                                  : mode == "private" ? FormatMode::PrivatePassport : FormatMode::Portrait;
+        state.mode = mode == "eu"        ? FormatMode::EuPassport
+                     : mode == "private" ? FormatMode::PrivatePassport
+                                         : FormatMode::Portrait;
         return true;
     }
     if (mode.rfind("special:", 0) != 0)

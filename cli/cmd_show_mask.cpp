@@ -4,18 +4,18 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/demo_table.h"
-
-#include <QApplication>
-#include <QMdiArea>
-#include <QTimer>
-#include <cstdlib>
-#include <iostream>
-#include <optional>
-
 #include "mask/lang/load_mask.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
 
 namespace kivrano::cli {
 

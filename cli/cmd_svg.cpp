@@ -49,9 +49,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.render = args[++i];
         } else if (arg == "--size") {
             char extra = 0;
-            if (std::sscanf(args[++i].c_str(), "%d,%d%c", &options.width, &options.height, &extra) != 2
-                || options.width <= 0 || options.height <= 0 || options.width > 20000
-                || options.height > 20000) {
+            if (std::sscanf(args[++i].c_str(), "%d,%d%c", &options.width, &options.height,
+                            &extra) != 2 ||
+                options.width <= 0 || options.height <= 0 || options.width > 20000 ||
+                options.height > 20000) {
                 problem = "--size needs W,H between 1 and 20000";
                 return false;
             }
@@ -112,10 +113,10 @@ int RunSvg(const std::vector<std::string>& args)
     if (options.trim)
         drawing.RenderSvgIntoPicture();
     std::cout << "size " << FormatDecimal(drawing.width) << drawing.unit << " x "
-              << FormatDecimal(drawing.height) << drawing.unit
-              << ", view box " << drawing.viewX1 - drawing.viewX0 << " x "
-              << drawing.viewY1 - drawing.viewY0 << ", elements " << drawing.elements.size()
-              << ", style classes " << drawing.styleClasses.size() << "\n";
+              << FormatDecimal(drawing.height) << drawing.unit << ", view box "
+              << drawing.viewX1 - drawing.viewX0 << " x " << drawing.viewY1 - drawing.viewY0
+              << ", elements " << drawing.elements.size() << ", style classes "
+              << drawing.styleClasses.size() << "\n";
     if (!options.write.empty() && !drawing.WriteSvg(options.write)) {
         std::cerr << "kivrano-tool svg: cannot write " << options.write << "\n";
         return 1;

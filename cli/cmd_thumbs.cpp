@@ -1,7 +1,6 @@
 // kivrano-tool thumbs OUTDIR FILE...: makes the 180-pixel thumbnails of photos the way the
 // thumbnail page does (loaded upright, fitted into 180 x 180, saved as JPEG), on every core.
 #include "cli/command.h"
-
 #include "image/codecs/thumbnail.h"
 
 #include <cstdio>
@@ -31,7 +30,8 @@ int RunThumbs(const std::vector<std::string>& args)
     int failures = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (results[i].ok) {
-            std::cout << jobs[i].photo << ": " << results[i].photoWidth << " x " << results[i].photoHeight << "\n";
+            std::cout << jobs[i].photo << ": " << results[i].photoWidth << " x "
+                      << results[i].photoHeight << "\n";
         } else {
             std::cout << jobs[i].photo << ": cannot be read\n";
             ++failures;

@@ -2,12 +2,11 @@
 // offers, without downloading or changing anything. kivrano-tool process-running: the process
 // lookup the hand-over waits with.
 #include "cli/command.h"
-
-#include "update/internet_session.h"
-#include "update/update_source.h"
 #include "system/files.h"
 #include "system/process_running.h"
 #include "system/program_folders.h"
+#include "update/internet_session.h"
+#include "update/update_source.h"
 
 #include <iostream>
 
@@ -25,7 +24,8 @@ int RunUpdateSource(const std::vector<std::string>& args)
         } else if (args[i] == "--name" && i + 1 < args.size()) {
             name = args[++i];
         } else {
-            std::cerr << "kivrano-tool update-source: unknown argument '" << args[i] << "' (see kivrano-tool --help)\n";
+            std::cerr << "kivrano-tool update-source: unknown argument '" << args[i]
+                      << "' (see kivrano-tool --help)\n";
             return 2;
         }
     }

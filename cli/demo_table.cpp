@@ -28,10 +28,8 @@ struct DemoFormat {
 };
 
 DemoFormat g_formats[] = {
-    {"Biometrisches Passbild", 413, 531, 1, 0, 1, 0},
-    {"Visum USA", 600, 600, 1, 0, 0, 0},
-    {"Bewerbungsfoto", 472, 709, 2, 0, 1, 1},
-    {"Portrait 13x18", 1535, 2126, 3, 1, 0, 2},
+    {"Biometrisches Passbild", 413, 531, 1, 0, 1, 0}, {"Visum USA", 600, 600, 1, 0, 0, 0},
+    {"Bewerbungsfoto", 472, 709, 2, 0, 1, 1},         {"Portrait 13x18", 1535, 2126, 3, 1, 0, 2},
     {"Sonderformat Rolle", 1200, 1800, 3, 1, 1, 2},
 };
 
@@ -43,16 +41,14 @@ void* DemoAccessor(int kind, int column, void* record, int* length)
         return nullptr;
     }
     switch (column) {
-    case 0:
-        *length = sizeof format->name;
-        return format->name;
-    case 1: return &format->pixelX;
-    case 2: return &format->pixelY;
-    case 3: return &format->printer;
-    case 4: return &format->landscape;
-    case 5: return &format->fit;
-    case 6: return &format->paper;
-    default: return nullptr;
+        case 0: *length = sizeof format->name; return format->name;
+        case 1: return &format->pixelX;
+        case 2: return &format->pixelY;
+        case 3: return &format->printer;
+        case 4: return &format->landscape;
+        case 5: return &format->fit;
+        case 6: return &format->paper;
+        default: return nullptr;
     }
 }
 
@@ -109,8 +105,8 @@ int ShowDemoTable(const std::string& screenshotPath)
     table.Bind(DemoAccessor, g_formats, sizeof(DemoFormat), static_cast<int>(std::size(g_formats)));
     table.resize(640, 200);
     table.SetEventSink([&table](int element, int event) {
-        std::cout << "event " << event << " element " << element << " row " << table.CurrentRow() << " column "
-                  << table.CurrentColumn() << std::endl;
+        std::cout << "event " << event << " element " << element << " row " << table.CurrentRow()
+                  << " column " << table.CurrentColumn() << std::endl;
         // The yes/no column switches on Enter or Space, as an application would do it.
         if (table.CurrentColumn() == 5 && (event == 13 || event == 32)) {
             auto& flag = g_formats[table.CurrentRow()].fit;

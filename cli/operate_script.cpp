@@ -3,8 +3,8 @@
 #include "cli/operate_script.h"
 
 #include "app/station/station.h"
-#include "mask/elements/combo_text.h"
 #include "mask/dialogs/message_type.h"
+#include "mask/elements/combo_text.h"
 #include "mask/elements/element.h"
 #include "mask/table/tabelle.h"
 #include "mask/ui/main_window.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
+
 #include <charconv>
 #include <map>
 
@@ -106,14 +107,15 @@ void SendKey(QWidget* target, int key, const QString& text = {})
 int KeyCode(const std::string& name)
 {
     static const std::map<std::string, int> keys = {
-        {"Escape", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},
-        {"Backtab", Qt::Key_Backtab}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
-        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"PageUp", Qt::Key_PageUp},
+        {"Escape", Qt::Key_Escape},     {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},
+        {"Backtab", Qt::Key_Backtab},   {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
+        {"Left", Qt::Key_Left},         {"Right", Qt::Key_Right},  {"PageUp", Qt::Key_PageUp},
         {"PageDown", Qt::Key_PageDown}, {"Space", Qt::Key_Space}};
     if (const auto found = keys.find(name); found != keys.end())
         return found->second;
     int number = 0;
-    if (name.size() >= 2 && name[0] == 'F' && ToInt(name.substr(1), number) && number >= 1 && number <= 12)
+    if (name.size() >= 2 && name[0] == 'F' && ToInt(name.substr(1), number) && number >= 1 &&
+        number <= 12)
         return Qt::Key_F1 + number - 1;
     return 0;
 }
@@ -126,8 +128,16 @@ std::string CropText(const CropRect& crop)
 
 std::string CorrectionText(const CorrectionValues& v)
 {
-    const int values[] = {v.brightness, v.red, v.green, v.blue, v.contrast, v.sharpness,
-                          v.highlights, v.shadows, v.fine_rotation, v.colour_dominance,
+    const int values[] = {v.brightness,
+                          v.red,
+                          v.green,
+                          v.blue,
+                          v.contrast,
+                          v.sharpness,
+                          v.highlights,
+                          v.shadows,
+                          v.fine_rotation,
+                          v.colour_dominance,
                           v.tone_correction ? 1 : 0};
     std::string text;
     for (int value : values)
@@ -140,9 +150,8 @@ std::string CorrectionText(const CorrectionValues& v)
 OperatorSession::OperatorSession(std::ostream& out) : out_(out)
 {
     SetDialogService(&dialogs_);
-    MaskManager::Instance().SetRangeMessageHandler([this](QWidget*, const std::string& text) {
-        dialogs_.Message(text, 0);
-    });
+    MaskManager::Instance().SetRangeMessageHandler(
+        [this](QWidget*, const std::string& text) { dialogs_.Message(text, 0); });
     MaskManager::Instance().SetHelpOpener([](int) {});
 }
 
@@ -198,7 +207,8 @@ bool OperatorSession::RunLine(const std::vector<std::string>& words, const std::
         return Press(a, b);
     if (verb == "key" && words.size() == 2)
         return Key(words[1]);
-    if (verb == "select" && words.size() == 4 && ToInt(words[1], a) && ToInt(words[2], b) && ToInt(words[3], c))
+    if (verb == "select" && words.size() == 4 && ToInt(words[1], a) && ToInt(words[2], b) &&
+        ToInt(words[3], c))
         return Select(a, b, c);
     if (verb == "type" && words.size() >= 3 && ToInt(words[1], a) && ToInt(words[2], b))
         return Type(a, b, RestAfterWords(line, 3));
@@ -403,9 +413,9 @@ void OperatorSession::PrintState()
              << " photo=" << e.photo_width << "x" << e.photo_height << " thumb=" << e.thumb_width
              << "x" << e.thumb_height << " crop=" << CropText(e.full_crop)
              << " thumbcrop=" << CropText(e.thumb_crop)
-             << " corrections=" << CorrectionText(e.corrections)
-             << " set=" << e.corrections_set << " fit=" << e.fit << " landscape=" << e.landscape
-             << " border=" << e.white_border << " file=" << e.file_path << "\n";
+             << " corrections=" << CorrectionText(e.corrections) << " set=" << e.corrections_set
+             << " fit=" << e.fit << " landscape=" << e.landscape << " border=" << e.white_border
+             << " file=" << e.file_path << "\n";
     }
     out_ << std::flush;
 }

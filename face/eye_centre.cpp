@@ -5,9 +5,8 @@
 // eye. The region is resampled to a fixed width first, so the work is the same for every photo.
 #include "face/face_analysis.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 #include <vector>
 
 namespace kivrano::face_detail {
@@ -35,7 +34,8 @@ std::vector<Gradient> StrongGradients(const cv::Mat& eye)
         for (int x = 1; x + 1 < eye.cols; ++x) {
             const float m = magnitude.at<float>(y, x);
             if (m > threshold && m > 0)
-                strong.push_back({float(x), float(y), gx.at<float>(y, x) / m, gy.at<float>(y, x) / m});
+                strong.push_back(
+                    {float(x), float(y), gx.at<float>(y, x) / m, gy.at<float>(y, x) / m});
         }
     }
     return strong;
@@ -67,7 +67,8 @@ cv::Point2d EyeCentre(const cv::Mat& grey, const cv::Rect& wanted, const cv::Poi
         return expected;
     const double scale = double(kRegionWidth) / region.width;
     cv::Mat eye;
-    cv::resize(grey(region), eye, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    cv::resize(grey(region), eye, cv::Size(), scale, scale,
+               scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
     if (eye.rows < 4)
         return expected;
     cv::GaussianBlur(eye, eye, cv::Size(3, 3), 0);

@@ -55,7 +55,7 @@ struct PhotoFace {
     bool loaded = false;  // false when the file could not be read
     int width = 0;        // size of the photo upright and turned by the quarter turns
     int height = 0;
-    FaceFeatures face;    // in pixels of that turned full-size photo
+    FaceFeatures face;  // in pixels of that turned full-size photo
 };
 
 // Loads the photo file as the station shows it (EXIF orientation applied, then turned by

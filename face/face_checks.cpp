@@ -65,11 +65,11 @@ CropChecks CheckPassportCrop(const CropRect& crop, const FaceFeatures& face)
     checks.headRoomMm = (face.crown.y - crop.top) * mmPerPixel;
     checks.chinRoomMm = (crop.bottom - face.chin.y) * mmPerPixel;
     checks.offCentreMm = (eyesX - (crop.left + crop.right) / 2.0) * mmPerPixel;
-    checks.rollDegrees = static_cast<int>(std::min<std::int64_t>(RoundHalfAway(std::abs(face.roll)), 180));
+    checks.rollDegrees =
+        static_cast<int>(std::min<std::int64_t>(RoundHalfAway(std::abs(face.roll)), 180));
     checks.headText = "Kopfhöhe: " + Millimetres(checks.headHeightMm);
     checks.eyesText = "Augen von oben: " + Millimetres(checks.eyesFromTopMm);
-    if (checks.rollDegrees > kRollMaxDegrees)
-    {
+    if (checks.rollDegrees > kRollMaxDegrees) {
         char digits[8];
         const auto end = std::to_chars(digits, digits + sizeof digits, checks.rollDegrees).ptr;
         checks.rollText = "Kopf geneigt: " + std::string(digits, end) + "°";

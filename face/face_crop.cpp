@@ -11,7 +11,9 @@ namespace {
 bool Usable(const FaceFeatures& face)
 {
     const double values[] = {face.crown.y, face.chin.y, face.leftEye.x, face.rightEye.x};
-    return face.found && std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); }) &&
+    return face.found &&
+           std::all_of(std::begin(values), std::end(values),
+                       [](double v) { return std::isfinite(v); }) &&
            face.chin.y > face.crown.y;
 }
 
@@ -23,7 +25,9 @@ CropRect WantedCrop(const FaceFeatures& face)
     const double width = kPassportWidth * k;
     const double top = face.crown.y - kPassportCrownGap * k;
     const double left = (face.leftEye.x + face.rightEye.x) / 2 - width / 2;
-    const auto at = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    const auto at = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
+    };
     const int l = at(left), t = at(top);
     return {l, t, l + at(width), t + at(height)};
 }
@@ -67,7 +71,8 @@ CropRect ScaleCrop(const CropRect& crop, int width, int height, int thumbWidth, 
             static_cast<int>(crop.right * sx), static_cast<int>(crop.bottom * sy)};
 }
 
-EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight, const FaceFeatures& face)
+EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight,
+                              const FaceFeatures& face)
 {
     const PassportCrop crop = PassportCropFor(width, height, face);
     EntryCrops crops;

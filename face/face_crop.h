@@ -20,8 +20,8 @@ inline constexpr int kPassportCrownGap = 47;     // top edge to crown: 4 mm
 inline constexpr double kPassportHeightMm = 45.0;
 
 struct PassportCrop {
-    CropRect crop;      // the crop to use: always inside the photo and of the format's aspect
-    CropRect wanted;    // where the head rule puts it, even beyond the photo's edges
+    CropRect crop;        // the crop to use: always inside the photo and of the format's aspect
+    CropRect wanted;      // where the head rule puts it, even beyond the photo's edges
     bool byFace = false;  // false: no usable face, `crop` is the centred crop
     bool moved = false;   // true when the wanted crop did not fit and `crop` is the nearest inside
 };
@@ -48,6 +48,7 @@ struct EntryCrops {
     bool byFace = false;
     bool moved = false;
 };
-EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight, const FaceFeatures& face);
+EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight,
+                              const FaceFeatures& face);
 
 }  // namespace kivrano

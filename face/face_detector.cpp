@@ -6,11 +6,10 @@
 #include "face/face.h"
 #include "face/face_analysis.h"
 
-#include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
-
 #include <cstdlib>
 #include <filesystem>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
 #include <vector>
 
 namespace kivrano {
@@ -98,8 +97,10 @@ std::optional<cv::Rect2d> DetectLargestFace(const DetectorPicture& picture, doub
         cv::resize(picture.small, smaller, cv::Size(), kTurnedShare, kTurnedShare, cv::INTER_AREA);
         s *= double(smaller.cols) / picture.small.cols;
         const cv::Point2f centre(smaller.cols / 2.0f, smaller.rows / 2.0f);
-        const cv::Mat turn = cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
-        cv::warpAffine(smaller, small, turn, smaller.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        const cv::Mat turn =
+            cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
+        cv::warpAffine(smaller, small, turn, smaller.size(), cv::INTER_LINEAR,
+                       cv::BORDER_REPLICATE);
     }
     const int minSide = std::max(24, std::min(small.cols, small.rows) / 7);
     std::vector<cv::Rect> faces;

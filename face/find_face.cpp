@@ -5,11 +5,10 @@
 #include "face/face_analysis.h"
 #include "image/picture.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 
@@ -31,8 +30,9 @@ cv::Point2d Mix(const cv::Rect2d& box, double across, double down)
 
 cv::Rect EyeRegion(const cv::Rect2d& box, double across)
 {
-    return cv::Rect(cv::Point(Mix(box, across - kEyeRegionWidth / 2, kEyeDown - kEyeRegionHeight / 2)),
-                    cv::Point(Mix(box, across + kEyeRegionWidth / 2, kEyeDown + kEyeRegionHeight / 2)));
+    return cv::Rect(
+        cv::Point(Mix(box, across - kEyeRegionWidth / 2, kEyeDown - kEyeRegionHeight / 2)),
+        cv::Point(Mix(box, across + kEyeRegionWidth / 2, kEyeDown + kEyeRegionHeight / 2)));
 }
 
 // Eye centres found in the regions, or where the box puts them when the two found disagree with
@@ -45,7 +45,8 @@ void PlaceEyes(const cv::Mat& grey, const cv::Rect2d& box, cv::Point2d& left, cv
     right = EyeCentre(grey, EyeRegion(box, 1 - kEyeAcross), expectedRight);
     const cv::Point2d between = right - left;
     const double distance = cv::norm(between);
-    if (distance < 0.35 * box.width || distance > 0.75 * box.width || std::abs(between.y) > 0.35 * distance) {
+    if (distance < 0.35 * box.width || distance > 0.75 * box.width ||
+        std::abs(between.y) > 0.35 * distance) {
         left = expectedLeft;
         right = expectedRight;
     }
@@ -59,7 +60,8 @@ FacePoint ToFacePoint(const cv::Point2d& p, const cv::Mat& back)
 
 // Looks for the face in the pictures turned by `degrees`. Only the detector's small picture is
 // turned until a face is found; `back` maps the turned picture's pixels to the unturned ones.
-FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const DetectorPicture& detector, double degrees)
+FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const DetectorPicture& detector,
+                        double degrees)
 {
     FaceFeatures face;
     const std::optional<cv::Rect2d> box = DetectLargestFace(detector, degrees);
@@ -69,8 +71,10 @@ FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const Detect
     cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, 0, 0, 1, 0);
     if (degrees != 0) {
         const cv::Point2f centre(colour.cols / 2.0f, colour.rows / 2.0f);
-        const cv::Mat turn = cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
-        cv::warpAffine(colour, turnedColour, turn, colour.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        const cv::Mat turn =
+            cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
+        cv::warpAffine(colour, turnedColour, turn, colour.size(), cv::INTER_LINEAR,
+                       cv::BORDER_REPLICATE);
         cv::warpAffine(grey, turnedGrey, turn, grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
         cv::invertAffineTransform(turn, back);
     }
@@ -93,8 +97,8 @@ FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const Detect
     }
     if (face.leftEye.x > face.rightEye.x)
         std::swap(face.leftEye, face.rightEye);
-    face.roll = std::atan2(face.rightEye.y - face.leftEye.y, face.rightEye.x - face.leftEye.x) * 180 /
-                std::numbers::pi;
+    face.roll = std::atan2(face.rightEye.y - face.leftEye.y, face.rightEye.x - face.leftEye.x) *
+                180 / std::numbers::pi;
     return face;
 }
 
@@ -107,8 +111,10 @@ FaceFeatures FindFace(const CPicture& picture)
         return {};
     try {
         const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
-                            const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)), picture.Stride());
-        const double scale = std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
+                            const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
+                            picture.Stride());
+        const double scale =
+            std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
         cv::Mat colour, grey;
         if (scale < 1)
             cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
@@ -146,14 +152,16 @@ PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns)
         return result;
     CPicture picture;
     int width = 0, height = 0;
-    if (picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0 || picture.RotateQuarter(quarterTurns) != 0)
+    if (picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0 ||
+        picture.RotateQuarter(quarterTurns) != 0)
         return result;
     result.loaded = true;
     result.width = quarterTurns % 2 ? height : width;
     result.height = quarterTurns % 2 ? width : height;
     const FaceFeatures face = FindFace(picture);
     if (face.found)
-        result.face = ScaleFace(face, double(result.width) / picture.Width(), double(result.height) / picture.Height());
+        result.face = ScaleFace(face, double(result.width) / picture.Width(),
+                                double(result.height) / picture.Height());
     return result;
 }
 

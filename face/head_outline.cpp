@@ -6,22 +6,21 @@
 // - the crown is where the head, hair included, gives way to the plain background above it.
 #include "face/face_analysis.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 #include <vector>
 
 namespace kivrano::face_detail {
 
 namespace {
 
-constexpr double kChinBelowEyes = 1.8;     // inter-eye distances from the pupil line to the chin
-constexpr double kCrownAboveEyes = 1.75;   // ... and to the top of the head
-constexpr double kChinSearchFrom = 1.4;    // the chin edge is looked for in this range
+constexpr double kChinBelowEyes = 1.8;    // inter-eye distances from the pupil line to the chin
+constexpr double kCrownAboveEyes = 1.75;  // ... and to the top of the head
+constexpr double kChinSearchFrom = 1.4;   // the chin edge is looked for in this range
 constexpr double kChinSearchTo = 2.2;
-constexpr double kMinChinStep = 6.0;       // grey levels a chin edge falls by at least
-constexpr double kCrownNearest = 1.1;      // a crown found outside this range is not believed
+constexpr double kMinChinStep = 6.0;   // grey levels a chin edge falls by at least
+constexpr double kCrownNearest = 1.1;  // a crown found outside this range is not believed
 constexpr double kCrownFarthest = 3.0;
 
 // The face's own axes: `along` the eye line to the right, `down` at right angles to it.
@@ -108,7 +107,8 @@ std::optional<cv::Vec3d> PlainBackground(const cv::Mat& colour)
 
 // Share of the band across the head at `upward` (pixels above the eye line) that is not
 // background; -1 when the band lies wholly outside the picture.
-double HeadShare(const cv::Mat& colour, const FaceAxes& axes, double upward, const cv::Vec3d& background)
+double HeadShare(const cv::Mat& colour, const FaceAxes& axes, double upward,
+                 const cv::Vec3d& background)
 {
     int head = 0, count = 0;
     const double halfWidth = 0.35 * axes.eyeDistance;

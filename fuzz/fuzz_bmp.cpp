@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kivrano::PixelStore store;
-    if (kivrano::DecodeBmp(data, size, store)
-        && store.bytes.size() != store.Stride() * static_cast<std::size_t>(store.height))
+    if (kivrano::DecodeBmp(data, size, store) &&
+        store.bytes.size() != store.Stride() * static_cast<std::size_t>(store.height))
         std::abort();
     return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\n');
     const std::string_view name = split == std::string_view::npos ? input : input.substr(0, split);
-    const std::string_view answer = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    const std::string_view answer =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
     const kivrano::FramedText framed = kivrano::ExtractFramedText(answer, name);
     if (!framed.text.empty() && framed.text.back() != '\n')
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     const std::string start_line = "START " + std::string(name);
-    if (answer.find(start_line) == std::string_view::npos && (framed.complete || !framed.text.empty()))
+    if (answer.find(start_line) == std::string_view::npos &&
+        (framed.complete || !framed.text.empty()))
         __builtin_trap();
     if (framed.complete && answer.find("END " + std::string(name)) == std::string_view::npos)
         __builtin_trap();

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view listing(reinterpret_cast<const char*>(data), size);
     const std::vector<kivrano::FtpListEntry> entries = kivrano::ParseFtpListing(listing);
-    const auto lines = static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
+    const auto lines =
+        static_cast<std::size_t>(std::count(listing.begin(), listing.end(), '\n')) + 1;
     if (entries.size() > lines)
         __builtin_trap();
     for (const kivrano::FtpListEntry& entry : entries) {

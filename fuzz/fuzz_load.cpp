@@ -19,7 +19,8 @@ const std::string& InputPath()
     static const std::string path = [] {
         char pattern[] = "/dev/shm/kivrano-fuzz-load-XXXXXX";
         if (::access("/dev/shm", W_OK) != 0)
-            std::memcpy(pattern, "/tmp/kivrano-fuzz-load-XXXXXX", sizeof "/tmp/kivrano-fuzz-load-XXXXXX");
+            std::memcpy(pattern, "/tmp/kivrano-fuzz-load-XXXXXX",
+                        sizeof "/tmp/kivrano-fuzz-load-XXXXXX");
         const char* made = ::mkdtemp(pattern);
         if (made == nullptr)
             std::abort();
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     kivrano::CPicture picture;
-    if (picture.Load(InputPath(), static_cast<int>(size % 4), true) == 0
-        && (picture.Width() <= 0 || picture.Height() <= 0))
+    if (picture.Load(InputPath(), static_cast<int>(size % 4), true) == 0 &&
+        (picture.Width() <= 0 || picture.Height() <= 0))
         std::abort();
     return 0;
 }

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +84,8 @@ bool Same(const Settings& a, const Settings& b)
         const PrinterSlot& x = a.printers[i];
         const PrinterSlot& y = b.printers[i];
         if (x.name != y.name || x.resolution != y.resolution || x.offset_x != y.offset_x ||
-            x.offset_y != y.offset_y || FormatOneDecimal(x.max_width) != FormatOneDecimal(y.max_width) ||
+            x.offset_y != y.offset_y ||
+            FormatOneDecimal(x.max_width) != FormatOneDecimal(y.max_width) ||
             x.extra_length != y.extra_length)
             return false;
     }
@@ -120,11 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(first.special_format_count >= 0 && first.special_format_count <= kMaxSpecialFormats);
 
     Expect(WriteSettings(first) == 0 && WriteAutoCorrection(auto_first) == 0);
-    const std::string saved_once = Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName);
+    const std::string saved_once =
+        Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName);
     ReadSettings(second, auto_second, base);
     Expect(WriteSettings(second) == 0 && WriteAutoCorrection(auto_second) == 0);
     // Saving what was read must give the same files again.
-    Expect(Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName) == saved_once);
+    Expect(Get(kInitFileName) + '|' + Get(kFormatFileName) + '|' + Get(kCorrectionFileName) ==
+           saved_once);
     ReadSettings(third, auto_third, base);
     Expect(Same(second, third));
     Expect(auto_second == auto_third && auto_first == auto_second);

@@ -2,9 +2,8 @@
 // The update's settings files on arbitrary bytes: the same bytes as ini/updateserver.ini and as
 // ini/updatedir.ini of a scratch program folder. Every address read back is usable (never empty,
 // ending in '/'), and the folder name is one line without its line feed.
-#include "update/update_source.h"
-
 #include "system/program_folders.h"
+#include "update/update_source.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(kivrano::FolderPath("updatedir.ini", kivrano::kFolderIni), data, size);
 
     const kivrano::UpdateServer server = kivrano::ReadUpdateServer();
-    if (server.base_address.empty() || server.base_address.back() != '/' || server.host_lookup_path.empty() ||
-        server.ftp_folder.empty())
+    if (server.base_address.empty() || server.base_address.back() != '/' ||
+        server.host_lookup_path.empty() || server.ftp_folder.empty())
         __builtin_trap();
     const std::string folder = kivrano::ReadUpdateFolder();
     if (folder.find('\n') != std::string::npos || folder.size() > 299 * 4)

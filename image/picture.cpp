@@ -10,8 +10,8 @@ namespace kivrano {
 bool PixelStore::Allocate(int newWidth, int newHeight)
 {
     Release();
-    if (newWidth <= 0 || newHeight <= 0
-        || static_cast<std::int64_t>(newWidth) * newHeight > kMaxPicturePixels)
+    if (newWidth <= 0 || newHeight <= 0 ||
+        static_cast<std::int64_t>(newWidth) * newHeight > kMaxPicturePixels)
         return false;
     width = newWidth;
     height = newHeight;
@@ -98,8 +98,8 @@ int CPicture::CopyFrom(const CPicture& source)
 // Copies `count` pixels of every overlapping row; shared by Paste and CropInto, which differ only
 // in which picture is the source. Row positions are computed in 64 bits so that offsets near the
 // ends of the int range cannot wrap.
-static void CopyClippedRows(const PixelStore& from, int fromX, std::int64_t fromY, PixelStore& to, int toX,
-                            std::int64_t toY, int count, int rows)
+static void CopyClippedRows(const PixelStore& from, int fromX, std::int64_t fromY, PixelStore& to,
+                            int toX, std::int64_t toY, int count, int rows)
 {
     for (int i = 0; i < rows; ++i) {
         const std::int64_t fy = fromY + i, ty = toY + i;
@@ -116,8 +116,8 @@ void CPicture::Paste(const CPicture& source, int x, int y)
     // No column overlaps (this also keeps -x below from overflowing).
     if (IsEmpty() || source.IsEmpty() || x >= Width() || x <= -source.Width())
         return;
-    const int count = x >= 0 ? std::min(source.Width(), Width() - x)
-                             : std::min(source.Width() + x, Width());
+    const int count =
+        x >= 0 ? std::min(source.Width(), Width() - x) : std::min(source.Width() + x, Width());
     CopyClippedRows(source.store_, x >= 0 ? 0 : -x, 0, store_, x >= 0 ? x : 0, y, count,
                     source.Height());
 }

@@ -29,11 +29,17 @@ struct PixelStore {
     int height = 0;
     std::vector<std::uint8_t> bytes;
 
-    static std::size_t StrideFor(int width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
+    static std::size_t StrideFor(int width)
+    {
+        return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    }
     std::size_t Stride() const { return StrideFor(width); }
     bool IsEmpty() const { return bytes.empty(); }
     std::uint8_t* Row(int y) { return bytes.data() + Stride() * static_cast<std::size_t>(y); }
-    const std::uint8_t* Row(int y) const { return bytes.data() + Stride() * static_cast<std::size_t>(y); }
+    const std::uint8_t* Row(int y) const
+    {
+        return bytes.data() + Stride() * static_cast<std::size_t>(y);
+    }
     // Makes an all-zero (black) store of the given size; false when the size is not positive or
     // above kMaxPicturePixels.
     bool Allocate(int newWidth, int newHeight);
@@ -47,7 +53,7 @@ inline constexpr std::int64_t kMaxPicturePixels = 200'000'000;
 class CPicture {
 public:
     CPicture() = default;
-    CPicture(const CPicture&) = delete;             // copies are made with CopyFrom
+    CPicture(const CPicture&) = delete;  // copies are made with CopyFrom
     CPicture& operator=(const CPicture&) = delete;
     CPicture(CPicture&&) noexcept = default;
     CPicture& operator=(CPicture&&) noexcept = default;
@@ -58,8 +64,14 @@ public:
     int Width() const { return store_.width; }
     int Height() const { return store_.height; }
     std::size_t Stride() const { return store_.Stride(); }
-    std::uint8_t* PixelAddress(int x, int y) { return store_.Row(y) + 3 * static_cast<std::size_t>(x); }
-    const std::uint8_t* PixelAddress(int x, int y) const { return store_.Row(y) + 3 * static_cast<std::size_t>(x); }
+    std::uint8_t* PixelAddress(int x, int y)
+    {
+        return store_.Row(y) + 3 * static_cast<std::size_t>(x);
+    }
+    const std::uint8_t* PixelAddress(int x, int y) const
+    {
+        return store_.Row(y) + 3 * static_cast<std::size_t>(x);
+    }
     std::uint32_t GetPixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t colour);
     int CreateBlank(int width, int height, std::uint32_t colour = 0xFFFFFF);
@@ -91,7 +103,8 @@ public:
     // The thumbnail path: like Load with the EXIF flag, but a JPEG is decoded with libjpeg's DCT
     // scaling at the largest reduction whose longer side stays at least `minLongSide`. The upright
     // size of the full photo (from the file's header) goes to photoWidth/photoHeight.
-    int LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth, int& photoHeight);
+    int LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth,
+                    int& photoHeight);
     // Loads bitmap resource `resourceId` (a BMP held by the program's resources; see
     // image/bitmap_resources.h). 1 when there is no such resource or it cannot be decoded.
     int LoadResource(int resourceId);
@@ -193,7 +206,8 @@ public:
     // Draws the whole picture stretched to (x, y, width, height); with the picture's own size a
     // plain copy. `compositionMode` is a QPainter::CompositionMode (default: source over, which for
     // these opaque pictures is a source copy).
-    void Draw(QPainter& painter, int x, int y, int width, int height, int compositionMode = 0) const;
+    void Draw(QPainter& painter, int x, int y, int width, int height,
+              int compositionMode = 0) const;
     // Draws the display copy that fits the box (left, top, right, bottom) at (left, top), or
     // centred in the box. 1 for an empty picture.
     int DrawFitted(QPainter& painter, int left, int top, int right, int bottom, bool centre);
@@ -204,8 +218,8 @@ public:
     // placed so that picture pixel (0, 0) meets background pixel (bgX, bgY); pixels whose
     // background position falls outside the bitmap are not drawn. False when the picture is empty
     // or the resource cannot be loaded.
-    bool DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColour, int resourceId, int bgX,
-                   int bgY) const;
+    bool DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColour, int resourceId,
+                   int bgX, int bgY) const;
 
 private:
     PixelStore store_;

@@ -1,7 +1,5 @@
 // CPicture's file input and output: Load (with EXIF orientation and the RAW format), LoadScaled,
 // the reduced thumbnail load, bitmap resources, Save by extension and ProbeFileSize.
-#include "image/picture.h"
-
 #include "image/bitmap_resources.h"
 #include "image/codecs/bmp_codec.h"
 #include "image/codecs/file_bytes.h"
@@ -11,6 +9,7 @@
 #include "image/codecs/tiff_codec.h"
 #include "image/exif/jpeg_exif_reader.h"
 #include "image/geometry/resample.h"
+#include "image/picture.h"
 #include "system/files.h"
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
 
 namespace kivrano {
 
@@ -42,7 +40,10 @@ bool IsJpegName(const std::string& upper)
     return upper.size() > 4 && (EndsWith(upper, ".JPG") || EndsWith(upper, ".JPEG"));
 }
 
-bool IsRawName(const std::string& upper) { return upper.size() >= 5 && EndsWith(upper, ".RAW"); }
+bool IsRawName(const std::string& upper)
+{
+    return upper.size() >= 5 && EndsWith(upper, ".RAW");
+}
 
 // The quarter turns with the EXIF orientation of the file's header sections added: 6 turns
 // clockwise once more, 8 once less; anything else, or no EXIF block, changes nothing.
@@ -68,8 +69,9 @@ FileKind KindOf(const std::vector<std::uint8_t>& bytes)
         return FileKind::kJpeg;
     if (bytes.size() >= 2 && b[0] == 'B' && b[1] == 'M')
         return FileKind::kBmp;
-    if (bytes.size() >= 4 && ((b[0] == 'I' && b[1] == 'I' && (b[2] == 42 || b[2] == 43) && b[3] == 0)
-                              || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && (b[3] == 42 || b[3] == 43))))
+    if (bytes.size() >= 4 &&
+        ((b[0] == 'I' && b[1] == 'I' && (b[2] == 42 || b[2] == 43) && b[3] == 0) ||
+         (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && (b[3] == 42 || b[3] == 43))))
         return FileKind::kTiff;
     if (bytes.size() >= 6 && std::memcmp(b, "GIF8", 4) == 0)
         return FileKind::kGif;
@@ -77,15 +79,17 @@ FileKind KindOf(const std::vector<std::uint8_t>& bytes)
 }
 
 // Decodes any supported file into `store` at full size, or JPEGs reduced when `jpeg` asks.
-bool DecodeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, PixelStore& store,
-                const JpegDecodeOptions& jpeg = {}, JpegDecodeResult* jpegResult = nullptr)
+bool DecodeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes,
+                PixelStore& store, const JpegDecodeOptions& jpeg = {},
+                JpegDecodeResult* jpegResult = nullptr)
 {
     switch (KindOf(bytes)) {
-    case FileKind::kJpeg: return DecodeJpeg(bytes.data(), bytes.size(), store, jpeg, jpegResult);
-    case FileKind::kBmp: return DecodeBmp(bytes.data(), bytes.size(), store);
-    case FileKind::kTiff: return DecodeTiffFile(fileName, store);
-    case FileKind::kGif: return DecodeGifFile(fileName, store);
-    default: return false;
+        case FileKind::kJpeg:
+            return DecodeJpeg(bytes.data(), bytes.size(), store, jpeg, jpegResult);
+        case FileKind::kBmp: return DecodeBmp(bytes.data(), bytes.size(), store);
+        case FileKind::kTiff: return DecodeTiffFile(fileName, store);
+        case FileKind::kGif: return DecodeGifFile(fileName, store);
+        default: return false;
     }
 }
 
@@ -113,14 +117,16 @@ int CPicture::Load(const std::string& fileName, int quarterTurns, bool exifOrien
     Release();
     if (quarterTurns < 0 || quarterTurns > 3)
         return 1;
-    if (!LoadUnturned(fileName, exifOrientation, quarterTurns, store_) || RotateQuarter(quarterTurns) != 0) {
+    if (!LoadUnturned(fileName, exifOrientation, quarterTurns, store_) ||
+        RotateQuarter(quarterTurns) != 0) {
         Release();
         return 1;
     }
     return 0;
 }
 
-int CPicture::LoadScaled(const std::string& fileName, int longSide, int quarterTurns, bool exifOrientation)
+int CPicture::LoadScaled(const std::string& fileName, int longSide, int quarterTurns,
+                         bool exifOrientation)
 {
     if (longSide < 1)
         return Load(fileName, quarterTurns, exifOrientation);
@@ -131,26 +137,29 @@ int CPicture::LoadScaled(const std::string& fileName, int longSide, int quarterT
         // A RAW file is resampled straight from its pixels, without a full-size store first.
         std::vector<std::uint8_t> bytes;
         int width = 0, height = 0;
-        if (!ReadFileBytes(fileName, bytes) || bytes.size() < kRawHeaderSize
-            || !ReadRawSize(bytes.data(), bytes.size(), width, height) || width <= 0 || height <= 0
-            || (bytes.size() - kRawHeaderSize) / 3 / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
+        if (!ReadFileBytes(fileName, bytes) || bytes.size() < kRawHeaderSize ||
+            !ReadRawSize(bytes.data(), bytes.size(), width, height) || width <= 0 || height <= 0 ||
+            (bytes.size() - kRawHeaderSize) / 3 / static_cast<std::size_t>(width) <
+                static_cast<std::size_t>(height))
             return 1;
-        const SourcePixels pixels{bytes.data() + kRawHeaderSize, static_cast<std::size_t>(width) * 3, width, height, true};
+        const SourcePixels pixels{bytes.data() + kRawHeaderSize,
+                                  static_cast<std::size_t>(width) * 3, width, height, true};
         if (!TurnAndResampleInto(pixels, quarterTurns, longSide, store_)) {
             Release();
             return 1;
         }
         return 0;
     }
-    if (!LoadUnturned(fileName, exifOrientation, quarterTurns, store_)
-        || TurnAndResample(quarterTurns, longSide) != 0) {
+    if (!LoadUnturned(fileName, exifOrientation, quarterTurns, store_) ||
+        TurnAndResample(quarterTurns, longSide) != 0) {
         Release();
         return 1;
     }
     return 0;
 }
 
-int CPicture::LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth, int& photoHeight)
+int CPicture::LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth,
+                          int& photoHeight)
 {
     photoWidth = photoHeight = 0;
     Release();
@@ -158,7 +167,8 @@ int CPicture::LoadReduced(const std::string& fileName, int minLongSide, int& pho
     JpegDecodeOptions options;
     options.minLongSide = minLongSide;
     JpegDecodeResult header;
-    if (!LoadUnturned(fileName, true, quarterTurns, store_, options, &header) || RotateQuarter(quarterTurns) != 0) {
+    if (!LoadUnturned(fileName, true, quarterTurns, store_, options, &header) ||
+        RotateQuarter(quarterTurns) != 0) {
         Release();
         return 1;
     }
@@ -197,10 +207,10 @@ int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& st
         return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     };
     switch (WriteFileAtomically(fileName, encode)) {
-    case kAtomicWritten: return 0;
-    case kAtomicCannotCreate: return CPicture::kSaveCannotCreate;
-    case kAtomicRenameFailed: return CPicture::kSaveRenameFailed;
-    default: return CPicture::kSaveWriteFailed;
+        case kAtomicWritten: return 0;
+        case kAtomicCannotCreate: return CPicture::kSaveCannotCreate;
+        case kAtomicRenameFailed: return CPicture::kSaveRenameFailed;
+        default: return CPicture::kSaveWriteFailed;
     }
 }
 
@@ -231,10 +241,11 @@ CPicture::Size CPicture::ProbeFileSize(const std::string& fileName)
         if (last == "RAW") {
             ReadRawSize(header, need, size.width, size.height);
         } else {
-            size.width = static_cast<std::int32_t>(header[18] | header[19] << 8 | header[20] << 16
-                                                   | static_cast<std::uint32_t>(header[21]) << 24);
-            size.height = static_cast<std::int32_t>(header[22] | header[23] << 8 | header[24] << 16
-                                                    | static_cast<std::uint32_t>(header[25]) << 24);
+            size.width = static_cast<std::int32_t>(header[18] | header[19] << 8 | header[20] << 16 |
+                                                   static_cast<std::uint32_t>(header[21]) << 24);
+            size.height =
+                static_cast<std::int32_t>(header[22] | header[23] << 8 | header[24] << 16 |
+                                          static_cast<std::uint32_t>(header[25]) << 24);
         }
         return size;
     }

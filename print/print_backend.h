@@ -42,12 +42,14 @@ public:
     // The installed printers in the system's order.
     virtual std::vector<std::string> PrinterNames() = 0;
     // The named printer with the paper applied; null when it does not exist or cannot be read.
-    virtual std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name, const PaperRequest& paper) = 0;
+    virtual std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name,
+                                                     const PaperRequest& paper) = 0;
     // The system's default printer as it is set up; null when there is none.
     virtual std::unique_ptr<PrintDevice> OpenDefaultPrinter() = 0;
     // Shows the print dialog on `preset` (empty: the dialog's own choice) with the paper applied
     // to the preset printer; the printer the operator confirmed, or null when cancelled.
-    virtual std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset, const PaperRequest& paper) = 0;
+    virtual std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset,
+                                                       const PaperRequest& paper) = 0;
 };
 
 // The backend in use: the Qt backend unless one was installed.

@@ -19,7 +19,8 @@ std::string PageImageName(int page)
     return "print" + number + ".jpg";
 }
 
-PictureBox FitPictureBox(int width, int height, int x, int y, int boxWidth, int boxHeight, int align)
+PictureBox FitPictureBox(int width, int height, int x, int y, int boxWidth, int boxHeight,
+                         int align)
 {
     if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
         return {x, y, 0, 0};
@@ -34,14 +35,22 @@ PictureBox FitPictureBox(int width, int height, int x, int y, int boxWidth, int 
     int offset_x = free_x / 2;
     int offset_y = free_y / 2;
     switch (align) {
-    case kAlignLeft: case kAlignTopLeft: case kAlignBottomLeft: offset_x = 0; break;
-    case kAlignRight: case kAlignTopRight: case kAlignBottomRight: offset_x = free_x; break;
-    default: break;
+        case kAlignLeft:
+        case kAlignTopLeft:
+        case kAlignBottomLeft: offset_x = 0; break;
+        case kAlignRight:
+        case kAlignTopRight:
+        case kAlignBottomRight: offset_x = free_x; break;
+        default: break;
     }
     switch (align) {
-    case kAlignTop: case kAlignTopLeft: case kAlignTopRight: offset_y = 0; break;
-    case kAlignBottom: case kAlignBottomLeft: case kAlignBottomRight: offset_y = free_y; break;
-    default: break;
+        case kAlignTop:
+        case kAlignTopLeft:
+        case kAlignTopRight: offset_y = 0; break;
+        case kAlignBottom:
+        case kAlignBottomLeft:
+        case kAlignBottomRight: offset_y = free_y; break;
+        default: break;
     }
     return {x + offset_x, y + offset_y, drawn_width, drawn_height};
 }
@@ -54,8 +63,8 @@ CPrintJob::~CPrintJob()
         EndDocument();
 }
 
-bool CPrintJob::Open(const std::string& name, bool showDialog, int channel, bool customPaper, int paperWidth,
-                     int paperLength)
+bool CPrintJob::Open(const std::string& name, bool showDialog, int channel, bool customPaper,
+                     int paperWidth, int paperLength)
 {
     (void)channel;  // printer channels are not part of this program
     if (document_open_)

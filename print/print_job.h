@@ -28,8 +28,15 @@ constexpr int kMaxPageImageFiles = 1000;
 
 // Alignment codes of DrawPicture.
 enum PictureAlign : int {
-    kAlignCentre = 0, kAlignTop = 1, kAlignBottom = 2, kAlignLeft = 3, kAlignRight = 4,
-    kAlignTopLeft = 5, kAlignTopRight = 6, kAlignBottomLeft = 7, kAlignBottomRight = 8,
+    kAlignCentre = 0,
+    kAlignTop = 1,
+    kAlignBottom = 2,
+    kAlignLeft = 3,
+    kAlignRight = 4,
+    kAlignTopLeft = 5,
+    kAlignTopRight = 6,
+    kAlignBottomLeft = 7,
+    kAlignBottomRight = 8,
 };
 
 struct PictureBox {
@@ -43,7 +50,8 @@ struct PictureBox {
 // Where a width x height picture lands in the box (x, y, boxWidth, boxHeight) with its aspect
 // kept: as large as fits, then placed by the alignment code (an unknown code centres). An empty
 // picture or box gives a box without area.
-PictureBox FitPictureBox(int width, int height, int x, int y, int boxWidth, int boxHeight, int align);
+PictureBox FitPictureBox(int width, int height, int x, int y, int boxWidth, int boxHeight,
+                         int align);
 
 // The name of the page image file of page `page` (from 1): "print%03i.jpg".
 std::string PageImageName(int page);
@@ -60,8 +68,8 @@ public:
     // named printer cannot be read: the print dialog, preset to `name` with the paper applied.
     // `channel` selects a printer channel, a feature this program does not have; pass -1.
     // True when a printer is open.
-    bool Open(const std::string& name, bool showDialog, int channel, bool customPaper, int paperWidth,
-              int paperLength);
+    bool Open(const std::string& name, bool showDialog, int channel, bool customPaper,
+              int paperWidth, int paperLength);
     // The name of the printer the job opened (after a dialog, the one the operator chose).
     std::string GetDeviceName() const;
     // LOGPIXELSX: the horizontal resolution; 0 for other indices and without a printer.

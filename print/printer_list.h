@@ -16,7 +16,8 @@ constexpr int kMaxPrinterNames = 30;
 // the number written; 0 when there are none or buffer, width or maxCount is unusable.
 int GetPrinterNames(char* buffer, int width, int maxCount);
 // The same names as strings (each cut to width - 1 bytes).
-std::vector<std::string> GetPrinterNames(int width = kPrinterNameWidth, int maxCount = kMaxPrinterNames);
+std::vector<std::string> GetPrinterNames(int width = kPrinterNameWidth,
+                                         int maxCount = kMaxPrinterNames);
 
 // True for an empty name (the system's default printer); otherwise true when the name equals one
 // of GetPrinterNames(100, 30) exactly, letter case included.

@@ -105,7 +105,8 @@ std::vector<std::string> QtPrintBackend::PrinterNames()
     return names;
 }
 
-std::unique_ptr<PrintDevice> QtPrintBackend::OpenPrinter(const std::string& name, const PaperRequest& paper)
+std::unique_ptr<PrintDevice> QtPrintBackend::OpenPrinter(const std::string& name,
+                                                         const PaperRequest& paper)
 {
     if (name.empty())
         return nullptr;
@@ -125,7 +126,8 @@ std::unique_ptr<PrintDevice> QtPrintBackend::OpenDefaultPrinter()
     return std::make_unique<QtPrintDevice>(PrinterFor(info));
 }
 
-std::unique_ptr<PrintDevice> QtPrintBackend::ChoosePrinter(const std::string& preset, const PaperRequest& paper)
+std::unique_ptr<PrintDevice> QtPrintBackend::ChoosePrinter(const std::string& preset,
+                                                           const PaperRequest& paper)
 {
     QPrinterInfo info;
     if (!preset.empty())

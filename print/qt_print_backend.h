@@ -13,9 +13,11 @@ namespace kivrano {
 class QtPrintBackend : public PrintBackend {
 public:
     std::vector<std::string> PrinterNames() override;
-    std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name, const PaperRequest& paper) override;
+    std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name,
+                                             const PaperRequest& paper) override;
     std::unique_ptr<PrintDevice> OpenDefaultPrinter() override;
-    std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset, const PaperRequest& paper) override;
+    std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset,
+                                               const PaperRequest& paper) override;
 };
 
 // Runs the print dialog on a printer; true when the operator confirmed (the printer then holds

@@ -63,7 +63,8 @@ std::vector<std::string> RecordingPrintBackend::PrinterNames()
     return names_;
 }
 
-std::unique_ptr<PrintDevice> RecordingPrintBackend::Device(const std::string& name, const PaperRequest& paper,
+std::unique_ptr<PrintDevice> RecordingPrintBackend::Device(const std::string& name,
+                                                           const PaperRequest& paper,
                                                            std::string how)
 {
     auto found = resolutions_.find(name);
@@ -74,7 +75,8 @@ std::unique_ptr<PrintDevice> RecordingPrintBackend::Device(const std::string& na
     return std::make_unique<RecordingDevice>(*this, name, found->second);
 }
 
-std::unique_ptr<PrintDevice> RecordingPrintBackend::OpenPrinter(const std::string& name, const PaperRequest& paper)
+std::unique_ptr<PrintDevice> RecordingPrintBackend::OpenPrinter(const std::string& name,
+                                                                const PaperRequest& paper)
 {
     return Device(name, paper, "name");
 }
@@ -84,7 +86,8 @@ std::unique_ptr<PrintDevice> RecordingPrintBackend::OpenDefaultPrinter()
     return Device(default_, {}, "default");
 }
 
-std::unique_ptr<PrintDevice> RecordingPrintBackend::ChoosePrinter(const std::string& preset, const PaperRequest& paper)
+std::unique_ptr<PrintDevice> RecordingPrintBackend::ChoosePrinter(const std::string& preset,
+                                                                  const PaperRequest& paper)
 {
     dialog_presets_.push_back(preset);
     if (answers_.empty() || !answers_.front()) {
@@ -100,8 +103,9 @@ std::unique_ptr<PrintDevice> RecordingPrintBackend::ChoosePrinter(const std::str
 
 int RecordingPrintBackend::Count(std::string_view what) const
 {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                          [&](const Event& event) { return KindOf(event.what) == what; }));
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& event) {
+        return KindOf(event.what) == what;
+    }));
 }
 
 std::vector<RecordingPrintBackend::Event> RecordingPrintBackend::Of(std::string_view what) const

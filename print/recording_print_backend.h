@@ -18,9 +18,9 @@ public:
     struct Event {
         std::string what;
         std::string printer;
-        PaperRequest paper;     // "open" only
-        std::string how;        // "open" only: "name", "default" or "dialog"
-        int x = 0, y = 0, width = 0, height = 0;  // "draw": the destination box
+        PaperRequest paper;                         // "open" only
+        std::string how;                            // "open" only: "name", "default" or "dialog"
+        int x = 0, y = 0, width = 0, height = 0;    // "draw": the destination box
         int picture_width = 0, picture_height = 0;  // "draw": the picture's size
     };
 
@@ -34,9 +34,11 @@ public:
     void KeepPictures(bool keep) { keep_pictures_ = keep; }
 
     std::vector<std::string> PrinterNames() override;
-    std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name, const PaperRequest& paper) override;
+    std::unique_ptr<PrintDevice> OpenPrinter(const std::string& name,
+                                             const PaperRequest& paper) override;
     std::unique_ptr<PrintDevice> OpenDefaultPrinter() override;
-    std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset, const PaperRequest& paper) override;
+    std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset,
+                                               const PaperRequest& paper) override;
 
     const std::vector<Event>& Events() const { return events_; }
     // The events of one kind, e.g. Count("doc") documents, Count("page") pages.
@@ -52,7 +54,8 @@ public:
     void RecordPicture(const CPicture& picture);
 
 private:
-    std::unique_ptr<PrintDevice> Device(const std::string& name, const PaperRequest& paper, std::string how);
+    std::unique_ptr<PrintDevice> Device(const std::string& name, const PaperRequest& paper,
+                                        std::string how);
 
     std::vector<std::string> names_;
     std::map<std::string, int> resolutions_;

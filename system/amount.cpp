@@ -85,7 +85,7 @@ Amount ParseAmount(std::string_view text)
 
 Amount AmountFromInt(long long units)
 {
-    return AmountFromCents(units > kMaxCents / 100 ? kMaxCents
+    return AmountFromCents(units > kMaxCents / 100    ? kMaxCents
                            : units < -kMaxCents / 100 ? -kMaxCents
                                                       : units * 100);
 }
@@ -93,8 +93,8 @@ Amount AmountFromInt(long long units)
 Amount AmountFromCents(long long cents)
 {
     bool negative = cents < 0;
-    unsigned long long magnitude =
-        negative ? static_cast<unsigned long long>(-(cents + 1)) + 1 : static_cast<unsigned long long>(cents);
+    unsigned long long magnitude = negative ? static_cast<unsigned long long>(-(cents + 1)) + 1
+                                            : static_cast<unsigned long long>(cents);
     if (magnitude > static_cast<unsigned long long>(kMaxCents))
         magnitude = kMaxCents;
     Amount amount;

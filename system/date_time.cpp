@@ -25,12 +25,12 @@ bool IsLeapYear(long long year)
 int DaysInMonthOf(long long year, int month)
 {
     switch (month) {
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return IsLeapYear(year) ? 29 : 28;
-    default:
-        return 31;
+        case 4:
+        case 6:
+        case 9:
+        case 11: return 30;
+        case 2: return IsLeapYear(year) ? 29 : 28;
+        default: return 31;
     }
 }
 
@@ -246,7 +246,8 @@ bool ParseDate(std::string_view input, DateTime& value)
     std::size_t first_dot = text.find('.');
     std::size_t second_dot =
         first_dot == std::string::npos ? std::string::npos : text.find('.', first_dot + 1);
-    bool two_dots = second_dot != std::string::npos && text.find('.', second_dot + 1) == std::string::npos;
+    bool two_dots =
+        second_dot != std::string::npos && text.find('.', second_dot + 1) == std::string::npos;
     if (two_dots) {
         std::string_view view(text);
         int day = Digits(view.substr(0, first_dot));
@@ -375,7 +376,8 @@ bool DateValid(const DateTime& value)
 {
     if (value.year == 0 && value.month == 0 && value.day == 0)
         return true;
-    return value.month >= 1 && value.month <= 12 && value.day >= 1 && value.day <= DaysInMonth(value);
+    return value.month >= 1 && value.month <= 12 && value.day >= 1 &&
+           value.day <= DaysInMonth(value);
 }
 
 bool TimeValid(const DateTime& value)

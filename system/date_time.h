@@ -12,8 +12,8 @@ namespace kivrano {
 
 struct DateTime {
     std::uint16_t year = 0;
-    std::uint8_t month = 0;   // 1..12
-    std::uint8_t day = 0;     // 1..31
+    std::uint8_t month = 0;  // 1..12
+    std::uint8_t day = 0;    // 1..31
     std::uint8_t hour = 0;
     std::uint8_t minute = 0;
     std::uint8_t second = 0;
@@ -32,16 +32,16 @@ std::array<std::uint8_t, 4> DateRecord(const DateTime& date);
 DateTime DateFromRecord(const std::array<std::uint8_t, 4>& record);
 
 // Text forms. FormatDate gives "__.__.____" when the year is 0.
-std::string FormatDate(const DateTime& value);             // DD.MM.YYYY
-std::string FormatTime(const DateTime& value);             // hh:mm:ss
-std::string FormatDateTime(const DateTime& value);         // "%10s  %8s" of the two
+std::string FormatDate(const DateTime& value);      // DD.MM.YYYY
+std::string FormatTime(const DateTime& value);      // hh:mm:ss
+std::string FormatDateTime(const DateTime& value);  // "%10s  %8s" of the two
 std::string FormatDDMMYYYY(const DateTime& value);
-std::string FormatDDMMYY(const DateTime& value);           // year - 2000, before 2000 year - 1900
+std::string FormatDDMMYY(const DateTime& value);  // year - 2000, before 2000 year - 1900
 std::string FormatYYYYMMDD(const DateTime& value);
 std::string FormatHHMMSS(const DateTime& value);
 std::string FormatDDMMYYYYhhmmss(const DateTime& value);
 std::string FormatDDMMYYhhmmss(const DateTime& value);
-std::string FormatYYYYMMDDhhmmss(const DateTime& value);   // sort key of file listings
+std::string FormatYYYYMMDDhhmmss(const DateTime& value);  // sort key of file listings
 
 // Parsing sets only the date part (ParseDate) or the time part (ParseTime) of the record and
 // returns true when the text was understood; on false the record is left as it was, except that
@@ -66,7 +66,7 @@ int DaysInMonth(const DateTime& value);
 // 0 for Monday .. 6 for Sunday.
 int Weekday(const DateTime& value);
 
-bool DateValid(const DateTime& value);      // an all-zero date is valid
+bool DateValid(const DateTime& value);  // an all-zero date is valid
 bool TimeValid(const DateTime& value);
 bool DateTimeValid(const DateTime& value);
 

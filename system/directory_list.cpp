@@ -115,8 +115,8 @@ int Collect(DirectoryList& list, std::string_view folder, int start, int tag, Ke
             bool folders)
 {
     DirPtr dir = OpenFolder(folder);
-    std::size_t first = std::min<std::size_t>(start < 0 ? 0 : static_cast<std::size_t>(start),
-                                              list.entries.size());
+    std::size_t first =
+        std::min<std::size_t>(start < 0 ? 0 : static_cast<std::size_t>(start), list.entries.size());
     list.entries.resize(first);
     if (start == 0)
         list.total_size = 0;
@@ -155,17 +155,15 @@ std::string ListSortKey(const DirectoryEntry& entry, int order, bool folder)
     if (folder)
         return order == kByTime ? time + " " + PadRight(base, 255) : PadRight(base, 255);
     switch (order) {
-    case kByExtension:
-        return PadRight(extension, 8) + " " + PadRight(base, 255);
-    case kByTime:
-        return time + " " + PadRight(base, 255) + " " + PadRight(extension, 8);
-    case kBySize: {
-        char size[32];
-        std::snprintf(size, sizeof size, "%020llu", static_cast<unsigned long long>(entry.size));
-        return std::string(size) + " " + PadRight(base, 255) + " " + PadRight(extension, 8);
-    }
-    default:
-        return PadRight(base, 255) + " " + PadRight(extension, 8);
+        case kByExtension: return PadRight(extension, 8) + " " + PadRight(base, 255);
+        case kByTime: return time + " " + PadRight(base, 255) + " " + PadRight(extension, 8);
+        case kBySize: {
+            char size[32];
+            std::snprintf(size, sizeof size, "%020llu",
+                          static_cast<unsigned long long>(entry.size));
+            return std::string(size) + " " + PadRight(base, 255) + " " + PadRight(extension, 8);
+        }
+        default: return PadRight(base, 255) + " " + PadRight(extension, 8);
     }
 }
 
@@ -195,7 +193,9 @@ int ListFolders(DirectoryList& list, std::string_view folder, int start)
         list.sort_order = kByName;
     int count = Collect(
         list, folder, start, 0,
-        [&](const char* name, const struct stat& status) { return KeepFolder(filter, name, status); },
+        [&](const char* name, const struct stat& status) {
+            return KeepFolder(filter, name, status);
+        },
         true);
     list.sort_order = saved_order;
     return count;

@@ -13,9 +13,9 @@
 namespace kivrano {
 
 struct DirectoryEntry {
-    std::string name;    // file name with extension
-    std::string folder;  // the listed folder, as the caller gave it
-    std::string path;    // folder '/' name, or the name alone when the folder is empty
+    std::string name;        // file name with extension
+    std::string folder;      // the listed folder, as the caller gave it
+    std::string path;        // folder '/' name, or the name alone when the folder is empty
     std::uint64_t size = 0;  // bytes; 0 for folders
     int tag = 0;             // the value the caller passed to the listing
     DateTime modified;       // last write time, local time
@@ -23,10 +23,10 @@ struct DirectoryEntry {
 
 // Filter bits of DirectoryList::filter.
 enum ListFilter : unsigned {
-    kSkipHidden = 1,     // names beginning with '.' (the hidden entries of Linux)
-    kSkipSystem = 2,     // anything but regular files and folders: devices, sockets, pipes
-    kSkipEmptyFiles = 4, // files of size 0 (file listings only)
-    kSkipDotNames = 8,   // names beginning with '.' (file listings only)
+    kSkipHidden = 1,      // names beginning with '.' (the hidden entries of Linux)
+    kSkipSystem = 2,      // anything but regular files and folders: devices, sockets, pipes
+    kSkipEmptyFiles = 4,  // files of size 0 (file listings only)
+    kSkipDotNames = 8,    // names beginning with '.' (file listings only)
 };
 
 // Sort orders of DirectoryList::sort_order.
@@ -50,10 +50,10 @@ public:
     std::vector<DirectoryEntry> entries;  // the result of the last listing, in the chosen order
     unsigned filter = 0;
     int sort_order = kByName;
-    std::size_t capacity_hint = 0;        // entries to reserve; 0 reserves what was found
-    double total_size = 0;                // bytes of all files listed since the last reset
+    std::size_t capacity_hint = 0;  // entries to reserve; 0 reserves what was found
+    double total_size = 0;          // bytes of all files listed since the last reset
 
-    std::unique_ptr<FolderWalk> walk;     // state of FirstFolder / NextFolder
+    std::unique_ptr<FolderWalk> walk;  // state of FirstFolder / NextFolder
 };
 
 // The files of folder whose names end in '.' and extension (letters compared ignoring case;

@@ -4,10 +4,9 @@
 #include "system/drives_block_devices.h"
 #include "system/drives_mount_info.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <map>
 #include <unordered_map>
 

@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t kMountInfoLimit = 16u << 20;
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 std::vector<std::string_view> SplitAtBlanks(std::string_view line)
 {
@@ -73,9 +76,9 @@ std::string DecodeMountInfoField(std::string_view field)
         const bool escape = field[i] == '\\' && i + 3 < field.size() &&
                             IsOctalDigit(field[i + 1]) && IsOctalDigit(field[i + 2]) &&
                             IsOctalDigit(field[i + 3]);
-        const int value = escape ? (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                       (field[i + 3] - '0')
-                                 : 0;
+        const int value =
+            escape ? (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')
+                   : 0;
         if (value >= 1 && value <= 255) {
             decoded += static_cast<char>(value);
             i += 3;

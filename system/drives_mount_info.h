@@ -18,7 +18,7 @@ struct MountEntry {
     std::string root;       // the folder of the file system that is mounted ("/" for all of it)
     std::string mountPath;  // where it is mounted
     std::string fileSystem;
-    std::string source;     // e.g. "/dev/sdb1"
+    std::string source;  // e.g. "/dev/sdb1"
 };
 
 // Reads a device number written "MAJOR:MINOR" (decimal, nothing else around it); false and the

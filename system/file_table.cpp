@@ -64,8 +64,8 @@ std::vector<std::string>& FolderNames()
 int ListFilesByExtensions(std::string_view folder, std::string_view extensions, int start)
 {
     SharedFileTable& table = FileTable();
-    std::size_t first = std::min<std::size_t>(start < 0 ? 0 : static_cast<std::size_t>(start),
-                                              table.files.size());
+    std::size_t first =
+        std::min<std::size_t>(start < 0 ? 0 : static_cast<std::size_t>(start), table.files.size());
     table.files.resize(first);
     if (start == 0) {
         table.total_size = 0;
@@ -77,7 +77,8 @@ int ListFilesByExtensions(std::string_view folder, std::string_view extensions, 
         return static_cast<int>(table.files.size());
     while (dirent* found = ::readdir(dir.get())) {
         struct stat status {};
-        if (::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) != 0 || S_ISDIR(status.st_mode))
+        if (::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) != 0 ||
+            S_ISDIR(status.st_mode))
             continue;
         if (!ExtensionListed(extensions, ExtensionOf(found->d_name)))
             continue;
@@ -114,7 +115,8 @@ int ListFolderNames(std::string_view folder)
         if (name == "." || name == "..")
             continue;
         struct stat status {};
-        if (::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) != 0 || !S_ISDIR(status.st_mode))
+        if (::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) != 0 ||
+            !S_ISDIR(status.st_mode))
             continue;
         if (names.size() >= static_cast<std::size_t>(kFolderNamesCapacity))
             break;
@@ -147,7 +149,8 @@ void SortNames(char* names, int count, int width)
     for (int i = 0; i < count; ++i) {
         char* slot = names + static_cast<std::ptrdiff_t>(i) * width;
         std::memset(slot, 0, static_cast<std::size_t>(width));
-        std::memcpy(slot, texts[static_cast<std::size_t>(i)].data(), texts[static_cast<std::size_t>(i)].size());
+        std::memcpy(slot, texts[static_cast<std::size_t>(i)].data(),
+                    texts[static_cast<std::size_t>(i)].size());
     }
 }
 

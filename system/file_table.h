@@ -24,7 +24,7 @@ struct FileTableEntry {
 struct SharedFileTable {
     std::vector<FileTableEntry> files;  // at most kFileTableCapacity
     double total_size = 0;
-    bool overflow = false;              // a listing found more files than fit
+    bool overflow = false;  // a listing found more files than fit
 };
 
 SharedFileTable& FileTable();

@@ -126,7 +126,8 @@ int CopyOneFile(std::string_view source, std::string_view target, bool keep_time
     std::string native_target = NativePath(target);
     struct stat target_status {};
     if (::stat(native_target.c_str(), &target_status) == 0 &&
-        target_status.st_dev == source_status.st_dev && target_status.st_ino == source_status.st_ino)
+        target_status.st_dev == source_status.st_dev &&
+        target_status.st_ino == source_status.st_ino)
         return kCopyFailed;  // copying a file onto itself would truncate it
     if (keep_attributes && FileExists(target))
         ::chmod(native_target.c_str(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);

@@ -34,17 +34,17 @@ enum FileAttribute : std::uint32_t {
 };
 constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
-bool FileExists(std::string_view path);     // an existing file; a folder gives false
+bool FileExists(std::string_view path);  // an existing file; a folder gives false
 // A drive ("D:", "D:\") is true without looking; else an existing folder other than "." and "..".
 bool FolderExists(std::string_view path);
-std::uint64_t FileSize(std::string_view path);  // 0 when not found
+std::uint64_t FileSize(std::string_view path);        // 0 when not found
 std::uint32_t FileAttributes(std::string_view path);  // kInvalidAttributes when not found
 
 struct FileInfoRecord {
-    std::string name;        // the file name, up to 299 characters
+    std::string name;  // the file name, up to 299 characters
     std::uint64_t size = 0;
-    DateTime modified;       // last write time, local time
-    DateTime written;        // the same time again
+    DateTime modified;  // last write time, local time
+    DateTime written;   // the same time again
 };
 bool FileInfo(std::string_view path, FileInfoRecord& info);
 

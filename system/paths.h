@@ -14,7 +14,7 @@ struct PathParts {
 };
 
 PathParts SplitPath(std::string_view path);
-std::string FileNameOf(std::string_view path);   // base name '.' extension, or the base name
+std::string FileNameOf(std::string_view path);  // base name '.' extension, or the base name
 std::string FolderOf(std::string_view path);
 std::string BaseNameOf(std::string_view path);
 std::string ExtensionOf(std::string_view path);

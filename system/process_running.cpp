@@ -4,12 +4,11 @@
 
 #include "system/text.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
+#include <dirent.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace kivrano {
 namespace {
@@ -53,7 +52,8 @@ std::string ProcessFileName(const std::string& proc_folder)
     if (state == 'Z' || state == 'X' || state == '?')
         return {};
     std::array<char, 4096> target{};
-    const ssize_t length = ::readlink((proc_folder + "/exe").c_str(), target.data(), target.size() - 1);
+    const ssize_t length =
+        ::readlink((proc_folder + "/exe").c_str(), target.data(), target.size() - 1);
     if (length > 0) {
         std::string path(target.data(), static_cast<std::size_t>(length));
         // An executable replaced while it runs shows as "<path> (deleted)".

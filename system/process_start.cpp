@@ -3,10 +3,9 @@
 
 #include "system/paths.h"
 
+#include <array>
 #include <spawn.h>
 #include <unistd.h>
-
-#include <array>
 
 extern char** environ;
 
@@ -33,7 +32,8 @@ bool StartProgram(std::string_view path, const std::vector<std::string>& argumen
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     ::posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int result = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int result =
+        ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     return result == 0;
 }

@@ -8,12 +8,12 @@
 namespace kivrano {
 
 enum ProgramFolder : int {
-    kFolderData = 11201,      // "daten"
-    kFolderIni = 11202,       // "ini"
-    kFolderMasks = 11203,     // "msk"
-    kFolderForms = 11204,     // "drf"
-    kFolderExport = 11205,    // "exp"
-    kFolderTemporary = 11206, // "tmp"
+    kFolderData = 11201,       // "daten"
+    kFolderIni = 11202,        // "ini"
+    kFolderMasks = 11203,      // "msk"
+    kFolderForms = 11204,      // "drf"
+    kFolderExport = 11205,     // "exp"
+    kFolderTemporary = 11206,  // "tmp"
 };
 
 // The base folder: set once at start-up (the program's own folder); until then the current

@@ -265,9 +265,8 @@ double LenientDouble(std::string_view text)
     }
     double value = 0;
     if (number.find_first_of("0123456789") != std::string::npos) {
-        auto result =
-            std::from_chars(number.data(), number.data() + number.size(), value,
-                            std::chars_format::fixed);
+        auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                      std::chars_format::fixed);
         if (result.ec != std::errc() || !std::isfinite(value))
             value = 0;
     }

@@ -3,8 +3,8 @@
 // The files are Windows-1252 on disk; the readers hand out UTF-8.
 #pragma once
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 

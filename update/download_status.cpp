@@ -36,7 +36,8 @@ int PartOf(std::uint64_t done, std::uint64_t whole, int scale)
         return 0;
     done = std::min(done, whole);
     // done * scale overflows 64 bits for sizes near 2^64; 128 bits hold it.
-    const unsigned __int128 product = static_cast<unsigned __int128>(done) * static_cast<unsigned>(scale);
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(done) * static_cast<unsigned>(scale);
     return static_cast<int>(product / whole);
 }
 

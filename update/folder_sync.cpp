@@ -1,13 +1,12 @@
 // SyncSupplementaryFolders and SyncFolder: one-way copies of the source's subfolders into the
 // program folder. Nothing is ever deleted.
-#include "update/update.h"
-
+#include "system/file_table.h"
+#include "system/files.h"
 #include "update/ftp_connection.h"
 #include "update/install_file.h"
 #include "update/internet_session.h"
+#include "update/update.h"
 #include "update/update_source.h"
-#include "system/file_table.h"
-#include "system/files.h"
 
 #include <vector>
 
@@ -19,9 +18,12 @@ constexpr int kMaxDepth = 32;
 
 std::vector<FileTableEntry> ListSourceFiles(std::string_view source, UpdateSourceKind kind)
 {
-    const int count = kind == UpdateSourceKind::Folder ? ListFilesByExtensions(source, "", 0) : FtpListFiles(source, "", 0);
+    const int count = kind == UpdateSourceKind::Folder ? ListFilesByExtensions(source, "", 0)
+                                                       : FtpListFiles(source, "", 0);
     const auto& files = FileTable().files;
-    return {files.begin(), files.begin() + std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), files.size())};
+    return {files.begin(),
+            files.begin() +
+                std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), files.size())};
 }
 
 std::vector<std::string> ListSourceFolders(std::string_view source, UpdateSourceKind kind)
@@ -36,12 +38,14 @@ std::vector<std::string> ListSourceFolders(std::string_view source, UpdateSource
 void SyncFile(const std::string& source, const std::string& target, UpdateSourceKind kind)
 {
     FileInfoRecord info;
-    const bool found = kind == UpdateSourceKind::Folder ? FileInfo(source, info) : FtpFileInfo(source, info);
+    const bool found =
+        kind == UpdateSourceKind::Folder ? FileInfo(source, info) : FtpFileInfo(source, info);
     if (!found)
         return;
     const DateTime& source_time = kind == UpdateSourceKind::Folder ? info.modified : info.written;
     FileInfoRecord local;
-    if (FileInfo(target, local) && local.size == info.size && SecondsBetween(local.modified, source_time) <= 0)
+    if (FileInfo(target, local) && local.size == info.size &&
+        SecondsBetween(local.modified, source_time) <= 0)
         return;
     if (kind == UpdateSourceKind::Folder)
         InstallFile(source, target, true);
@@ -49,7 +53,8 @@ void SyncFile(const std::string& source, const std::string& target, UpdateSource
         FtpDownload(true, source, target);
 }
 
-void SyncFolderAt(std::string_view source, std::string_view target, UpdateSourceKind kind, int depth)
+void SyncFolderAt(std::string_view source, std::string_view target, UpdateSourceKind kind,
+                  int depth)
 {
     const std::string target_path = ProgramFolderPath(target);
     if (depth > kMaxDepth || MakeFolder(target_path) != 0)
@@ -82,7 +87,8 @@ void SyncSupplementaryFolders()
         return;
     }
     FtpLogin login;
-    if (!OpenInternet() || !HostLookup(login) || !FtpConnect(login.host, login.user, login.password, login.passive))
+    if (!OpenInternet() || !HostLookup(login) ||
+        !FtpConnect(login.host, login.user, login.password, login.passive))
         return;
     const std::string source = ReadUpdateServer().ftp_folder + ProgramBaseName();
     FtpListFolders(source);

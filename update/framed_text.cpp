@@ -1,10 +1,10 @@
 // FetchFramedText: the frame rules, and the web request that feeds them.
 #include "update/framed_text.h"
 
-#include "update/curl_request.h"
-#include "update/internet_session.h"
 #include "system/files.h"
 #include "system/text.h"
+#include "update/curl_request.h"
+#include "update/internet_session.h"
 
 namespace kivrano {
 namespace {
@@ -95,7 +95,8 @@ bool FetchFramedText(std::string_view url, std::string_view local_file)
     FilePtr file = FileOpen(local_file, "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(framed.text.data(), 1, framed.text.size(), file.get()) == framed.text.size();
+    const bool written =
+        std::fwrite(framed.text.data(), 1, framed.text.size(), file.get()) == framed.text.size();
     const bool closed = std::fclose(file.release()) == 0;
     return framed.complete && written && closed;
 }

@@ -2,19 +2,18 @@
 // in control connection between operations.
 #include "update/ftp_connection.h"
 
-#include "update/curl_request.h"
-#include "update/ftp_listing.h"
-#include "update/internet_session.h"
 #include "system/file_table.h"
 #include "system/paths.h"
 #include "system/text.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "update/curl_request.h"
+#include "update/ftp_listing.h"
+#include "update/internet_session.h"
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace kivrano {
 namespace {
@@ -118,9 +117,10 @@ DateTime UtcDateTime(long long seconds)
     std::tm utc{};
     if (::gmtime_r(&time, &utc) == nullptr)
         return {};
-    return DateTime{static_cast<std::uint16_t>(utc.tm_year + 1900), static_cast<std::uint8_t>(utc.tm_mon + 1),
-                    static_cast<std::uint8_t>(utc.tm_mday), static_cast<std::uint8_t>(utc.tm_hour),
-                    static_cast<std::uint8_t>(utc.tm_min), static_cast<std::uint8_t>(utc.tm_sec)};
+    return DateTime{
+        static_cast<std::uint16_t>(utc.tm_year + 1900), static_cast<std::uint8_t>(utc.tm_mon + 1),
+        static_cast<std::uint8_t>(utc.tm_mday),         static_cast<std::uint8_t>(utc.tm_hour),
+        static_cast<std::uint8_t>(utc.tm_min),          static_cast<std::uint8_t>(utc.tm_sec)};
 }
 
 // Looks a remote file up; its time in seconds since 1970 (-1 when the server gives none).
@@ -143,7 +143,8 @@ bool QueryRemoteFile(std::string_view path, std::uint64_t& size, long long& seco
 
 }  // namespace
 
-bool FtpConnect(std::string_view host, std::string_view user, std::string_view password, bool passive)
+bool FtpConnect(std::string_view host, std::string_view user, std::string_view password,
+                bool passive)
 {
     g_connection.reset();
     if (!OpenInternet())
@@ -201,7 +202,8 @@ int FtpListFiles(std::string_view folder, std::string_view extensions, int start
         for (const FtpListEntry& entry : listed) {
             if (taken.size() >= room)
                 break;
-            if (!entry.folder && (every_file || MatchesExtension(entry.name, extensions.substr(e, 3))))
+            if (!entry.folder &&
+                (every_file || MatchesExtension(entry.name, extensions.substr(e, 3))))
                 taken.push_back(entry);
         }
     }
@@ -211,9 +213,10 @@ int FtpListFiles(std::string_view folder, std::string_view extensions, int start
         return key_a != key_b ? key_a < key_b : a.name < b.name;
     });
     // The same file found through a repeated extension counts once.
-    taken.erase(std::unique(taken.begin(), taken.end(),
-                            [](const FtpListEntry& a, const FtpListEntry& b) { return a.name == b.name; }),
-                taken.end());
+    taken.erase(
+        std::unique(taken.begin(), taken.end(),
+                    [](const FtpListEntry& a, const FtpListEntry& b) { return a.name == b.name; }),
+        taken.end());
 
     SharedFileTable& table = FileTable();
     if (start == 0)
@@ -239,8 +242,9 @@ int FtpListFolders(std::string_view folder)
     for (const FtpListEntry& entry : listed)
         if (entry.folder && names.size() < static_cast<std::size_t>(kFolderNamesCapacity))
             names.push_back(entry.name.substr(0, kFolderNameLength));
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return UpperAscii(a) < UpperAscii(b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return UpperAscii(a) < UpperAscii(b);
+    });
     FolderNames() = std::move(names);
     return static_cast<int>(FolderNames().size());
 }

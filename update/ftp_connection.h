@@ -16,7 +16,8 @@ namespace kivrano {
 // Closes any open FTP connection, opens the session if needed and logs in. On success the four
 // parameters are kept for FtpReconnect (each cut to 299 characters). Passive mode lets the
 // server open the data port; active mode has the client listen.
-bool FtpConnect(std::string_view host, std::string_view user, std::string_view password, bool passive);
+bool FtpConnect(std::string_view host, std::string_view user, std::string_view password,
+                bool passive);
 // Logs in again with the kept parameters, closing the session once if the first try fails.
 // False when there is no connection.
 bool FtpReconnect();

@@ -20,8 +20,8 @@ struct FtpListEntry {
 //        "lrwxrwxrwx   1 owner group       7 Jan 02 10:00 link -> target" (the name is "link")
 // DOS:   "01-02-23  10:00AM       <DIR>          folder"
 //        "01-02-23  10:00AM                12345 name"
-// Names "." and ".." and empty names are dropped, and so are names holding a control character; a size that is not a number or overflows
-// 64 bits drops the line.
+// Names "." and ".." and empty names are dropped, and so are names holding a control character; a
+// size that is not a number or overflows 64 bits drops the line.
 std::vector<FtpListEntry> ParseFtpListing(std::string_view listing);
 
 }  // namespace kivrano

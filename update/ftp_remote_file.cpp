@@ -1,9 +1,9 @@
 // FtpOpenFile and FtpRemoteFile::Read: a download driven through a libcurl multi handle one read
 // at a time. The transfer pauses while a quarter mebibyte waits unread, so a large file never
 // piles up in memory.
+#include "system/paths.h"
 #include "update/curl_request.h"
 #include "update/ftp_connection.h"
-#include "system/paths.h"
 
 #include <cstring>
 
@@ -66,7 +66,9 @@ struct FtpRemoteFile::State {
     }
 };
 
-FtpRemoteFile::FtpRemoteFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+FtpRemoteFile::FtpRemoteFile(std::unique_ptr<State> state) : state_(std::move(state))
+{
+}
 
 FtpRemoteFile::~FtpRemoteFile()
 {

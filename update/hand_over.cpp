@@ -1,23 +1,21 @@
 // The start-up folder rule and HandOverUpdate: the new program file takes the place of the old
 // one through its copy "update" while neither runs.
-#include "update/update.h"
-
-#include "update/install_file.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/process_running.h"
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "update/install_file.h"
+#include "update/update.h"
+#include "update/update_source.h"
+#include "update/wait_cursor.h"
 
 #include <chrono>
 #include <functional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kivrano {
 namespace {

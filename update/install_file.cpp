@@ -4,9 +4,8 @@
 #include "system/files.h"
 #include "system/paths.h"
 
-#include <sys/stat.h>
-
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kivrano {
 

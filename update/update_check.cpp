@@ -1,15 +1,14 @@
 // DailyUpdateCheck and CheckForUpdate: once a day, the program's version text against the
 // source's.
-#include "update/update.h"
-
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "resources/resources.h"
 #include "system/date_time.h"
 #include "system/files.h"
 #include "system/program_folders.h"
+#include "update/update.h"
+#include "update/update_source.h"
+#include "update/wait_cursor.h"
 
 #include <array>
 
@@ -30,7 +29,8 @@ bool CheckedToday()
             DaysBetween(DateFromRecord(stored), Today()) == 0)
             return true;
     }
-    WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(today.data()), today.size()));
+    WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(today.data()), today.size()));
     return false;
 }
 
@@ -46,7 +46,8 @@ bool CheckForUpdate(int version_id)
             return false;
     }
     if (!own.empty() && !source.empty() && own != source)
-        return ShowMessage(ResourceString(kAskForUpdate), kMessageYesNo | kMessageIconQuestion) == kIdYes;
+        return ShowMessage(ResourceString(kAskForUpdate), kMessageYesNo | kMessageIconQuestion) ==
+               kIdYes;
     UpdateWaitCursor cursor;
     SyncSupplementaryFolders();
     return false;

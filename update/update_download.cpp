@@ -1,13 +1,5 @@
 // DownloadUpdate and its worker: list what changed, copy it into the tmp folder block by block,
 // check every size, then install it into the program folder.
-#include "update/update.h"
-
-#include "update/download_status.h"
-#include "update/ftp_connection.h"
-#include "update/install_file.h"
-#include "update/internet_session.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_runner.h"
 #include "mask/dialogs/show_message.h"
@@ -17,13 +9,19 @@
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
+#include "update/download_status.h"
+#include "update/ftp_connection.h"
+#include "update/install_file.h"
+#include "update/internet_session.h"
+#include "update/update.h"
+#include "update/update_source.h"
+#include "update/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <sys/stat.h>
-
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace kivrano {
@@ -69,7 +67,8 @@ private:
 };
 
 // True when a file of the program folder must be replaced by the source's.
-bool NeedsUpdate(const std::string& local_path, const FileInfoRecord& source, const DateTime& source_time)
+bool NeedsUpdate(const std::string& local_path, const FileInfoRecord& source,
+                 const DateTime& source_time)
 {
     FileInfoRecord local;
     if (!FileInfo(local_path, local))
@@ -80,16 +79,19 @@ bool NeedsUpdate(const std::string& local_path, const FileInfoRecord& source, co
 // The top-level files of the source that are new or changed, with their sizes and total.
 void ListChangedFiles(DownloadJob& job)
 {
-    const int count = job.kind == UpdateSourceKind::Folder ? ListFilesByExtensions(job.source, "", 0)
-                                                           : FtpListFiles(job.source, "", 0);
-    const std::vector<FileTableEntry> listed(FileTable().files.begin(),
-                                             FileTable().files.begin() + std::min<std::size_t>(count, FileTable().files.size()));
+    const int count = job.kind == UpdateSourceKind::Folder
+                          ? ListFilesByExtensions(job.source, "", 0)
+                          : FtpListFiles(job.source, "", 0);
+    const std::vector<FileTableEntry> listed(
+        FileTable().files.begin(),
+        FileTable().files.begin() + std::min<std::size_t>(count, FileTable().files.size()));
     for (const FileTableEntry& entry : listed) {
         if (!IsSafeEntryName(entry.name))
             continue;
         FileInfoRecord info;
         const std::string path = job.source + "/" + entry.name;
-        const bool found = job.kind == UpdateSourceKind::Folder ? FileInfo(path, info) : FtpFileInfo(path, info);
+        const bool found =
+            job.kind == UpdateSourceKind::Folder ? FileInfo(path, info) : FtpFileInfo(path, info);
         const DateTime& time = job.kind == UpdateSourceKind::Folder ? info.modified : info.written;
         if (found && NeedsUpdate(ProgramFolderPath(entry.name), info, time)) {
             job.items.push_back(DownloadItem{entry.name, info.size});
@@ -98,13 +100,15 @@ void ListChangedFiles(DownloadJob& job)
     }
 }
 
-void ShowCopyProgress(const DownloadJob& job, std::size_t index, std::uint64_t copied_before, std::uint64_t copied)
+void ShowCopyProgress(const DownloadJob& job, std::size_t index, std::uint64_t copied_before,
+                      std::uint64_t copied)
 {
     if (!ProgressRunning())
         return;
     const DownloadItem& item = job.items[index];
     const std::uint64_t so_far = copied_before + std::min(copied, item.size);
-    SetProgressStatus(DownloadStatusText(static_cast<int>(index) + 1, static_cast<int>(job.items.size()), so_far, job.total),
+    SetProgressStatus(DownloadStatusText(static_cast<int>(index) + 1,
+                                         static_cast<int>(job.items.size()), so_far, job.total),
                       10 + PartOf(so_far, job.total, 80));
     SetProgressStatus2(item.name, PartOf(copied, item.size, 100));
     SendProgressMessage(kProgressRefresh);
@@ -129,7 +133,8 @@ bool CopyToTemporary(const DownloadJob& job, std::size_t index, std::uint64_t co
             return false;
         if (read == 0)
             break;
-        if (std::fwrite(block.data(), 1, static_cast<std::size_t>(read), target.get()) != static_cast<std::size_t>(read))
+        if (std::fwrite(block.data(), 1, static_cast<std::size_t>(read), target.get()) !=
+            static_cast<std::size_t>(read))
             return false;
         copied += static_cast<std::uint64_t>(read);
         ShowCopyProgress(job, index, copied_before, copied);
@@ -155,7 +160,8 @@ void InstallAll(const DownloadJob& job)
     for (const DownloadItem& item : job.items) {
         const std::string copy = FolderPath(item.name, kFolderTemporary);
         const bool program = UpperAscii(item.name) == UpperAscii(ProgramFileName());
-        const std::string target = ProgramFolderPath(program ? kHandOverFileName : std::string_view(item.name));
+        const std::string target =
+            ProgramFolderPath(program ? kHandOverFileName : std::string_view(item.name));
         if (!InstallFile(copy, target, true))
             continue;
         RemoveFile(copy);
@@ -167,7 +173,8 @@ void InstallAll(const DownloadJob& job)
 bool ConnectToFtpSource()
 {
     FtpLogin login;
-    if (OpenInternet() && HostLookup(login) && FtpConnect(login.host, login.user, login.password, login.passive))
+    if (OpenInternet() && HostLookup(login) &&
+        FtpConnect(login.host, login.user, login.password, login.passive))
         return true;
     CloseInternet();
     return false;
@@ -225,7 +232,8 @@ bool DownloadUpdate()
     if (job->kind == UpdateSourceKind::Ftp)
         job->source = ReadUpdateServer().ftp_folder + ProgramBaseName();
 
-    const bool completed = RunWithProgress2([job](void*) { DownloadWorker(*job); }, "... Update-Download", true);
+    const bool completed =
+        RunWithProgress2([job](void*) { DownloadWorker(*job); }, "... Update-Download", true);
     // A cancelled worker may still be between two steps: it ends before anything is decided here.
     JoinProgressWorkers();
     if (!completed) {
@@ -238,7 +246,8 @@ bool DownloadUpdate()
     ShowWaitCursorFor(500);
     StartProgram(hand_over);
     if (QCoreApplication::instance() != nullptr)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     return false;
 }
 

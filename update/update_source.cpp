@@ -1,14 +1,14 @@
 // The settings of the update source and the host lookup.
 #include "update/update_source.h"
 
-#include "update/framed_text.h"
-#include "update/internet_session.h"
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
 #include "system/text_file.h"
+#include "update/framed_text.h"
+#include "update/internet_session.h"
 
 #include <mutex>
 
@@ -54,7 +54,8 @@ std::string FirstLine(const std::string& path, int max_length)
 
 UpdateServer ReadUpdateServer()
 {
-    const std::vector<std::string> lines = ReadSettingsLines(FolderPath("updateserver.ini", kFolderIni), 3, 300);
+    const std::vector<std::string> lines =
+        ReadSettingsLines(FolderPath("updateserver.ini", kFolderIni), 3, 300);
     UpdateServer server;
     server.base_address = TrimmedOr(lines[0], "https://update.kivrano.de/");
     if (server.base_address.back() != '/')
@@ -96,7 +97,8 @@ std::string ProgramFileName()
 
 std::string VersionQueryUrl(const UpdateServer& server)
 {
-    return server.base_address + "php/dizuradadad_getversion.php?id=20221%A7" + ProgramFileName() + "%A7";
+    return server.base_address + "php/dizuradadad_getversion.php?id=20221%A7" + ProgramFileName() +
+           "%A7";
 }
 
 bool HostLookup(FtpLogin& login)

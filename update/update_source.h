@@ -46,7 +46,7 @@ bool ReadSourceVersion(std::string& version);
 
 // The FTP login of the host lookup.
 struct FtpLogin {
-    std::string host;      // may carry ":port"
+    std::string host;  // may carry ":port"
     std::string user;
     std::string password;
     bool passive = false;  // "1" in the answer

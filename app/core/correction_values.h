@@ -13,7 +13,7 @@ struct CorrectionValues {
     int sharpness = 0;
     int highlights = 0;
     int shadows = 0;
-    int fine_rotation = 0;     // whole degrees
+    int fine_rotation = 0;  // whole degrees
     int colour_dominance = 0;
     bool tone_correction = false;
 

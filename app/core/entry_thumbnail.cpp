@@ -43,7 +43,8 @@ void ApplySpecialFormatTurn(const AppState& state, PhotoEntry& entry)
 
 void FindEntryFace(const AppState& state, PhotoEntry& entry)
 {
-    const bool passport = state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
+    const bool passport =
+        state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
     if (!passport || !state.face_finding || entry.unreadable ||
         (entry.face_searched && entry.face_rotation == entry.rotation))
         return;

@@ -55,18 +55,18 @@ void SpecialFormatSize(const AppState& state, bool exchanged, int& width, int& h
 void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int& height)
 {
     switch (state.mode) {
-    case FormatMode::EuPassport:
-    case FormatMode::PrivatePassport:
-        width = kPassportWidth;
-        height = kPassportHeight;
-        return;
-    case FormatMode::Portrait:
-        width = state.portrait_width;
-        height = state.portrait_height;
-        return;
-    case FormatMode::SpecialFormat:
-        SpecialFormatSize(state, entry.landscape, width, height);
-        return;
+        case FormatMode::EuPassport:
+        case FormatMode::PrivatePassport:
+            width = kPassportWidth;
+            height = kPassportHeight;
+            return;
+        case FormatMode::Portrait:
+            width = state.portrait_width;
+            height = state.portrait_height;
+            return;
+        case FormatMode::SpecialFormat:
+            SpecialFormatSize(state, entry.landscape, width, height);
+            return;
     }
 }
 
@@ -82,10 +82,12 @@ void ResetCrop(AppState& state, PhotoEntry& entry)
     int format_width = 0;
     int format_height = 0;
     FormatSize(state, entry, format_width, format_height);
-    const bool passport = state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
-    if (passport && state.face_finding && entry.face_searched && entry.face_rotation == entry.rotation &&
-        entry.face.found) {
-        const EntryCrops crops = PassportEntryCrops(width, height, thumb_width, thumb_height, entry.face);
+    const bool passport =
+        state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
+    if (passport && state.face_finding && entry.face_searched &&
+        entry.face_rotation == entry.rotation && entry.face.found) {
+        const EntryCrops crops =
+            PassportEntryCrops(width, height, thumb_width, thumb_height, entry.face);
         entry.full_crop = crops.full;
         entry.thumb_crop = crops.thumbnail;
         return;
@@ -121,7 +123,8 @@ void FitCrop(const AppState& state, PhotoEntry& entry)
         const long long left = entry.fit ? 0 : (width - crop_width) / 2;
         const long long top = entry.fit ? 0 : (height - crop_height) / 2;
         entry.full_crop = {static_cast<int>(left), static_cast<int>(top),
-                           static_cast<int>(left + crop_width), static_cast<int>(top + crop_height)};
+                           static_cast<int>(left + crop_width),
+                           static_cast<int>(top + crop_height)};
     }
     const double scale = width > 0 ? static_cast<double>(entry.thumb_width) / width : 0.0;
     const auto scaled = [scale](int value) { return static_cast<int>(std::trunc(value * scale)); };

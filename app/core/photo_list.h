@@ -27,14 +27,14 @@ struct PhotoEntry {
     std::string file_path;       // full path of the photo file
     std::string thumbnail_path;  // tmp/thumb_NNN.jpg with the entry index
     int print_count = 0;
-    int rotation = 0;            // quarter turns clockwise, 0..3
-    int white_border = 0;        // millimetres, 0..99, special formats only
-    int photo_width = 0;         // loaded upright (EXIF applied), rotation not applied
+    int rotation = 0;      // quarter turns clockwise, 0..3
+    int white_border = 0;  // millimetres, 0..99, special formats only
+    int photo_width = 0;   // loaded upright (EXIF applied), rotation not applied
     int photo_height = 0;
-    int thumb_width = 0;         // longer side 180
+    int thumb_width = 0;  // longer side 180
     int thumb_height = 0;
-    CropRect full_crop;          // in pixels of the turned photo; empty = not computed yet
-    CropRect thumb_crop;         // the same in thumbnail pixels
+    CropRect full_crop;   // in pixels of the turned photo; empty = not computed yet
+    CropRect thumb_crop;  // the same in thumbnail pixels
     CorrectionValues corrections;
     bool corrections_set = false;  // the editor has been opened for this photo
     bool landscape = false;        // fixed-format mode: the special format turned for this photo
@@ -52,7 +52,7 @@ struct PhotoList {
     int current_page = 0;
     int page_count = 0;
     int editor_entry = 0;
-    int free_width = 0;   // size for a special format whose own size is 0
+    int free_width = 0;  // size for a special format whose own size is 0
     int free_height = 0;
     bool auto_correction_on = false;
     bool keep_values = false;
@@ -70,7 +70,7 @@ struct AppState {
     FormatMode mode = FormatMode::EuPassport;
     int selected_special_format = -1;
     bool fixed_format_mode = false;
-    int portrait_width = kDefaultPrintFormatY;   // the print format turned, fixed at start-up
+    int portrait_width = kDefaultPrintFormatY;  // the print format turned, fixed at start-up
     int portrait_height = kDefaultPrintFormatX;
     bool face_finding = true;  // passport crops placed by the face (ini/gesicht.txt)
 };

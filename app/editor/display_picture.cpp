@@ -17,12 +17,11 @@ BaseOutcome BuildBasePicture(const BaseRequest& request, CPicture& base)
     base.CorrectAutoSharpen(request.sharpness, request.tone_correction);
     if (request.pad && request.format_width > 0 && request.format_height > 0 &&
         PadToAspect(base, request.format_width, request.format_height) == 0) {
-        outcome.padded = base.Width() != outcome.loaded_width ||
-                         base.Height() != outcome.loaded_height;
+        outcome.padded =
+            base.Width() != outcome.loaded_width || base.Height() != outcome.loaded_height;
     }
     base.FitSquare(kDisplaySide);
-    outcome.result =
-        base.Save(request.base_path) == 0 ? BaseResult::kReady : BaseResult::kNotSaved;
+    outcome.result = base.Save(request.base_path) == 0 ? BaseResult::kReady : BaseResult::kNotSaved;
     return outcome;
 }
 

@@ -17,25 +17,25 @@ inline constexpr const char* kZoomFileName = "zoom_tmp.bmp";
 
 struct BaseRequest {
     std::string photo_path;
-    int rotation = 0;          // quarter turns clockwise, 0..3
+    int rotation = 0;  // quarter turns clockwise, 0..3
     int sharpness = 0;
     bool tone_correction = false;
-    bool pad = false;          // fit-in: pad to the format's aspect before fitting
+    bool pad = false;  // fit-in: pad to the format's aspect before fitting
     int format_width = 0;
     int format_height = 0;
-    std::string base_path;     // where the base stage is saved (zoom_tmp.bmp)
+    std::string base_path;  // where the base stage is saved (zoom_tmp.bmp)
 };
 
 enum class BaseResult {
-    kReady,          // the base picture is made and saved
-    kNotSaved,       // made, but the file could not be written (the picture is still usable)
-    kPhotoUnreadable // the photo could not be loaded: no picture
+    kReady,           // the base picture is made and saved
+    kNotSaved,        // made, but the file could not be written (the picture is still usable)
+    kPhotoUnreadable  // the photo could not be loaded: no picture
 };
 
 struct BaseOutcome {
     BaseResult result = BaseResult::kPhotoUnreadable;
-    bool padded = false;     // fit-in padding added white beside the photo
-    int loaded_width = 0;    // the photo as loaded and turned, before padding and fitting
+    bool padded = false;   // fit-in padding added white beside the photo
+    int loaded_width = 0;  // the photo as loaded and turned, before padding and fitting
     int loaded_height = 0;
 };
 

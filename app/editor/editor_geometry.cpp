@@ -30,8 +30,7 @@ void EditorFormatSize(const AppState& state, bool landscape, int& width, int& he
 
 CropRect MaximisedFrame(const CropRect& image, int format_width, int format_height)
 {
-    const CropRect inside =
-        CentredCrop(image.Width(), image.Height(), format_width, format_height);
+    const CropRect inside = CentredCrop(image.Width(), image.Height(), format_width, format_height);
     return {image.left + inside.left, image.top + inside.top, image.left + inside.right,
             image.top + inside.bottom};
 }

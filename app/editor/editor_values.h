@@ -10,9 +10,9 @@
 namespace kivrano {
 
 struct EditorValueButtons {
-    int plus;    // element that adds 1
-    int minus;   // element that takes 1 away
-    int shown;   // text element showing the value, -1 for none
+    int plus;   // element that adds 1
+    int minus;  // element that takes 1 away
+    int shown;  // text element showing the value, -1 for none
     int minimum;
     int maximum;
     int CorrectionValues::*value;
@@ -57,7 +57,8 @@ inline constexpr std::array<EditorValueButtons, 10> kEditorValueButtons{{
     {42, 43, 44, -10, 10, &CorrectionValues::highlights, false},
     {46, 47, 48, -10, 10, &CorrectionValues::shadows, false},
     {50, 51, 52, -10, 10, &CorrectionValues::colour_dominance, false},
-    {28, 29, -1, kFineRotationMinimum, kFineRotationMaximum, &CorrectionValues::fine_rotation, false},
+    {28, 29, -1, kFineRotationMinimum, kFineRotationMaximum, &CorrectionValues::fine_rotation,
+     false},
 }};
 
 // The value buttons of `element` (a plus or a minus button), or null.

@@ -9,15 +9,16 @@
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/edit_text.h"
+#include "mask/elements/key_codes.h"
 #include "mask/elements/picture_box.h"
 #include "mask/elements/picture_button.h"
 #include "mask/elements/pictures.h"
-#include "mask/elements/key_codes.h"
 #include "mask/lang/load_mask.h"
 #include "mask/ui/mask_manager.h"
 #include "system/program_folders.h"
 
 #include <QGuiApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -59,7 +60,9 @@ void RemoveFile(const std::string& path)
 
 }  // namespace
 
-PhotoEditor::PhotoEditor(EditorHost& host) : host_(host) {}
+PhotoEditor::PhotoEditor(EditorHost& host) : host_(host)
+{
+}
 
 PhotoEditor::~PhotoEditor()
 {
@@ -228,7 +231,8 @@ void PhotoEditor::ShowValues(bool relative)
     for (const EditorValueButtons& buttons : kEditorValueButtons) {
         CElement* text = buttons.shown >= 0 ? ElementWindow(mask_, buttons.shown) : nullptr;
         if (text)
-            text->SetText(IntText(values_.*(buttons.value) - (relative ? base.*(buttons.value) : 0)));
+            text->SetText(
+                IntText(values_.*(buttons.value) - (relative ? base.*(buttons.value) : 0)));
     }
 }
 
@@ -285,39 +289,39 @@ void PhotoEditor::PressElement(int element)
 {
     AppState& state = host_.State();
     switch (element) {
-    case kEditorMaximise: MaximiseCrop(); return;
-    case kEditorTurnClockwise: Turn(1); return;
-    case kEditorTurnCounterClockwise: Turn(-1); return;
-    case kEditorCancel: Leave(); return;
-    case kEditorOk:
-        StoreEntry(true);
-        CloseMask();
-        host_.OpenMainMasks();
-        return;
-    case kEditorKeepValues:
-        state.list.keep_values = !state.list.keep_values;
-        ShowSwitches();
-        return;
-    case kEditorCountMinus:
-    case kEditorCountPlus:
-        count_ = StepCount(count_, element == kEditorCountPlus ? 1 : -1);
-        if (CElement* count = ElementWindow(mask_, kEditorCountText))
-            count->SetText(IntText(count_));
-        return;
-    case kEditorSaveBack: Step(-1); return;
-    case kEditorSaveForward: Step(1); return;
-    case kEditorToneCorrection:
-        values_.tone_correction = !values_.tone_correction;
-        if (LoadBase())
-            ShowPicture(FrameFrom::kKeep);
-        ShowSwitches();
-        return;
-    case kEditorAutoCorrection: ToggleAutoCorrection(); return;
-    case kEditorStoreAutoCorrection: StoreAutoCorrection(); return;
-    case kEditorTurnCrop: TurnCrop(); return;
-    case kEditorFitIn: SetFit(true); return;
-    case kEditorFillIn: SetFit(false); return;
-    default: PressValue(element); return;
+        case kEditorMaximise: MaximiseCrop(); return;
+        case kEditorTurnClockwise: Turn(1); return;
+        case kEditorTurnCounterClockwise: Turn(-1); return;
+        case kEditorCancel: Leave(); return;
+        case kEditorOk:
+            StoreEntry(true);
+            CloseMask();
+            host_.OpenMainMasks();
+            return;
+        case kEditorKeepValues:
+            state.list.keep_values = !state.list.keep_values;
+            ShowSwitches();
+            return;
+        case kEditorCountMinus:
+        case kEditorCountPlus:
+            count_ = StepCount(count_, element == kEditorCountPlus ? 1 : -1);
+            if (CElement* count = ElementWindow(mask_, kEditorCountText))
+                count->SetText(IntText(count_));
+            return;
+        case kEditorSaveBack: Step(-1); return;
+        case kEditorSaveForward: Step(1); return;
+        case kEditorToneCorrection:
+            values_.tone_correction = !values_.tone_correction;
+            if (LoadBase())
+                ShowPicture(FrameFrom::kKeep);
+            ShowSwitches();
+            return;
+        case kEditorAutoCorrection: ToggleAutoCorrection(); return;
+        case kEditorStoreAutoCorrection: StoreAutoCorrection(); return;
+        case kEditorTurnCrop: TurnCrop(); return;
+        case kEditorFitIn: SetFit(true); return;
+        case kEditorFillIn: SetFit(false); return;
+        default: PressValue(element); return;
     }
 }
 
@@ -410,7 +414,8 @@ void PhotoEditor::StoreEntry(bool ok)
         const PixelRect image = box->ImageRect();
         if (!frame.IsEmpty()) {
             photo.full_crop = FrameToFullCrop(frame, image.left, image.top, scale_);
-            photo.thumb_crop = FullToThumbCrop(photo.full_crop, photo.thumb_width, photo.photo_width);
+            photo.thumb_crop =
+                FullToThumbCrop(photo.full_crop, photo.thumb_width, photo.photo_width);
         }
     }
     if (auto* border = Element<CEditText>(mask_, kEditorBorderField))

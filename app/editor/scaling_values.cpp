@@ -37,8 +37,8 @@ int CentimetresToPixels(double centimetres)
 {
     if (!(centimetres > 0))
         return 0;
-    return static_cast<int>(std::trunc(std::min(kDotsPerInch * centimetres / kCentimetresPerInch,
-                                                kLargestSide)));
+    return static_cast<int>(
+        std::trunc(std::min(kDotsPerInch * centimetres / kCentimetresPerInch, kLargestSide)));
 }
 
 std::string CentimetreText(double centimetres)
@@ -46,8 +46,8 @@ std::string CentimetreText(double centimetres)
     if (!std::isfinite(centimetres))
         centimetres = 0;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, centimetres,
-                                      std::chars_format::fixed, 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, centimetres, std::chars_format::fixed, 1);
     std::string text(buffer, result.ptr);
     std::replace(text.begin(), text.end(), '.', ',');
     return text == "-0,0" ? "0,0" : text;

@@ -27,8 +27,9 @@ void AskWhichPhotos(AppState& state)
         with_count += list.entries[i].print_count > 0 ? 1 : 0;
     if (with_count == 0 || with_count == list.count)
         return;
-    const int answer = ShowMessage("Wollen Sie nur die Bilder mit 'Stückzahl > 0' kopieren, oder alle Bilder ?",
-                                   kMessageYesNo | kMessageIconQuestion);
+    const int answer =
+        ShowMessage("Wollen Sie nur die Bilder mit 'Stückzahl > 0' kopieren, oder alle Bilder ?",
+                    kMessageYesNo | kMessageIconQuestion);
     if (answer == kIdYes)
         list.save_all = false;
 }
@@ -40,8 +41,9 @@ bool AskOverwrite(AppState& state)
     const int existing = CountExistingTargets(state);
     if (existing == 0)
         return true;
-    const int answer = ShowMessage(std::to_string(existing) + " Bilder sind im Zielordner bereits vorhanden !\n"
-                                                      "... sollen die Bilder überschrieben werden ?",
+    const int answer = ShowMessage(std::to_string(existing) +
+                                       " Bilder sind im Zielordner bereits vorhanden !\n"
+                                       "... sollen die Bilder überschrieben werden ?",
                                    kMessageYesNoCancel | kMessageIconQuestion);
     if (answer == kIdCancel)
         return false;
@@ -59,11 +61,12 @@ int SaveUnderProgress(AppState& state)
         if (ProgressRunning()) {
             SetProgressStatus("", 0);
             SendProgressMessage(kProgressRefresh);
-            saved = SaveJob(state, [] { return ProgressRunning(); },
-                            [](int percent, const std::string& file) {
-                                SetProgressStatus(file, percent);
-                                SendProgressMessage(kProgressRefresh);
-                            });
+            saved = SaveJob(
+                state, [] { return ProgressRunning(); },
+                [](int percent, const std::string& file) {
+                    SetProgressStatus(file, percent);
+                    SendProgressMessage(kProgressRefresh);
+                });
         }
         SendProgressMessage(kProgressFinished);
     };
@@ -130,7 +133,8 @@ void SavePhotos(AppState& state)
     if (state.fixed_format_mode)
         return;
     if (state.list.count == 0) {
-        ShowMessage("Sie haben noch keine Bilder ausgewählt !", kMessageOk | kMessageIconInformation);
+        ShowMessage("Sie haben noch keine Bilder ausgewählt !",
+                    kMessageOk | kMessageIconInformation);
         return;
     }
     AskWhichPhotos(state);
@@ -144,7 +148,8 @@ void SavePhotos(AppState& state)
         return;
     const int saved = SaveUnderProgress(state);
     if (saved >= 0)
-        ShowMessage(std::to_string(saved) + " Bilder wurden gespeichert !", kMessageOk | kMessageIconInformation);
+        ShowMessage(std::to_string(saved) + " Bilder wurden gespeichert !",
+                    kMessageOk | kMessageIconInformation);
 }
 
 }  // namespace kivrano

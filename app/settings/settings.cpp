@@ -197,11 +197,10 @@ std::string InitFileText(const Settings& settings)
     std::string text;
     for (int i = 0; i < kPrinterSlots; ++i) {
         const PrinterSlot& printer = settings.printers[i];
-        const std::string numbers = "," + std::to_string(printer.resolution) + "," +
-                                    std::to_string(printer.offset_x) + "," +
-                                    std::to_string(printer.offset_y) + "," +
-                                    FormatOneDecimal(printer.max_width) + "," +
-                                    std::to_string(printer.extra_length);
+        const std::string numbers =
+            "," + std::to_string(printer.resolution) + "," + std::to_string(printer.offset_x) +
+            "," + std::to_string(printer.offset_y) + "," + FormatOneDecimal(printer.max_width) +
+            "," + std::to_string(printer.extra_length);
         text += NameForLine(printer.name, numbers.size()) + numbers + kPrinterComments[i];
     }
     text += std::to_string(settings.print_format_x) + "," +
@@ -233,10 +232,9 @@ std::string FormatFileText(const Settings& settings)
         const SpecialFormat& format = settings.special_formats[i];
         if (!IsWrittenFormat(format))
             continue;
-        const std::string numbers = "," + std::to_string(format.pixel_x) + "," +
-                                    std::to_string(format.pixel_y) + "," +
-                                    std::to_string(format.printer_number) + "," +
-                                    Flag(format.landscape);
+        const std::string numbers =
+            "," + std::to_string(format.pixel_x) + "," + std::to_string(format.pixel_y) + "," +
+            std::to_string(format.printer_number) + "," + Flag(format.landscape);
         text += NameForLine(format.name, numbers.size()) + numbers +
                 ";      Format, Pixel X, Pixel Y, Standarddrucker Nr., Querformat\n";
     }
@@ -246,10 +244,10 @@ std::string FormatFileText(const Settings& settings)
 std::string CorrectionFileText(const CorrectionValues& values)
 {
     auto field = [](int value) { return std::to_string(value) + ","; };
-    return field(values.brightness) + field(values.red) + field(values.green) +
-           field(values.blue) + field(values.contrast) + field(values.sharpness) +
-           Flag(values.tone_correction) + "," + field(values.highlights) +
-           field(values.shadows) + std::to_string(values.colour_dominance) + ";\n";
+    return field(values.brightness) + field(values.red) + field(values.green) + field(values.blue) +
+           field(values.contrast) + field(values.sharpness) + Flag(values.tone_correction) + "," +
+           field(values.highlights) + field(values.shadows) +
+           std::to_string(values.colour_dominance) + ";\n";
 }
 
 int WriteSettings(Settings& settings)

@@ -16,7 +16,7 @@ namespace kivrano {
 
 constexpr int kPrinterSlots = 3;
 constexpr int kMaxSpecialFormats = 30;
-constexpr std::size_t kMaxNameCharacters = 99;      // printer and format names
+constexpr std::size_t kMaxNameCharacters = 99;  // printer and format names
 constexpr std::size_t kMaxExcludedLetters = 29;
 
 constexpr int kDefaultPrintFormatX = 1818;
@@ -29,17 +29,17 @@ inline constexpr const char* kLogoFileName = "logo.bmp";
 inline constexpr const char* kCertificateFileName = "zertifikat.bmp";
 
 struct PrinterSlot {
-    std::string name;        // printer name as the system knows it; empty = none
-    int resolution = 0;      // dots per inch; 0 = the printer's own
-    int offset_x = 0;        // shift of the sheet on the page, pixels
+    std::string name;    // printer name as the system knows it; empty = none
+    int resolution = 0;  // dots per inch; 0 = the printer's own
+    int offset_x = 0;    // shift of the sheet on the page, pixels
     int offset_y = 0;
-    double max_width = 0;    // roll width in centimetres, one decimal; 0 = sheet printer
-    int extra_length = 0;    // millimetres added to the page length on roll printers
+    double max_width = 0;  // roll width in centimetres, one decimal; 0 = sheet printer
+    int extra_length = 0;  // millimetres added to the page length on roll printers
 };
 
 struct SpecialFormat {
-    std::string name;        // shown in the special-format list; also the command-line name
-    int pixel_x = 0;         // size at 300 dpi; 0 in either = free size
+    std::string name;  // shown in the special-format list; also the command-line name
+    int pixel_x = 0;   // size at 300 dpi; 0 in either = free size
     int pixel_y = 0;
     int printer_number = 0;  // which PrinterSlot prints it
     bool landscape = false;  // printed turned by 90 degrees
@@ -49,17 +49,17 @@ struct Settings {
     std::array<PrinterSlot, kPrinterSlots> printers;  // printer 1 is the standard printer
     int print_format_x = kDefaultPrintFormatX;        // print page in pixels
     int print_format_y = kDefaultPrintFormatY;
-    std::string excluded_usb_letters;                 // upper case, never taken as the USB drive
-    std::string logo_name;                            // "logo.bmp" when the logo is on
-    std::string certificate_name;                     // "zertifikat.bmp" when it is on
-    int time_stamp_offset_x = 0;                      // pixel offset of the date stamp
+    std::string excluded_usb_letters;  // upper case, never taken as the USB drive
+    std::string logo_name;             // "logo.bmp" when the logo is on
+    std::string certificate_name;      // "zertifikat.bmp" when it is on
+    int time_stamp_offset_x = 0;       // pixel offset of the date stamp
     int time_stamp_offset_y = 0;
     bool automatic_update = true;
-    int default_rotation = 0;                         // 0 none, 1 clockwise, 3 counter-clockwise
+    int default_rotation = 0;  // 0 none, 1 clockwise, 3 counter-clockwise
     bool special_formats_on = false;
     std::array<SpecialFormat, kMaxSpecialFormats> special_formats;
     int special_format_count = 0;
-    bool fixed_format_mode = false;                   // locked to one special format
+    bool fixed_format_mode = false;  // locked to one special format
     int fixed_format_index = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "system/program_folders.h"
 
 #include <QGuiApplication>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -45,8 +46,8 @@ constexpr const char* kNotSaved =
 struct PrinterElements {
     int name, resolution, offset_x, offset_y, max_width, extra_length;
 };
-constexpr std::array<PrinterElements, kPrinterSlots> kPrinterElements{{
-    {1, 3, 5, 7, 55, 61}, {9, 11, 13, 15, 57, 63}, {17, 19, 21, 23, 59, 65}}};
+constexpr std::array<PrinterElements, kPrinterSlots> kPrinterElements{
+    {{1, 3, 5, 7, 55, 61}, {9, 11, 13, 15, 57, 63}, {17, 19, 21, 23, 59, 65}}};
 constexpr int kFormatX = 26, kFormatY = 28, kExcludedLetters = 30, kLogoPreview = 32;
 constexpr int kLogoChange = 33, kLogoDelete = 34, kCancel = 35, kSave = 36;
 constexpr int kCertificatePreview = 38, kAustrianCertificate = 39;
@@ -298,30 +299,23 @@ void SettingsMask::OnEvent(int element, int code)
     if (code != kEventPressed)
         return;
     switch (element) {
-    case kLogoChange:
-        ChangePicture(kLogoPicture, kLogoPreview);
-        break;
-    case kLogoDelete:
-        DeleteWorkPicture(kLogoPicture);
-        ShowPreview(kLogoPicture, kLogoPreview);
-        break;
-    case kCertificateChange:
-        ChangePicture(kCertificatePicture, kCertificatePreview);
-        break;
-    case kCertificateDelete:
-        DeleteWorkPicture(kCertificatePicture);
-        ShowPreview(kCertificatePicture, kCertificatePreview);
-        break;
-    case kCancel:
-        for (const SettingsPicture* kind : {&kLogoPicture, &kCertificatePicture})
-            DeleteWorkPicture(*kind);
-        Leave(true);
-        break;
-    case kSave:
-        Save();
-        break;
-    default:
-        break;
+        case kLogoChange: ChangePicture(kLogoPicture, kLogoPreview); break;
+        case kLogoDelete:
+            DeleteWorkPicture(kLogoPicture);
+            ShowPreview(kLogoPicture, kLogoPreview);
+            break;
+        case kCertificateChange: ChangePicture(kCertificatePicture, kCertificatePreview); break;
+        case kCertificateDelete:
+            DeleteWorkPicture(kCertificatePicture);
+            ShowPreview(kCertificatePicture, kCertificatePreview);
+            break;
+        case kCancel:
+            for (const SettingsPicture* kind : {&kLogoPicture, &kCertificatePicture})
+                DeleteWorkPicture(*kind);
+            Leave(true);
+            break;
+        case kSave: Save(); break;
+        default: break;
     }
 }
 

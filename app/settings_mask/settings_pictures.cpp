@@ -7,9 +7,10 @@
 
 namespace kivrano {
 
-const SettingsPicture kLogoPicture{"logo.bmp", "logo_tmp.bmp", "logo_tmp_thumb.bmp", 1100, 275, false, 300};
-const SettingsPicture kCertificatePicture{"zertifikat.bmp", "zertifikat_tmp.bmp",
-                                          "zertifikat_tmp_thumb.bmp", 412, 400, true, 103};
+const SettingsPicture kLogoPicture{
+    "logo.bmp", "logo_tmp.bmp", "logo_tmp_thumb.bmp", 1100, 275, false, 300};
+const SettingsPicture kCertificatePicture{
+    "zertifikat.bmp", "zertifikat_tmp.bmp", "zertifikat_tmp_thumb.bmp", 412, 400, true, 103};
 
 namespace {
 
@@ -38,7 +39,8 @@ std::string PreviewPath(const SettingsPicture& kind)
 bool MakeWorkPicture(const SettingsPicture& kind, const std::string& chosen_file)
 {
     CPicture picture;
-    if (picture.Load(chosen_file, 0, true) != 0 || picture.Fit(kind.width, kind.height, false, false, true) != 0)
+    if (picture.Load(chosen_file, 0, true) != 0 ||
+        picture.Fit(kind.width, kind.height, false, false, true) != 0)
         return false;
     if (picture.Width() < kind.width || picture.Height() < kind.height) {
         CPicture place;

@@ -13,8 +13,8 @@ struct SettingsPicture {
     const char* preview_name;  // in tmp
     int width;                 // the picture's place
     int height;
-    bool centred_vertically;   // the certificate is centred, the logo sits at the top
-    int preview_side;          // longer side of the preview
+    bool centred_vertically;  // the certificate is centred, the logo sits at the top
+    int preview_side;         // longer side of the preview
 };
 
 extern const SettingsPicture kLogoPicture;

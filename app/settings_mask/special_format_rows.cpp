@@ -49,19 +49,12 @@ void* SpecialFormatRows::Accessor(int kind, int column, void* record, int* lengt
     if (kind != kDataColumn)
         return nullptr;
     switch (column) {
-    case 0:
-        *length = sizeof row->name;
-        return row->name;
-    case 1:
-        return &row->pixel_x;
-    case 2:
-        return &row->pixel_y;
-    case 3:
-        return &row->printer_number;
-    case 4:
-        return &row->landscape;
-    default:
-        return nullptr;
+        case 0: *length = sizeof row->name; return row->name;
+        case 1: return &row->pixel_x;
+        case 2: return &row->pixel_y;
+        case 3: return &row->printer_number;
+        case 4: return &row->landscape;
+        default: return nullptr;
     }
 }
 

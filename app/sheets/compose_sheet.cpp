@@ -1,6 +1,5 @@
 // Picking the layout of the format mode, and composing a photo's sheet for saving.
 #include "app/sheets/sheet_layout.h"
-
 #include "system/files.h"
 #include "system/paths.h"
 
@@ -13,24 +12,20 @@ void ComposeSheet(AppState& state, int index, const SheetOptions& options, CPict
         return;
     PhotoEntry& entry = state.list.entries[index];
     switch (state.mode) {
-    case FormatMode::EuPassport:
-        ComposeEuPassport(state, entry, options, sheet);
-        break;
-    case FormatMode::PrivatePassport:
-        ComposePrivatePassport(state, entry, options, sheet);
-        break;
-    case FormatMode::Portrait:
-        ComposePortrait(state, entry, options, sheet);
-        break;
-    case FormatMode::SpecialFormat: {
-        const int selected = state.selected_special_format;
-        if (selected < 0 || selected >= state.settings.special_format_count)
-            return;
-        // A copy: ResetCrop may change the selection while the layout runs.
-        const SpecialFormat format = state.settings.special_formats[selected];
-        ComposeSpecialFormat(state, entry, format, options, sheet);
-        break;
-    }
+        case FormatMode::EuPassport: ComposeEuPassport(state, entry, options, sheet); break;
+        case FormatMode::PrivatePassport:
+            ComposePrivatePassport(state, entry, options, sheet);
+            break;
+        case FormatMode::Portrait: ComposePortrait(state, entry, options, sheet); break;
+        case FormatMode::SpecialFormat: {
+            const int selected = state.selected_special_format;
+            if (selected < 0 || selected >= state.settings.special_format_count)
+                return;
+            // A copy: ResetCrop may change the selection while the layout runs.
+            const SpecialFormat format = state.settings.special_formats[selected];
+            ComposeSpecialFormat(state, entry, format, options, sheet);
+            break;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 // The head-position template: a red crosshair and an upright capsule on a passport photo that
 // show where the head belongs.
 #include "app/sheets/sheet_layout.h"
-
 #include "image/qt/picture_canvas.h"
 
 #include <QPainterPath>
@@ -21,7 +20,8 @@ void DrawTemplate(CPicture& picture)
     painter.drawLine(159, 0, 159, 531);
     painter.drawLine(254, 0, 254, 531);
     // Upper half of the circle in (35, 35)-(377, 377), from (377, 206) over the top to (35, 206);
-    // lower half of the circle in (35, 118)-(377, 460), from (35, 289) under the bottom to (377, 289).
+    // lower half of the circle in (35, 118)-(377, 460), from (35, 289) under the bottom to (377,
+    // 289).
     painter.drawArc(QRectF(35, 35, 342, 342), 0, 180 * 16);
     painter.drawArc(QRectF(35, 118, 342, 342), 180 * 16, 180 * 16);
     painter.drawLine(35, 206, 35, 289);

@@ -1,7 +1,6 @@
 // The two passport layouts: four photos in a block centred on the print format, with the
 // template photo, logo, certificate and date stamp (EU passport) or the logo turned (private).
 #include "app/sheets/sheet_layout.h"
-
 #include "system/files.h"
 #include "system/program_folders.h"
 
@@ -20,7 +19,8 @@ void PassportPhoto(AppState& state, PhotoEntry& entry, CPicture& passport)
 }
 
 // The ini picture `name` when it is switched on and exists, loaded as asked; else empty.
-bool LoadSettingsPicture(const std::string& name, CPicture& picture, int long_side, int quarter_turns)
+bool LoadSettingsPicture(const std::string& name, CPicture& picture, int long_side,
+                         int quarter_turns)
 {
     if (name.empty())
         return false;
@@ -41,7 +41,8 @@ void PasteFourPhotos(CPicture& sheet, const CPicture& passport, int bx, int by)
 
 }  // namespace
 
-void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet)
+void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                       CPicture& sheet)
 {
     const Settings& settings = state.settings;
     CPicture passport;
@@ -70,7 +71,8 @@ void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& o
                   by + settings.time_stamp_offset_y + kDateStampTop, options.date);
 }
 
-void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet)
+void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                            CPicture& sheet)
 {
     const Settings& settings = state.settings;
     CPicture passport;

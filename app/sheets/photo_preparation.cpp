@@ -13,8 +13,9 @@ int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo
     const CorrectionValues values = EffectiveCorrections(state, entry);
     if (IsNoCorrection(values))
         return 0;
-    photo.Correct(values.brightness, values.red, values.green, values.blue, values.contrast, values.sharpness,
-                  values.tone_correction, values.highlights, values.shadows, values.colour_dominance);
+    photo.Correct(values.brightness, values.red, values.green, values.blue, values.contrast,
+                  values.sharpness, values.tone_correction, values.highlights, values.shadows,
+                  values.colour_dominance);
     if (values.fine_rotation != 0)
         photo.RotateDegrees(values.fine_rotation);
     return 0;

@@ -6,7 +6,8 @@
 
 namespace kivrano {
 
-void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet)
+void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                     CPicture& sheet)
 {
     int portrait_width = 0, portrait_height = 0;
     PortraitFormat(state, portrait_width, portrait_height);

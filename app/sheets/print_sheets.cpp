@@ -21,12 +21,14 @@ constexpr int kSheetDpi = 300;
 const SpecialFormat* SelectedFormat(const AppState& state)
 {
     const int selected = state.selected_special_format;
-    if (state.mode != FormatMode::SpecialFormat || selected < 0 || selected >= state.settings.special_format_count)
+    if (state.mode != FormatMode::SpecialFormat || selected < 0 ||
+        selected >= state.settings.special_format_count)
         return nullptr;
     return &state.settings.special_formats[selected];
 }
 
-void PlanRollPaper(AppState& state, const SpecialFormat& format, const PrinterSlot& slot, PrintPlan& plan)
+void PlanRollPaper(AppState& state, const SpecialFormat& format, const PrinterSlot& slot,
+                   PrintPlan& plan)
 {
     PhotoList& list = state.list;
     if (format.pixel_x != 0 && format.pixel_y != 0) {
@@ -34,7 +36,8 @@ void PlanRollPaper(AppState& state, const SpecialFormat& format, const PrinterSl
         list.free_height = format.pixel_y;
     }
     const int roll = CmToPixels(slot.max_width, kSheetDpi);
-    plan.paper_turned = list.free_width > roll + 5 || (list.free_height > list.free_width && list.free_height <= roll + 5);
+    plan.paper_turned = list.free_width > roll + 5 ||
+                        (list.free_height > list.free_width && list.free_height <= roll + 5);
     int width = PixelsToTenthMm(list.free_width, kSheetDpi);
     int length = PixelsToTenthMm(list.free_height, kSheetDpi);
     if (plan.paper_turned)
@@ -55,7 +58,8 @@ std::string PrintedMessage(int count)
 
 }  // namespace
 
-PrintPlan PlanPrintRun(AppState& state, const std::function<bool(const std::string&)>& printer_exists)
+PrintPlan PlanPrintRun(AppState& state,
+                       const std::function<bool(const std::string&)>& printer_exists)
 {
     PrintPlan plan;
     const SpecialFormat* format = SelectedFormat(state);
@@ -106,7 +110,8 @@ struct PrintRun {
 
     bool Open(const std::string& name, bool show_dialog)
     {
-        return job.Open(name, show_dialog, -1, plan.custom_paper, plan.paper_width, plan.paper_length);
+        return job.Open(name, show_dialog, -1, plan.custom_paper, plan.paper_width,
+                        plan.paper_length);
     }
 
     // Ends the document and opens the next one while prints are left.
@@ -157,8 +162,8 @@ void PrintRun::PrintPhoto(int index)
     CPicture sheet;
     ComposeSheet(state, index, options, sheet);
     if (resolution != kSheetDpi && !plan.roll_run && !sheet.IsEmpty())
-        sheet.Fit(static_cast<int>(sheet.Width() * scale), static_cast<int>(sheet.Height() * scale), false, false,
-                  true);
+        sheet.Fit(static_cast<int>(sheet.Width() * scale), static_cast<int>(sheet.Height() * scale),
+                  false, false, true);
     PrintPages(sheet, count);
 }
 
@@ -177,7 +182,7 @@ bool PrintSheets(AppState& state, const std::function<void()>& show_page)
     run.job.StartDocument();
     const int device_resolution = run.job.GetDeviceCaps(LOGPIXELSX);
     run.resolution = state.list.active_printer.resolution > 0 ? state.list.active_printer.resolution
-                                                                : device_resolution;
+                                                              : device_resolution;
     if (run.resolution <= 0)
         run.resolution = kSheetDpi;  // a device that reports nothing prints at the sheets' own size
     run.scale = run.resolution / static_cast<double>(kSheetDpi);

@@ -18,14 +18,15 @@ struct PrintPlan {
     bool roll_run = false;      // special format on a slot with a roll width
     bool custom_paper = false;  // roll paper cut to the picture
     bool paper_turned = false;
-    int paper_width = 0;        // tenths of a millimetre
+    int paper_width = 0;  // tenths of a millimetre
     int paper_length = 0;
 };
 
 // The printer slot, printer name, roll run and roll paper of a run. On a roll run with a special
 // format of its own size, that size becomes the free size. `printer_exists` decides whether the
 // slot's printer is still installed (PrinterExists by default).
-PrintPlan PlanPrintRun(AppState& state, const std::function<bool(const std::string&)>& printer_exists = {});
+PrintPlan PlanPrintRun(AppState& state,
+                       const std::function<bool(const std::string&)>& printer_exists = {});
 
 // The settings of the first slot (1, 2, 3) named exactly like the device, letter case included;
 // zeros when none is.

@@ -22,24 +22,24 @@ constexpr int kBlockHeight = 1102;
 constexpr int kPhotoColumn1 = 533;
 constexpr int kPhotoColumn2 = 1066;
 constexpr int kPhotoRow2 = 571;
-constexpr int kLogoSide = 412;          // logo and certificate, longer side
+constexpr int kLogoSide = 412;  // logo and certificate, longer side
 constexpr int kCertificateTop = 128;
 constexpr int kPrivateLogoSide = 1100;
 constexpr int kDateStampLeft = 101;
 constexpr int kDateStampTop = 469;
-constexpr int kGlyphAdvance = 23;       // digit glyphs are 23 x 32
-constexpr int kSeparatorAdvance = 13;   // the separator glyph is 13 x 32
-constexpr int kFirstDigitGlyph = 30180; // "0"; "9" is 30189
+constexpr int kGlyphAdvance = 23;        // digit glyphs are 23 x 32
+constexpr int kSeparatorAdvance = 13;    // the separator glyph is 13 x 32
+constexpr int kFirstDigitGlyph = 30180;  // "0"; "9" is 30189
 constexpr int kSeparatorGlyph = 30190;
 constexpr double kPixelsPerMillimetre = 11.8;
 
 struct SheetOptions {
-    bool for_saving = false;     // the composition saving writes (no fit padding, no turns)
-    int offset_x = 0;            // active printer offsets (saving: the remembered margins)
+    bool for_saving = false;  // the composition saving writes (no fit padding, no turns)
+    int offset_x = 0;         // active printer offsets (saving: the remembered margins)
     int offset_y = 0;
-    bool roll_run = false;       // special format on a roll printer: no fit to the format
-    bool paper_turned = false;   // the roll paper was turned: the sheet turns with it
-    DateTime date;               // the day of the date stamp
+    bool roll_run = false;      // special format on a roll printer: no fit to the format
+    bool paper_turned = false;  // the roll paper was turned: the sheet turns with it
+    DateTime date;              // the day of the date stamp
 };
 
 // Loads the entry's photo with its rotation and EXIF orientation and applies the corrections it
@@ -56,9 +56,12 @@ void CropPhoto(AppState& state, PhotoEntry& entry, const CPicture& photo, CPictu
 void ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet);
 
 // The four layouts (ComposeSheet picks one).
-void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet);
-void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet);
-void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options, CPicture& sheet);
+void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                       CPicture& sheet);
+void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                            CPicture& sheet);
+void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                     CPicture& sheet);
 void ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
                           const SheetOptions& options, CPicture& sheet);
 

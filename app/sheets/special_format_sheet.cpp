@@ -20,11 +20,13 @@ void CropTurned(AppState& state, PhotoEntry& entry, CPicture& photo, CPicture& t
     const CropRect crop = entry.full_crop;
     photo.RotateQuarter(3);
     target.Release();
-    photo.CropInto(target, crop.top, photo.Height() - crop.right, crop.bottom - crop.top, crop.right - crop.left);
+    photo.CropInto(target, crop.top, photo.Height() - crop.right, crop.bottom - crop.top,
+                   crop.right - crop.left);
 }
 
 // Prepare, pad fit-in photos and crop (with the fixed-format turns) into target.
-void CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format, CPicture& target)
+void CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                     CPicture& target)
 {
     int aspect_width = format.pixel_x;
     int aspect_height = format.pixel_y;
@@ -45,7 +47,8 @@ void CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& fo
         target.RotateQuarter(3);
 }
 
-void PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CPicture& picture, CPicture& sheet)
+void PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CPicture& picture,
+                        CPicture& sheet)
 {
     const int left = std::max(options.offset_x, 0);
     const int top = std::max(options.offset_y, 0);

@@ -1,16 +1,15 @@
 // Bringing photos into the list: from the removable drive or from a folder, through the file
 // dialog with the picture filter, at most 500 files a time and 300 entries in all.
-#include "app/station/station.h"
-
 #include "app/core/entry_thumbnail.h"
+#include "app/station/station.h"
 #include "app/station/usb_start.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "system/encoding.h"
 #include "system/files.h"
-#include "system/text_file.h"
 #include "system/paths.h"
 #include "system/program_folders.h"
+#include "system/text_file.h"
 
 #include <memory>
 
@@ -29,7 +28,8 @@ constexpr std::size_t kMaxLastFolderCharacters = 99;
 
 std::vector<std::string> ChoosePhotos(const std::string& start_folder)
 {
-    auto names = std::make_unique<char[]>(static_cast<std::size_t>(kMaxChosenFiles) * kChosenNameWidth);
+    auto names =
+        std::make_unique<char[]>(static_cast<std::size_t>(kMaxChosenFiles) * kChosenNameWidth);
     const int chosen = ChooseFiles(kPictureFilter, true, names.get(), kMaxChosenFiles,
                                    kChosenNameWidth, true, start_folder);
     std::vector<std::string> paths;
@@ -68,7 +68,8 @@ int Station::AddPhotos(const std::vector<std::string>& paths)
         PhotoEntry& entry = list.entries[static_cast<std::size_t>(list.count)];
         entry = PhotoEntry{};
         entry.file_path = path;
-        entry.rotation = state_.mode == FormatMode::SpecialFormat ? 0 : state_.settings.default_rotation;
+        entry.rotation =
+            state_.mode == FormatMode::SpecialFormat ? 0 : state_.settings.default_rotation;
         entry.thumbnail_path = ThumbnailPath(list.count);
         ++list.count;
         ++added;

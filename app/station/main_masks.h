@@ -14,15 +14,15 @@ inline constexpr int kClear = 2;
 inline constexpr int kPrint = 3;
 inline constexpr int kSettings = 4;
 inline constexpr int kEnd = 5;
-inline constexpr int kEuPassport = 6;       // the four format buttons, in mode order
+inline constexpr int kEuPassport = 6;  // the four format buttons, in mode order
 inline constexpr int kSpecialFormat = 9;
 inline constexpr int kSpecialList = 10;
 inline constexpr int kSave = 11;
-inline constexpr int kFormatGroup = 1;      // static group box around the formats
+inline constexpr int kFormatGroup = 1;  // static group box around the formats
 }  // namespace panel
 
 namespace page {
-inline constexpr int kPicture = 0;          // slots 0..5
+inline constexpr int kPicture = 0;  // slots 0..5
 inline constexpr int kMinus = 6;
 inline constexpr int kTurnClockwise = 12;
 inline constexpr int kTurnCounterClockwise = 18;

@@ -1,12 +1,11 @@
 // The thumbnail page: ShowPage, the six slots with their buttons, paging, the buttons that act on
 // all photos, and the thumbnail workers (the visible page under the progress dialog, the rest in
 // the background).
-#include "app/station/station.h"
-
 #include "app/core/entry_thumbnail.h"
 #include "app/core/photo_pipeline.h"
 #include "app/station/features.h"
 #include "app/station/main_masks.h"
+#include "app/station/station.h"
 #include "image/qt/picture_qimage.h"
 #include "mask/dialogs/background_worker.h"
 #include "mask/dialogs/message_type.h"
@@ -21,6 +20,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -61,7 +61,8 @@ QImage UnreadablePlaceholder(const std::string& file_path)
     font.setBold(false);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString name = QString::fromStdString(std::filesystem::path(file_path).filename().string());
+    const QString name =
+        QString::fromStdString(std::filesystem::path(file_path).filename().string());
     painter.drawText(QRect(6, 75, 168, 50), Qt::AlignCenter | Qt::TextWrapAnywhere,
                      painter.fontMetrics().elidedText(name, Qt::ElideMiddle, 160 * 2));
     return image;
@@ -229,12 +230,12 @@ void Station::FillSlot(int slot)
         box->EnsureLayout();
         const PixelRect image = box->ImageRect();
         const bool shown = !entry.unreadable && !entry.thumb_crop.IsEmpty() && !image.Empty();
-        box->SetFixedGuide(shown ? PixelRect{image.left + entry.thumb_crop.left,
-                                             image.top + entry.thumb_crop.top,
-                                             image.left + entry.thumb_crop.right,
-                                             image.top + entry.thumb_crop.bottom}
-                                 : PixelRect{},
-                           PenSolid1);
+        box->SetFixedGuide(
+            shown ? PixelRect{image.left + entry.thumb_crop.left, image.top + entry.thumb_crop.top,
+                              image.left + entry.thumb_crop.right,
+                              image.top + entry.thumb_crop.bottom}
+                  : PixelRect{},
+            PenSolid1);
     }
     ShowCount(slot);
 }
@@ -303,7 +304,8 @@ void Station::OnPagePressed(int element)
         if (index >= 0)
             ++list.entries[static_cast<std::size_t>(index)].print_count;
         ShowCount(element - page::kPlus);
-    } else if (element >= page::kTurnClockwise && element < page::kTurnClockwise + kThumbnailsPerPage) {
+    } else if (element >= page::kTurnClockwise &&
+               element < page::kTurnClockwise + kThumbnailsPerPage) {
         TurnSlot(element - page::kTurnClockwise, 1);
     } else if (element >= page::kTurnCounterClockwise &&
                element < page::kTurnCounterClockwise + kThumbnailsPerPage) {

@@ -4,15 +4,15 @@
 #include "app/station/features.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
-#include "mask/table/table_windows.h"
 #include "face/face_switch.h"
+#include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
 #include "system/program_folders.h"
 #include "update/update.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>

@@ -21,8 +21,7 @@ namespace kivrano {
 namespace {
 
 constexpr int kEventPressed = 13;
-constexpr const char* kNothingChosen =
-    "Sie haben noch keine Bilder ausgewählt (Stückzahl = 0) !";
+constexpr const char* kNothingChosen = "Sie haben noch keine Bilder ausgewählt (Stückzahl = 0) !";
 
 CMask* OpenMainMask(int mask_id, MaskCallback callback)
 {
@@ -67,7 +66,8 @@ bool Station::Start(const std::string& fixed_format_name)
     int fixed_index = -1;
     if (!fixed_format_name.empty()) {
         for (int i = 0; i < state_.settings.special_format_count && i < kMaxSpecialFormats; ++i) {
-            if (state_.settings.special_formats[static_cast<std::size_t>(i)].name == fixed_format_name) {
+            if (state_.settings.special_formats[static_cast<std::size_t>(i)].name ==
+                fixed_format_name) {
                 fixed_index = i;
                 break;
             }
@@ -97,7 +97,9 @@ bool Station::Start(const std::string& fixed_format_name)
 
 void Station::OpenMainMasks()
 {
-    const auto callback = [this](int slot, int element, int code) { OnMaskEvent(slot, element, code); };
+    const auto callback = [this](int slot, int element, int code) {
+        OnMaskEvent(slot, element, code);
+    };
     panel_ = OpenMainMask(kPanelMaskId, callback);
     if (panel_)
         SetUpPanel();
@@ -161,7 +163,8 @@ void Station::ShowFormatButtons()
 {
     if (!panel_ || state_.fixed_format_mode)
         return;
-    const bool specials_on = state_.settings.special_formats_on && state_.settings.special_format_count > 0;
+    const bool specials_on =
+        state_.settings.special_formats_on && state_.settings.special_format_count > 0;
     for (int mode = 0; mode < 4; ++mode) {
         if (mode == 3 && !specials_on)
             continue;
@@ -184,42 +187,33 @@ void Station::OnPanelPressed(int element)
 {
     StationFeatures& features = Features();
     switch (element) {
-    case panel::kImportUsb:
-        ImportFromUsb();
-        break;
-    case panel::kImportFolder:
-        ImportFromFolder();
-        break;
-    case panel::kClear:
-        StopThumbnailWorker();
-        ClearPhotoList(state_);
-        ShowPage();
-        break;
-    case panel::kPrint:
-        PressPrint();
-        break;
-    case panel::kSettings:
-        if (features.open_settings)
-            features.open_settings();
-        break;
-    case panel::kEnd:
-        StopThumbnailWorker();
-        QCoreApplication::exit(1);
-        break;
-    case panel::kEuPassport:
-    case panel::kEuPassport + 1:
-    case panel::kEuPassport + 2:
-        SwitchFormat(static_cast<FormatMode>(element - panel::kEuPassport));
-        break;
-    case panel::kSpecialFormat:
-        SwitchFormat(FormatMode::SpecialFormat);
-        break;
-    case panel::kSave:
-        if (features.save_photos)
-            features.save_photos(state_);
-        break;
-    default:
-        break;
+        case panel::kImportUsb: ImportFromUsb(); break;
+        case panel::kImportFolder: ImportFromFolder(); break;
+        case panel::kClear:
+            StopThumbnailWorker();
+            ClearPhotoList(state_);
+            ShowPage();
+            break;
+        case panel::kPrint: PressPrint(); break;
+        case panel::kSettings:
+            if (features.open_settings)
+                features.open_settings();
+            break;
+        case panel::kEnd:
+            StopThumbnailWorker();
+            QCoreApplication::exit(1);
+            break;
+        case panel::kEuPassport:
+        case panel::kEuPassport + 1:
+        case panel::kEuPassport + 2:
+            SwitchFormat(static_cast<FormatMode>(element - panel::kEuPassport));
+            break;
+        case panel::kSpecialFormat: SwitchFormat(FormatMode::SpecialFormat); break;
+        case panel::kSave:
+            if (features.save_photos)
+                features.save_photos(state_);
+            break;
+        default: break;
     }
 }
 
@@ -241,7 +235,8 @@ void Station::PressPrint()
 void Station::SetDefaultRotations()
 {
     for (int i = 0; i < state_.list.count; ++i)
-        state_.list.entries[static_cast<std::size_t>(i)].rotation = state_.settings.default_rotation;
+        state_.list.entries[static_cast<std::size_t>(i)].rotation =
+            state_.settings.default_rotation;
 }
 
 // Entering the special format turns every photo whose orientation differs from the format's.
@@ -263,7 +258,8 @@ void Station::ApplyRotationsForSpecialFormat()
 void Station::SwitchFormat(FormatMode mode)
 {
     StopThumbnailWorker();
-    const bool specials_on = state_.settings.special_formats_on && state_.settings.special_format_count > 0;
+    const bool specials_on =
+        state_.settings.special_formats_on && state_.settings.special_format_count > 0;
     auto* list = Element<CComboText>(panel_, panel::kSpecialList);
     if (mode == FormatMode::SpecialFormat) {
         if (!specials_on)

@@ -84,5 +84,4 @@ private:
     int start_result_ = 0;
 };
 
-
 }  // namespace kivrano

@@ -46,7 +46,7 @@ bool Ean13Modules(EanHalf& left, EanHalf& right, std::string& text);
 // Unless `keep` is set, the result is scaled into a x b, centred on white.
 // Returns false (picture released) for a text that gives no modules, a non-positive box, or a
 // size that cannot be allocated.
-bool RenderBarcode(CPicture& picture, std::string_view text, int a, int b, bool keep,
-                   bool turned, bool ean);
+bool RenderBarcode(CPicture& picture, std::string_view text, int a, int b, bool keep, bool turned,
+                   bool ean);
 
 }  // namespace kivrano

@@ -11,19 +11,19 @@ constexpr std::array<std::string_view, 10> kInterleavedPatterns = {
     "00110", "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010"};
 
 // EAN-13 L codes; G codes are the R codes reversed, R codes the L codes inverted.
-constexpr std::array<std::string_view, 10> kEanL = {
-    "0001101", "0011001", "0010011", "0111101", "0100011",
-    "0110001", "0101111", "0111011", "0110111", "0001011"};
-constexpr std::array<std::string_view, 10> kEanG = {
-    "0100111", "0110011", "0011011", "0100001", "0011101",
-    "0111001", "0000101", "0010001", "0001001", "0010111"};
-constexpr std::array<std::string_view, 10> kEanR = {
-    "1110010", "1100110", "1101100", "1000010", "1011100",
-    "1001110", "1010000", "1000100", "1001000", "1110100"};
+constexpr std::array<std::string_view, 10> kEanL = {"0001101", "0011001", "0010011", "0111101",
+                                                    "0100011", "0110001", "0101111", "0111011",
+                                                    "0110111", "0001011"};
+constexpr std::array<std::string_view, 10> kEanG = {"0100111", "0110011", "0011011", "0100001",
+                                                    "0011101", "0111001", "0000101", "0010001",
+                                                    "0001001", "0010111"};
+constexpr std::array<std::string_view, 10> kEanR = {"1110010", "1100110", "1101100", "1000010",
+                                                    "1011100", "1001110", "1010000", "1000100",
+                                                    "1001000", "1110100"};
 // Which of L ('0') or G ('1') codes each of the six left digits uses, chosen by the first digit.
-constexpr std::array<std::string_view, 10> kEanParity = {
-    "000000", "001011", "001101", "001110", "010011",
-    "011001", "011100", "010101", "010110", "011010"};
+constexpr std::array<std::string_view, 10> kEanParity = {"000000", "001011", "001101", "001110",
+                                                         "010011", "011001", "011100", "010101",
+                                                         "010110", "011010"};
 
 bool AllDigits(std::string_view text)
 {

@@ -1,7 +1,6 @@
 // RenderBarcode: paints a module sequence black on white into a picture, upright or turned,
 // then scales it into the requested box unless the caller keeps the module size.
 #include "image/barcode/barcode.h"
-
 #include "image/picture.h"
 
 #include <algorithm>
@@ -40,11 +39,16 @@ bool EanImageModules(std::string_view text, std::vector<std::uint8_t>& modules,
         guard[at] = isGuard;
         ++at;
     };
-    for (std::uint8_t m : {1, 0, 1}) put(m, true);
-    for (std::uint8_t m : left) put(m, false);
-    for (std::uint8_t m : {0, 1, 0, 1, 0}) put(m, true);
-    for (std::uint8_t m : right) put(m, false);
-    for (std::uint8_t m : {1, 0, 1}) put(m, true);
+    for (std::uint8_t m : {1, 0, 1})
+        put(m, true);
+    for (std::uint8_t m : left)
+        put(m, false);
+    for (std::uint8_t m : {0, 1, 0, 1, 0})
+        put(m, true);
+    for (std::uint8_t m : right)
+        put(m, false);
+    for (std::uint8_t m : {1, 0, 1})
+        put(m, true);
     return true;
 }
 
@@ -122,8 +126,8 @@ bool FitOnWhite(CPicture& picture, int a, int b)
 
 }  // namespace
 
-bool RenderBarcode(CPicture& picture, std::string_view text, int a, int b, bool keep,
-                   bool turned, bool ean)
+bool RenderBarcode(CPicture& picture, std::string_view text, int a, int b, bool keep, bool turned,
+                   bool ean)
 {
     picture.Release();
     if (a <= 0 || b <= 0)

@@ -11,15 +11,33 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaBitFields = 6
+};
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::uint32_t U32(const std::uint8_t* p)
 {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
 }
-void Put16(std::uint8_t* p, std::uint32_t v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
-void Put32(std::uint8_t* p, std::uint32_t v) { Put16(p, v & 0xFFFF); Put16(p + 2, v >> 16); }
+void Put16(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+}
+void Put32(std::uint8_t* p, std::uint32_t v)
+{
+    Put16(p, v & 0xFFFF);
+    Put16(p + 2, v >> 16);
+}
 
 // One colour channel of a bit-field pixel, brought to 8 bits.
 struct Channel {
@@ -74,8 +92,8 @@ bool ParseHeader(const std::uint8_t* data, std::size_t size, Header& h)
         h.planes = U16(info + 8);
         h.bitCount = U16(info + 10);
         h.paletteEntrySize = 3;
-    } else if (h.infoSize == 16 || h.infoSize == 40 || h.infoSize == 52 || h.infoSize == 56
-               || h.infoSize == 64 || h.infoSize == 108 || h.infoSize == 124) {
+    } else if (h.infoSize == 16 || h.infoSize == 40 || h.infoSize == 52 || h.infoSize == 56 ||
+               h.infoSize == 64 || h.infoSize == 108 || h.infoSize == 124) {
         if (size < kFileHeaderSize + h.infoSize)
             return false;
         h.width = static_cast<std::int32_t>(U32(info + 4));
@@ -111,17 +129,18 @@ bool CheckHeader(const Header& h)
     if (h.planes != 1 || h.width <= 0 || h.height == 0)
         return false;
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
-    if (h.width > kMaxPicturePixels || rows > kMaxPicturePixels || h.width * rows > kMaxPicturePixels)
+    if (h.width > kMaxPicturePixels || rows > kMaxPicturePixels ||
+        h.width * rows > kMaxPicturePixels)
         return false;
     switch (h.compression) {
-    case kRgb:
-        return h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 4 || h.bitCount == 8
-            || h.bitCount == 16 || h.bitCount == 24 || h.bitCount == 32;
-    case kRle8: return h.bitCount == 8 && h.height > 0;
-    case kRle4: return h.bitCount == 4 && h.height > 0;
-    case kBitFields:
-    case kAlphaBitFields: return h.bitCount == 16 || h.bitCount == 32;
-    default: return false;  // embedded JPEG or PNG, Huffman, RLE24
+        case kRgb:
+            return h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 4 || h.bitCount == 8 ||
+                   h.bitCount == 16 || h.bitCount == 24 || h.bitCount == 32;
+        case kRle8: return h.bitCount == 8 && h.height > 0;
+        case kRle4: return h.bitCount == 4 && h.height > 0;
+        case kBitFields:
+        case kAlphaBitFields: return h.bitCount == 16 || h.bitCount == 32;
+        default: return false;  // embedded JPEG or PNG, Huffman, RLE24
     }
 }
 
@@ -133,7 +152,8 @@ bool ReadPalette(const std::uint8_t* data, std::size_t size, const Header& h,
     if (h.bitCount > 8)
         return true;
     const std::uint32_t maxEntries = 1u << h.bitCount;
-    const std::uint32_t entries = h.coloursUsed == 0 || h.coloursUsed > maxEntries ? maxEntries : h.coloursUsed;
+    const std::uint32_t entries =
+        h.coloursUsed == 0 || h.coloursUsed > maxEntries ? maxEntries : h.coloursUsed;
     if (h.paletteOffset + std::uint64_t{entries} * h.paletteEntrySize > size)
         return false;
     for (std::uint32_t i = 0; i < entries; ++i) {
@@ -144,17 +164,23 @@ bool ReadPalette(const std::uint8_t* data, std::size_t size, const Header& h,
 }
 
 bool DecodeUncompressed(const std::uint8_t* data, std::size_t size, const Header& h,
-                        const std::array<std::array<std::uint8_t, 3>, 256>& palette, PixelStore& out)
+                        const std::array<std::array<std::uint8_t, 3>, 256>& palette,
+                        PixelStore& out)
 {
-    const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    const std::uint64_t fileStride =
+        ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
     const int rows = out.height;
     if (h.pixelOffset > size || fileStride * rows > size - h.pixelOffset)
         return false;
     std::uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
     if (h.compression == kRgb && h.bitCount == 16) {
-        masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
     } else if (h.compression == kRgb && h.bitCount == 32) {
-        masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF;
+        masks[0] = 0xFF0000;
+        masks[1] = 0xFF00;
+        masks[2] = 0xFF;
     }
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
     for (int r = 0; r < rows; ++r) {
@@ -162,27 +188,29 @@ bool DecodeUncompressed(const std::uint8_t* data, std::size_t size, const Header
         std::uint8_t* dst = out.Row(h.height < 0 ? r : rows - 1 - r);
         for (int x = 0; x < out.width; ++x, dst += 3) {
             switch (h.bitCount) {
-            case 24:
-                std::memcpy(dst, src + 3 * x, 3);
-                break;
-            case 16: {
-                const std::uint32_t v = U16(src + 2 * x);
-                dst[0] = blue.Of(v); dst[1] = green.Of(v); dst[2] = red.Of(v);
-                break;
-            }
-            case 32: {
-                const std::uint32_t v = U32(src + 4 * x);
-                dst[0] = blue.Of(v); dst[1] = green.Of(v); dst[2] = red.Of(v);
-                break;
-            }
-            default: {  // 1, 2, 4, 8 bits: palette indices, high bits first
-                const int perByte = 8 / h.bitCount;
-                const int byte = src[x / perByte];
-                const int shift = 8 - h.bitCount * (x % perByte + 1);
-                const int index = (byte >> shift) & ((1 << h.bitCount) - 1);
-                std::memcpy(dst, palette[index].data(), 3);
-                break;
-            }
+                case 24: std::memcpy(dst, src + 3 * x, 3); break;
+                case 16: {
+                    const std::uint32_t v = U16(src + 2 * x);
+                    dst[0] = blue.Of(v);
+                    dst[1] = green.Of(v);
+                    dst[2] = red.Of(v);
+                    break;
+                }
+                case 32: {
+                    const std::uint32_t v = U32(src + 4 * x);
+                    dst[0] = blue.Of(v);
+                    dst[1] = green.Of(v);
+                    dst[2] = red.Of(v);
+                    break;
+                }
+                default: {  // 1, 2, 4, 8 bits: palette indices, high bits first
+                    const int perByte = 8 / h.bitCount;
+                    const int byte = src[x / perByte];
+                    const int shift = 8 - h.bitCount * (x % perByte + 1);
+                    const int index = (byte >> shift) & ((1 << h.bitCount) - 1);
+                    std::memcpy(dst, palette[index].data(), 3);
+                    break;
+                }
             }
         }
     }
@@ -204,7 +232,8 @@ bool DecodeRle(const std::uint8_t* data, std::size_t size, const Header& h,
     std::int64_t x = 0, row = 0;
     auto put = [&](int index) {
         if (out != nullptr && x < width && row < rows)
-            std::memcpy(out->Row(out->height - 1 - static_cast<int>(row)) + 3 * x, palette[index & 0xFF].data(), 3);
+            std::memcpy(out->Row(out->height - 1 - static_cast<int>(row)) + 3 * x,
+                        palette[index & 0xFF].data(), 3);
         ++x;
     };
     while (row < rows) {
@@ -217,24 +246,25 @@ bool DecodeRle(const std::uint8_t* data, std::size_t size, const Header& h,
                 put(four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
             continue;
         }
-        if (value == 0) {          // end of line
+        if (value == 0) {  // end of line
             x = 0;
             ++row;
-        } else if (value == 1) {   // end of bitmap
+        } else if (value == 1) {  // end of bitmap
             return true;
-        } else if (value == 2) {   // delta
+        } else if (value == 2) {  // delta
             if (size - pos < 2)
                 return false;
             x += data[pos];
             row += data[pos + 1];
             pos += 2;
-        } else {                   // literal group, padded to 16 bits
+        } else {  // literal group, padded to 16 bits
             const std::size_t bytes = four ? (static_cast<std::size_t>(value) + 1) / 2 : value;
             const std::size_t padded = (bytes + 1) & ~std::size_t{1};
             if (size - pos < padded)
                 return false;
             for (int i = 0; i < value; ++i)
-                put(four ? (i % 2 == 0 ? data[pos + i / 2] >> 4 : data[pos + i / 2] & 0x0F) : data[pos + i]);
+                put(four ? (i % 2 == 0 ? data[pos + i / 2] >> 4 : data[pos + i / 2] & 0x0F)
+                         : data[pos + i]);
             pos += padded;
         }
     }
@@ -254,7 +284,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, PixelStore& out)
         return false;
     const int rows = static_cast<int>(h.height < 0 ? -h.height : h.height);
     // Uncompressed pixels must all be in the file before the store is made for them.
-    const std::uint64_t fileStride = ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    const std::uint64_t fileStride =
+        ((static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32) * 4;
     const bool rle = h.compression == kRle8 || h.compression == kRle4;
     if (h.pixelOffset > size || (!rle && fileStride * rows > size - h.pixelOffset))
         return false;
@@ -291,7 +322,8 @@ std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
     Put32(p + 38, 3780);  // 96 pixels per inch
     Put32(p + 42, 3780);
     for (int y = 0; y < store.height; ++y)
-        std::memcpy(p + headers + stride * static_cast<std::size_t>(store.height - 1 - y), store.Row(y), stride);
+        std::memcpy(p + headers + stride * static_cast<std::size_t>(store.height - 1 - y),
+                    store.Row(y), stride);
     return file;
 }
 

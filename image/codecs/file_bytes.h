@@ -7,7 +7,8 @@
 
 namespace kivrano {
 
-// Larger files are refused by every reader: no supported picture within kMaxPicturePixels needs more.
+// Larger files are refused by every reader: no supported picture within kMaxPicturePixels needs
+// more.
 inline constexpr std::uint64_t kMaxImageFileBytes = 1ull << 30;
 
 // False when the file cannot be opened or read, or is larger than `cap` bytes.

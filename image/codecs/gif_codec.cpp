@@ -3,10 +3,9 @@
 #include "image/codecs/gif_codec.h"
 
 #include <cstring>
+#include <gif_lib.h>
 #include <memory>
 #include <vector>
-
-#include <gif_lib.h>
 
 namespace kivrano {
 
@@ -42,8 +41,8 @@ bool DrawFirstFrame(GifFileType* gif, int transparent, PixelStore& out)
     if (DGifGetImageDesc(gif) != GIF_OK)
         return false;
     const GifImageDesc& desc = gif->Image;
-    if (desc.Width <= 0 || desc.Height <= 0
-        || static_cast<std::int64_t>(desc.Width) * desc.Height > kMaxPicturePixels)
+    if (desc.Width <= 0 || desc.Height <= 0 ||
+        static_cast<std::int64_t>(desc.Width) * desc.Height > kMaxPicturePixels)
         return false;
     const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
@@ -80,8 +79,8 @@ bool DecodeGifFile(const std::string& path, PixelStore& out)
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.c_str(), &error));
     if (!gif)
         return false;
-    if (gif->SWidth <= 0 || gif->SHeight <= 0
-        || static_cast<std::int64_t>(gif->SWidth) * gif->SHeight > kMaxPicturePixels)
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 ||
+        static_cast<std::int64_t>(gif->SWidth) * gif->SHeight > kMaxPicturePixels)
         return false;
     int transparent = -1;
     for (;;) {
@@ -106,7 +105,8 @@ bool DecodeGifFile(const std::string& path, PixelStore& out)
             if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK)
                 return false;
             // Graphic control: flags in byte 1, transparent index in byte 4.
-            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 && (block[1] & 1) != 0)
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 &&
+                (block[1] & 1) != 0)
                 transparent = block[4];
             while (block != nullptr)
                 if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK)

@@ -6,9 +6,8 @@
 
 #include <csetjmp>
 #include <cstring>
-
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace kivrano {
 
@@ -38,7 +37,9 @@ void EmitMessage(j_common_ptr cinfo, int level)
     }
 }
 
-void OutputMessage(j_common_ptr) {}
+void OutputMessage(j_common_ptr)
+{
+}
 
 void InstallErrorManager(ErrorManager& manager)
 {
@@ -131,7 +132,8 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, PixelStore& out,
             jpeg_read_header(&cinfo, TRUE);
         }))
         return false;
-    const std::int64_t fullPixels = static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height;
+    const std::int64_t fullPixels =
+        static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height;
     if (fullPixels <= 0 || fullPixels > options.maxPixels)
         return false;
     if (result != nullptr) {
@@ -141,12 +143,13 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, PixelStore& out,
     cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(
-        ReductionFor(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), options.minLongSide));
+    cinfo.scale_denom = static_cast<unsigned>(ReductionFor(static_cast<int>(cinfo.image_width),
+                                                           static_cast<int>(cinfo.image_height),
+                                                           options.minLongSide));
     if (!Guarded(d.errors, [&] { jpeg_start_decompress(&cinfo); }))
         return false;
-    if (cinfo.output_components != (cmyk ? 4 : 3)
-        || !out.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
+    if (cinfo.output_components != (cmyk ? 4 : 3) ||
+        !out.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
         return false;
     std::vector<std::uint8_t> cmykRow(cmyk ? static_cast<std::size_t>(cinfo.output_width) * 4 : 0);
     const bool inverted = cinfo.saw_Adobe_marker != 0;
@@ -187,7 +190,8 @@ bool EncodeJpeg(const PixelStore& store, std::FILE* file)
         jpeg_set_defaults(&cinfo);
         jpeg_start_compress(&cinfo, TRUE);
         while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<std::uint8_t*>(store.Row(static_cast<int>(cinfo.next_scanline)));
+            JSAMPROW row =
+                const_cast<std::uint8_t*>(store.Row(static_cast<int>(cinfo.next_scanline)));
             jpeg_write_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_compress(&cinfo);

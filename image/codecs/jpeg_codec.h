@@ -19,7 +19,7 @@ struct JpegDecodeOptions {
 };
 
 struct JpegDecodeResult {
-    int fullWidth = 0;   // the frame size stated in the file
+    int fullWidth = 0;  // the frame size stated in the file
     int fullHeight = 0;
 };
 

@@ -12,10 +12,10 @@ struct TurnedPosition {
 inline TurnedPosition TurnedPositionOf(int sx, int sy, int width, int height, int quarterTurns)
 {
     switch (quarterTurns) {
-    case 1: return {height - 1 - sy, sx};
-    case 2: return {width - 1 - sx, height - 1 - sy};
-    case 3: return {sy, width - 1 - sx};
-    default: return {sx, sy};
+        case 1: return {height - 1 - sy, sx};
+        case 2: return {width - 1 - sx, height - 1 - sy};
+        case 3: return {sy, width - 1 - sx};
+        default: return {sx, sy};
     }
 }
 

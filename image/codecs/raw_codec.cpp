@@ -19,11 +19,13 @@ bool DecodeRaw(const std::uint8_t* data, std::size_t size, int quarterTurns, Pix
 {
     out.Release();
     int width = 0, height = 0;
-    if (quarterTurns < 0 || quarterTurns > 3 || size < kRawHeaderSize || !ReadRawSize(data, size, width, height))
+    if (quarterTurns < 0 || quarterTurns > 3 || size < kRawHeaderSize ||
+        !ReadRawSize(data, size, width, height))
         return false;
     if (width <= 0 || height <= 0)
         return false;
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::size_t pixelBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     if (size - kRawHeaderSize < pixelBytes)
         return false;
     const bool odd = quarterTurns % 2 != 0;

@@ -13,7 +13,8 @@ ThumbnailResult MakeThumbnail(const ThumbnailJob& job)
 {
     ThumbnailResult result;
     CPicture picture;
-    if (picture.LoadReduced(job.photo, 2 * kThumbnailSide, result.photoWidth, result.photoHeight) != 0)
+    if (picture.LoadReduced(job.photo, 2 * kThumbnailSide, result.photoWidth, result.photoHeight) !=
+        0)
         return result;
     result.decoded = true;
     if (picture.FitSquare(kThumbnailSide) != 0)

@@ -19,7 +19,7 @@ struct ThumbnailJob {
 struct ThumbnailResult {
     bool ok = false;
     bool decoded = false;  // the photo was read (a failed save still leaves ok false)
-    int photoWidth = 0;   // upright size of the full photo
+    int photoWidth = 0;    // upright size of the full photo
     int photoHeight = 0;
     int thumbWidth = 0;
     int thumbHeight = 0;
@@ -29,6 +29,7 @@ struct ThumbnailResult {
 ThumbnailResult MakeThumbnail(const ThumbnailJob& job);
 
 // Makes all thumbnails, `threads` at a time (0: one per core); results in the jobs' order.
-std::vector<ThumbnailResult> MakeThumbnails(const std::vector<ThumbnailJob>& jobs, unsigned threads = 0);
+std::vector<ThumbnailResult> MakeThumbnails(const std::vector<ThumbnailJob>& jobs,
+                                            unsigned threads = 0);
 
 }  // namespace kivrano

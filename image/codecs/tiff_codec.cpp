@@ -4,9 +4,8 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
-
 #include <tiffio.h>
+#include <vector>
 
 namespace kivrano {
 
@@ -50,9 +49,11 @@ bool DecodeTiffFile(const std::string& path, PixelStore& out)
     if (!tiff)
         return false;
     std::uint32_t width = 0, height = 0;
-    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
         return false;
-    if (width == 0 || height == 0 || std::uint64_t{width} * height > static_cast<std::uint64_t>(kMaxPicturePixels))
+    if (width == 0 || height == 0 ||
+        std::uint64_t{width} * height > static_cast<std::uint64_t>(kMaxPicturePixels))
         return false;
     char message[1024];
     if (!TIFFRGBAImageOK(tiff.get(), message))
@@ -63,7 +64,8 @@ bool DecodeTiffFile(const std::string& path, PixelStore& out)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
+                                   0))
         return false;
     if (!out.Allocate(static_cast<int>(width), static_cast<int>(height)))
         return false;

@@ -90,7 +90,9 @@ std::size_t SharpenBytesSse2(std::uint8_t* row, const std::uint8_t* up, const st
     const __m128i hundredth = _mm_set1_epi16(5243);  // (x * 5243) >> 19 = x / 100 where checked
     const __m128i counts[5] = {_mm_set1_epi16(0), _mm_set1_epi16(1), _mm_set1_epi16(2),
                                _mm_set1_epi16(3), _mm_set1_epi16(4)};
-    auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto load = [](const std::uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
 
     std::size_t i = from;
     for (; i + 16 <= to; i += 16) {
@@ -108,23 +110,27 @@ std::size_t SharpenBytesSse2(std::uint8_t* row, const std::uint8_t* up, const st
         }
         auto half = [&](__m128i v16, __m128i count16, __m128i sum) {
             const __m128i mean = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(count16, counts[1]), sum),
-                             _mm_and_si128(_mm_cmpeq_epi16(count16, counts[2]), _mm_srli_epi16(sum, 1))),
-                _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(count16, counts[3]), _mm_mulhi_epu16(sum, third)),
-                             _mm_and_si128(_mm_cmpeq_epi16(count16, counts[4]), _mm_srli_epi16(sum, 2))));
+                _mm_or_si128(
+                    _mm_and_si128(_mm_cmpeq_epi16(count16, counts[1]), sum),
+                    _mm_and_si128(_mm_cmpeq_epi16(count16, counts[2]), _mm_srli_epi16(sum, 1))),
+                _mm_or_si128(
+                    _mm_and_si128(_mm_cmpeq_epi16(count16, counts[3]), _mm_mulhi_epu16(sum, third)),
+                    _mm_and_si128(_mm_cmpeq_epi16(count16, counts[4]), _mm_srli_epi16(sum, 2))));
             const __m128i difference = _mm_sub_epi16(v16, mean);
             const __m128i magnitude = _mm_max_epi16(difference, _mm_sub_epi16(zero, difference));
             const __m128i apply = _mm_andnot_si128(_mm_cmpeq_epi16(count16, counts[0]),
                                                    _mm_cmpgt_epi16(magnitude, thresholdBelow16));
-            const __m128i push = _mm_srli_epi16(
-                _mm_mulhi_epu16(_mm_mullo_epi16(magnitude, strength), hundredth), 3);
+            const __m128i push =
+                _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(magnitude, strength), hundredth), 3);
             const __m128i negative = _mm_cmpgt_epi16(zero, difference);
             const __m128i signedPush = _mm_sub_epi16(_mm_xor_si128(push, negative), negative);
             const __m128i result = _mm_add_epi16(v16, signedPush);
             return _mm_or_si128(_mm_and_si128(apply, result), _mm_andnot_si128(apply, v16));
         };
-        const __m128i low = half(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(count, zero), sumLow);
-        const __m128i high = half(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(count, zero), sumHigh);
+        const __m128i low =
+            half(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(count, zero), sumLow);
+        const __m128i high =
+            half(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(count, zero), sumHigh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
     }
     return i;
@@ -147,8 +153,7 @@ bool VectorPushIsExact(const SharpenTables& tables, int a)
 
 // The inside of a row with both neighbour rows present: all four diagonals exist.
 void SharpenInterior(const SharpenTables& tables, std::uint8_t* row, const std::uint8_t* up,
-                     const std::uint8_t* down, int width, const bool* selected, bool vector,
-                     int a)
+                     const std::uint8_t* down, int width, const bool* selected, bool vector, int a)
 {
     const std::size_t end = 3 * static_cast<std::size_t>(width > 1 ? width - 1 : 0);
     std::size_t start = 3;

@@ -157,7 +157,8 @@ std::array<int, 3> ChannelAverages::Averages(int height) const
 {
     std::array<int, 3> result{};
     for (int i = 0; i < 3; ++i)
-        result[i] = height > 0 ? static_cast<int>(rowMeanSums[i] / static_cast<std::uint64_t>(height)) : 0;
+        result[i] =
+            height > 0 ? static_cast<int>(rowMeanSums[i] / static_cast<std::uint64_t>(height)) : 0;
     return result;
 }
 

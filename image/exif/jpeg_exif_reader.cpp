@@ -22,7 +22,10 @@ class FileBytes final : public ExifByteSource {
 public:
     explicit FileBytes(std::FILE* file) : file_(file) {}
     int Get() override { return std::fgetc(file_); }
-    std::size_t Read(std::uint8_t* to, std::size_t count) override { return std::fread(to, 1, count, file_); }
+    std::size_t Read(std::uint8_t* to, std::size_t count) override
+    {
+        return std::fread(to, 1, count, file_);
+    }
 
 private:
     std::FILE* file_;
@@ -64,7 +67,8 @@ float ToFloat(double v)
 {
     if (std::isnan(v))
         return 0.0f;
-    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    return static_cast<float>(
+        std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 // Copies at most `cap` characters of a tag's text, stopping at a zero byte and at the value's end.
@@ -82,19 +86,19 @@ void CopyText(char (&field)[N], const std::uint8_t* value, std::uint64_t byteCou
 float ResolutionUnitFactor(int unit, float unchanged)
 {
     switch (unit) {
-    case 1:
-    case 2: return 1.0f;
-    case 3: return 0.3937008f;
-    case 4: return 0.03937008f;
-    case 5: return 0.00003937008f;
-    default: return unchanged;
+        case 1:
+        case 2: return 1.0f;
+        case 3: return 0.3937008f;
+        case 4: return 0.03937008f;
+        case 5: return 0.00003937008f;
+        default: return unchanged;
     }
 }
 
 bool IsStartOfFrame(int marker)
 {
-    return (marker >= 0xC0 && marker <= 0xC3) || (marker >= 0xC5 && marker <= 0xC7)
-        || (marker >= 0xC9 && marker <= 0xCB) || (marker >= 0xCD && marker <= 0xCF);
+    return (marker >= 0xC0 && marker <= 0xC3) || (marker >= 0xC5 && marker <= 0xC7) ||
+           (marker >= 0xC9 && marker <= 0xCB) || (marker >= 0xCD && marker <= 0xCF);
 }
 
 // The EXIF tags the reader interprets, by name.
@@ -276,7 +280,8 @@ unsigned JpegExifReader::Get16(const std::uint8_t* p) const
 std::uint32_t JpegExifReader::Get32(const std::uint8_t* p) const
 {
     if (motorolaOrder_)
-        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+               p[3];
     return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
 }
 
@@ -284,32 +289,33 @@ double JpegExifReader::Number(const std::uint8_t* value, int format, std::uint64
 {
     // A value with fewer bytes than one component of its format (a count of 0) reads as 0
     // rather than reaching into the bytes after it.
-    if (format < 0 || format > 12 || byteCount < static_cast<std::uint64_t>(kBytesPerFormat[format]))
+    if (format < 0 || format > 12 ||
+        byteCount < static_cast<std::uint64_t>(kBytesPerFormat[format]))
         return 0;
     switch (format) {
-    case 1: return value[0];
-    case 3: return Get16(value);
-    case 4: return Get32(value);
-    case 5:
-    case 10: {
-        const auto numerator = static_cast<std::int32_t>(Get32(value));
-        const auto denominator = static_cast<std::int32_t>(Get32(value + 4));
-        return denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator;
-    }
-    case 6: return static_cast<std::int8_t>(value[0]);
-    case 8: return static_cast<std::int16_t>(Get16(value));
-    case 9: return static_cast<std::int32_t>(Get32(value));
-    case 11: {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        return f;
-    }
-    case 12: {
-        double d;
-        std::memcpy(&d, value, sizeof d);
-        return d;
-    }
-    default: return 0;
+        case 1: return value[0];
+        case 3: return Get16(value);
+        case 4: return Get32(value);
+        case 5:
+        case 10: {
+            const auto numerator = static_cast<std::int32_t>(Get32(value));
+            const auto denominator = static_cast<std::int32_t>(Get32(value + 4));
+            return denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator;
+        }
+        case 6: return static_cast<std::int8_t>(value[0]);
+        case 8: return static_cast<std::int16_t>(Get16(value));
+        case 9: return static_cast<std::int32_t>(Get32(value));
+        case 11: {
+            float f;
+            std::memcpy(&f, value, sizeof f);
+            return f;
+        }
+        case 12: {
+            double d;
+            std::memcpy(&d, value, sizeof d);
+            return d;
+        }
+        default: return 0;
     }
 }
 
@@ -352,8 +358,8 @@ bool JpegExifReader::ProcessExif(const std::uint8_t* p, unsigned length)
     if (!WalkDirectory(8, base, limit, false))
         return false;
     if (info_->focalPlaneXResolution != 0)
-        info_->sensorWidth = ToFloat(static_cast<double>(largestImageWidth_) * info_->focalPlaneUnit
-                                     / info_->focalPlaneXResolution);
+        info_->sensorWidth = ToFloat(static_cast<double>(largestImageWidth_) *
+                                     info_->focalPlaneUnit / info_->focalPlaneXResolution);
     return true;
 }
 
@@ -361,8 +367,9 @@ bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, st
                                    bool thumbnailChain)
 {
     // A directory met a second time closes a loop; walking it again would never end.
-    if (++directoriesWalked_ > kMaxDirectories
-        || std::find(visitedDirectories_.begin(), visitedDirectories_.end(), dir) != visitedDirectories_.end()) {
+    if (++directoriesWalked_ > kMaxDirectories ||
+        std::find(visitedDirectories_.begin(), visitedDirectories_.end(), dir) !=
+            visitedDirectories_.end()) {
         SetError("Illegal subdirectory link");
         return false;
     }
@@ -423,98 +430,104 @@ bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, st
             WalkDirectory(next, base, limit, true);
         }
     }
-    if (haveThumbOffset && haveThumbLength
-        && std::uint64_t{thumbOffset} + thumbLength <= limit) {
+    if (haveThumbOffset && haveThumbLength && std::uint64_t{thumbOffset} + thumbLength <= limit) {
         info_->thumbnailPointer = base + thumbOffset;
         info_->thumbnailSize = static_cast<std::int32_t>(thumbLength);
     }
     return true;
 }
 
-bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value, std::uint64_t byteCount,
-                               const std::uint8_t* base, std::size_t limit)
+bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value,
+                               std::uint64_t byteCount, const std::uint8_t* base, std::size_t limit)
 {
     ExifInfo& info = *info_;
     auto number = [&] { return Number(value, format, byteCount); };
     switch (tag) {
-    case kTagMake: CopyText(info.cameraMake, value, byteCount, 31); break;
-    case kTagModel: CopyText(info.cameraModel, value, byteCount, 39); break;
-    case kTagDateTimeOriginal: CopyText(info.dateTime, value, byteCount, 19); break;
-    case kTagExifVersion: {
-        std::memset(info.version, 0, sizeof info.version);
-        std::memcpy(info.version, value, static_cast<std::size_t>(std::min<std::uint64_t>(byteCount, 4)));
-        break;
-    }
-    case kTagOrientation: {
-        const std::int32_t orientation = ToInt(number());
-        if (orientation < 1 || orientation > 8) {
-            SetError("Undefined rotation value");
-            info.orientation = 0;
-        } else {
-            info.orientation = orientation;
+        case kTagMake: CopyText(info.cameraMake, value, byteCount, 31); break;
+        case kTagModel: CopyText(info.cameraModel, value, byteCount, 39); break;
+        case kTagDateTimeOriginal: CopyText(info.dateTime, value, byteCount, 19); break;
+        case kTagExifVersion: {
+            std::memset(info.version, 0, sizeof info.version);
+            std::memcpy(info.version, value,
+                        static_cast<std::size_t>(std::min<std::uint64_t>(byteCount, 4)));
+            break;
         }
-        break;
-    }
-    case kTagFlash: info.flashUsed = (ToInt(number()) & 7) != 0 ? 1 : 0; break;
-    case kTagFocalLength: info.focalLength = ToFloat(number()); break;
-    case kTagExposureTime: info.exposureTime = ToFloat(number()); break;
-    case kTagShutterSpeedValue:
-        if (info.exposureTime == 0)
-            info.exposureTime = ToFloat(1.0 / std::pow(2.0, number()));
-        break;
-    case kTagFNumber: info.apertureNumber = ToFloat(number()); break;
-    case kTagApertureValue:
-    case kTagMaxApertureValue:
-        if (info.apertureNumber == 0)
-            info.apertureNumber = ToFloat(std::pow(2.0, number() / 2));
-        break;
-    case kTagSubjectDistance: info.distance = ToFloat(number()); break;
-    case kTagExposureBias: info.exposureBias = ToFloat(number()); break;
-    case kTagLightSource: info.whiteBalance = ToInt(number()); break;
-    case kTagMeteringMode: info.meteringMode = ToInt(number()); break;
-    case kTagExposureProgram: info.exposureProgram = ToInt(number()); break;
-    case kTagIsoSpeed: {
-        const std::int32_t iso = ToInt(number());
-        info.isoEquivalent = iso < 50 ? ToInt(iso * 200.0) : iso;
-        break;
-    }
-    case kTagCompressedBitsPerPixel: info.compressionLevel = ToInt(number()); break;
-    case kTagFocalPlaneXResolution: info.focalPlaneXResolution = ToFloat(number()); break;
-    case kTagFocalPlaneYResolution: info.focalPlaneYResolution = ToFloat(number()); break;
-    case kTagFocalPlaneResolutionUnit: info.focalPlaneUnit = ResolutionUnitFactor(ToInt(number()), info.focalPlaneUnit); break;
-    case kTagXResolution: info.xResolution = ToFloat(number()); break;
-    case kTagYResolution: info.yResolution = ToFloat(number()); break;
-    case kTagResolutionUnit: info.resolutionUnit = ResolutionUnitFactor(ToInt(number()), info.resolutionUnit); break;
-    case kTagUserComment: {
-        std::uint64_t end = byteCount;
-        while (end > 0 && value[end - 1] == ' ')
-            --end;
-        std::uint64_t start = 0;
-        if (end >= 5 && std::memcmp(value, "ASCII", 5) == 0) {
-            start = end;  // nothing to copy unless a character follows the prefix
-            for (std::uint64_t a = 5; a <= 9 && a < end; ++a) {
-                if (value[a] != 0 && value[a] != ' ') {
-                    start = a;
-                    break;
+        case kTagOrientation: {
+            const std::int32_t orientation = ToInt(number());
+            if (orientation < 1 || orientation > 8) {
+                SetError("Undefined rotation value");
+                info.orientation = 0;
+            } else {
+                info.orientation = orientation;
+            }
+            break;
+        }
+        case kTagFlash: info.flashUsed = (ToInt(number()) & 7) != 0 ? 1 : 0; break;
+        case kTagFocalLength: info.focalLength = ToFloat(number()); break;
+        case kTagExposureTime: info.exposureTime = ToFloat(number()); break;
+        case kTagShutterSpeedValue:
+            if (info.exposureTime == 0)
+                info.exposureTime = ToFloat(1.0 / std::pow(2.0, number()));
+            break;
+        case kTagFNumber: info.apertureNumber = ToFloat(number()); break;
+        case kTagApertureValue:
+        case kTagMaxApertureValue:
+            if (info.apertureNumber == 0)
+                info.apertureNumber = ToFloat(std::pow(2.0, number() / 2));
+            break;
+        case kTagSubjectDistance: info.distance = ToFloat(number()); break;
+        case kTagExposureBias: info.exposureBias = ToFloat(number()); break;
+        case kTagLightSource: info.whiteBalance = ToInt(number()); break;
+        case kTagMeteringMode: info.meteringMode = ToInt(number()); break;
+        case kTagExposureProgram: info.exposureProgram = ToInt(number()); break;
+        case kTagIsoSpeed: {
+            const std::int32_t iso = ToInt(number());
+            info.isoEquivalent = iso < 50 ? ToInt(iso * 200.0) : iso;
+            break;
+        }
+        case kTagCompressedBitsPerPixel: info.compressionLevel = ToInt(number()); break;
+        case kTagFocalPlaneXResolution: info.focalPlaneXResolution = ToFloat(number()); break;
+        case kTagFocalPlaneYResolution: info.focalPlaneYResolution = ToFloat(number()); break;
+        case kTagFocalPlaneResolutionUnit:
+            info.focalPlaneUnit = ResolutionUnitFactor(ToInt(number()), info.focalPlaneUnit);
+            break;
+        case kTagXResolution: info.xResolution = ToFloat(number()); break;
+        case kTagYResolution: info.yResolution = ToFloat(number()); break;
+        case kTagResolutionUnit:
+            info.resolutionUnit = ResolutionUnitFactor(ToInt(number()), info.resolutionUnit);
+            break;
+        case kTagUserComment: {
+            std::uint64_t end = byteCount;
+            while (end > 0 && value[end - 1] == ' ')
+                --end;
+            std::uint64_t start = 0;
+            if (end >= 5 && std::memcmp(value, "ASCII", 5) == 0) {
+                start = end;  // nothing to copy unless a character follows the prefix
+                for (std::uint64_t a = 5; a <= 9 && a < end; ++a) {
+                    if (value[a] != 0 && value[a] != ' ') {
+                        start = a;
+                        break;
+                    }
                 }
             }
+            CopyText(info.comments, value + start, end - start, 199);
+            break;
         }
-        CopyText(info.comments, value + start, end - start, 199);
-        break;
-    }
-    case kTagPixelXDimension:
-    case kTagPixelYDimension: largestImageWidth_ = std::max(largestImageWidth_, ToInt(number())); break;
-    case kTagExifDirectory:
-    case kTagInteroperabilityDirectory: {
-        const std::uint32_t target = Get32(value);
-        if (target > limit) {
-            SetError("Illegal subdirectory link");
-            return false;
+        case kTagPixelXDimension:
+        case kTagPixelYDimension:
+            largestImageWidth_ = std::max(largestImageWidth_, ToInt(number()));
+            break;
+        case kTagExifDirectory:
+        case kTagInteroperabilityDirectory: {
+            const std::uint32_t target = Get32(value);
+            if (target > limit) {
+                SetError("Illegal subdirectory link");
+                return false;
+            }
+            WalkDirectory(target, base, limit, false);
+            break;
         }
-        WalkDirectory(target, base, limit, false);
-        break;
-    }
-    default: break;
+        default: break;
     }
     return true;
 }

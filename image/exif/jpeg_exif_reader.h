@@ -36,7 +36,8 @@ public:
     bool ReadSections(const std::uint8_t* data, std::size_t size);
 
     // Interprets an EXIF block: `p` points at "Exif" and holds length - 2 bytes, `length` being the
-    // section's length field (which counts its own two bytes). True when read without a fatal error.
+    // section's length field (which counts its own two bytes). True when read without a fatal
+    // error.
     bool ProcessExif(const std::uint8_t* p, unsigned length);
 
     const char* LastError() const { return lastError_; }
@@ -54,7 +55,8 @@ private:
     void ProcessFrame(const Section& section);
     void ProcessComment(const std::uint8_t* payload, unsigned length);
     // thumbnailChain: the directory was reached through a next-directory link (the thumbnail's).
-    bool WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit, bool thumbnailChain);
+    bool WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit,
+                       bool thumbnailChain);
     bool HandleTag(int tag, int format, const std::uint8_t* value, std::uint64_t byteCount,
                    const std::uint8_t* base, std::size_t limit);
     double Number(const std::uint8_t* value, int format, std::uint64_t byteCount) const;

@@ -80,27 +80,28 @@ void Reduce(const PixelStore& source, PixelStore& copy)
     const std::vector<Window> rows = WindowsFor(copy.height, source.height, factor, low, high);
     for (int y = 0; y < copy.height; ++y) {
         const Window& rowWindow = rows[y];
-        const int centreRow = rowWindow.holdsCentre
-                                  ? std::min(static_cast<int>(y * factor), source.height - 1)
-                                  : -1;
+        const int centreRow =
+            rowWindow.holdsCentre ? std::min(static_cast<int>(y * factor), source.height - 1) : -1;
         std::uint8_t* out = copy.Row(y);
         for (int x = 0; x < copy.width; ++x, out += 3) {
             const Window& columnWindow = columns[x];
             unsigned sum[3] = {0, 0, 0};
             for (int r = rowWindow.first; r <= rowWindow.last; ++r) {
-                const std::uint8_t* p = source.Row(r) + 3 * static_cast<std::size_t>(columnWindow.first);
+                const std::uint8_t* p =
+                    source.Row(r) + 3 * static_cast<std::size_t>(columnWindow.first);
                 for (int c = columnWindow.first; c <= columnWindow.last; ++c, p += 3) {
                     sum[0] += p[0];
                     sum[1] += p[1];
                     sum[2] += p[2];
                 }
             }
-            unsigned count = static_cast<unsigned>((rowWindow.last - rowWindow.first + 1)
-                                                   * (columnWindow.last - columnWindow.first + 1));
+            unsigned count = static_cast<unsigned>((rowWindow.last - rowWindow.first + 1) *
+                                                   (columnWindow.last - columnWindow.first + 1));
             if (centreRow >= 0 && columnWindow.holdsCentre) {
                 // The sample itself counts twice.
                 const int centreColumn = std::min(static_cast<int>(x * factor), source.width - 1);
-                const std::uint8_t* p = source.Row(centreRow) + 3 * static_cast<std::size_t>(centreColumn);
+                const std::uint8_t* p =
+                    source.Row(centreRow) + 3 * static_cast<std::size_t>(centreColumn);
                 sum[0] += p[0];
                 sum[1] += p[1];
                 sum[2] += p[2];
@@ -142,7 +143,8 @@ void FillReceivedRow(std::uint8_t* row, std::vector<std::uint8_t> marked)
             Blend(row + 3 * static_cast<std::size_t>(lastMarked), x - lastMarked,
                   row + 3 * static_cast<std::size_t>(right), right - x, out);
         else if (lastMarked >= 0 || right >= 0)
-            std::copy_n(row + 3 * static_cast<std::size_t>(lastMarked >= 0 ? lastMarked : right), 3, out);
+            std::copy_n(row + 3 * static_cast<std::size_t>(lastMarked >= 0 ? lastMarked : right), 3,
+                        out);
         else
             continue;
         marked[x] = 1;
@@ -204,8 +206,8 @@ void Enlarge(const PixelStore& source, PixelStore& copy)
 int CPicture::ScaleDisplayCopy(int boxWidth, int boxHeight, BusyCallback busy)
 {
     int width = 0, height = 0;
-    if (IsEmpty() || boxWidth < 1 || boxHeight < 1
-        || !FittedSize(Width(), Height(), boxWidth, boxHeight, width, height)) {
+    if (IsEmpty() || boxWidth < 1 || boxHeight < 1 ||
+        !FittedSize(Width(), Height(), boxWidth, boxHeight, width, height)) {
         display_.Release();
         return 1;
     }

@@ -32,18 +32,21 @@ bool PlanFit(int width, int height, int boxWidth, int boxHeight, bool cover, Fit
             return false;
     }
     double across = boxWidth;
-    double down = std::trunc(static_cast<double>(boxWidth) / static_cast<double>(w) * static_cast<double>(h));
+    double down =
+        std::trunc(static_cast<double>(boxWidth) / static_cast<double>(w) * static_cast<double>(h));
     const bool adjust = cover ? down < boxHeight : down > boxHeight;
     if (adjust) {
         down = boxHeight;
-        across = std::trunc(static_cast<double>(boxHeight) / static_cast<double>(h) * static_cast<double>(w));
+        across = std::trunc(static_cast<double>(boxHeight) / static_cast<double>(h) *
+                            static_cast<double>(w));
     }
     const double longSide = std::max(across, down);
     if (longSide > kMaxPicturePixels)
         return false;
     plan.longSide = static_cast<int>(longSide);
     ResampleGeometry resample;
-    return PlanTurnAndResample(static_cast<int>(w), static_cast<int>(h), 0, plan.longSide, resample);
+    return PlanTurnAndResample(static_cast<int>(w), static_cast<int>(h), 0, plan.longSide,
+                               resample);
 }
 
 }  // namespace
@@ -55,8 +58,8 @@ int CPicture::Fit(int boxWidth, int boxHeight, bool cover, bool exact, bool forc
     if (!force && boxWidth >= Width() && boxHeight >= Height())
         return 0;
     FitPlan plan;
-    if (!PlanFit(Width(), Height(), boxWidth, boxHeight, cover, plan)
-        || (exact && static_cast<std::int64_t>(boxWidth) * boxHeight > kMaxPicturePixels))
+    if (!PlanFit(Width(), Height(), boxWidth, boxHeight, cover, plan) ||
+        (exact && static_cast<std::int64_t>(boxWidth) * boxHeight > kMaxPicturePixels))
         return 1;
     for (int i = 0; i < plan.doublings; ++i)
         if (DoubleSize() != 0)

@@ -56,11 +56,11 @@ std::vector<Span> SpansFor(int resultCount, int sourceCount, double step, bool m
 inline std::uint32_t Average(std::uint32_t sum, int count)
 {
     switch (count) {
-    case 1: return sum;
-    case 4: return sum / 4;
-    case 9: return sum / 9;
-    case 25: return sum / 25;
-    default: return sum / static_cast<std::uint32_t>(count);
+        case 1: return sum;
+        case 4: return sum / 4;
+        case 9: return sum / 9;
+        case 25: return sum / 25;
+        default: return sum / static_cast<std::uint32_t>(count);
     }
 }
 
@@ -69,8 +69,9 @@ void AveragePixel(const SourcePixels& source, const Span& columns, const Span& r
 {
     std::uint32_t first = 0, second = 0, third = 0;
     for (int r = 0; r < rows.count; ++r) {
-        const std::uint8_t* p = source.bytes + source.stride * static_cast<std::size_t>(rows.first + r)
-                                + 3 * static_cast<std::size_t>(columns.first);
+        const std::uint8_t* p = source.bytes +
+                                source.stride * static_cast<std::size_t>(rows.first + r) +
+                                3 * static_cast<std::size_t>(columns.first);
         for (int c = 0; c < columns.count; ++c, p += 3) {
             first += p[0];
             second += p[1];
@@ -104,8 +105,8 @@ void CopyNearest(const SourcePixels& source, bool odd, const std::vector<Span>& 
             for (int y = tileY; y < endY; ++y) {
                 std::uint8_t* out = target.Row(y) + 3 * static_cast<std::size_t>(tileX);
                 for (int x = tileX; x < endX; ++x, out += 3) {
-                    const std::uint8_t* p = odd ? rowStarts[x] + columnOffsets[y]
-                                                : rowStarts[y] + columnOffsets[x];
+                    const std::uint8_t* p =
+                        odd ? rowStarts[x] + columnOffsets[y] : rowStarts[y] + columnOffsets[x];
                     out[0] = p[first];
                     out[1] = p[1];
                     out[2] = p[last];
@@ -147,9 +148,9 @@ bool TurnAndResampleInto(const SourcePixels& source, int quarterTurns, int longS
                          PixelStore& target)
 {
     ResampleGeometry plan;
-    if (!source.bytes
-        || !PlanTurnAndResample(source.width, source.height, quarterTurns, longSide, plan)
-        || !target.Allocate(plan.width, plan.height)) {
+    if (!source.bytes ||
+        !PlanTurnAndResample(source.width, source.height, quarterTurns, longSide, plan) ||
+        !target.Allocate(plan.width, plan.height)) {
         target.Release();
         return false;
     }

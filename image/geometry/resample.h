@@ -15,7 +15,7 @@ struct SourcePixels {
     std::size_t stride = 0;  // bytes from one row to the next
     int width = 0;
     int height = 0;
-    bool redFirst = false;   // pixels stored red, green, blue (the store holds blue first)
+    bool redFirst = false;  // pixels stored red, green, blue (the store holds blue first)
 
     static SourcePixels Of(const PixelStore& store)
     {
@@ -27,7 +27,7 @@ struct SourcePixels {
 // `longSide` (<= 0: turning only, step 1). False when the source is empty, the turn is outside
 // 0..3 or the result would exceed kMaxPicturePixels. A short side that would come out as 0 is 1.
 struct ResampleGeometry {
-    int width = 0;      // result size
+    int width = 0;  // result size
     int height = 0;
     double step = 1.0;  // source pixels per result pixel
 };

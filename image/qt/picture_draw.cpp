@@ -1,7 +1,6 @@
 // Drawing a CPicture with QPainter: whole, fitted into a box through the display copy, inside its
 // inscribed ellipse, and with a key colour replaced by a background bitmap.
 #include "image/picture.h"
-
 #include "image/qt/picture_qimage.h"
 
 #include <QCursor>
@@ -25,7 +24,8 @@ void ShowBusy(bool busy)
 
 }  // namespace
 
-void CPicture::Draw(QPainter& painter, int x, int y, int width, int height, int compositionMode) const
+void CPicture::Draw(QPainter& painter, int x, int y, int width, int height,
+                    int compositionMode) const
 {
     if (IsEmpty())
         return;
@@ -77,8 +77,8 @@ bool CPicture::DrawOval(QPainter& painter, int x, int y) const
     return true;
 }
 
-bool CPicture::DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColour, int resourceId, int bgX,
-                         int bgY) const
+bool CPicture::DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColour, int resourceId,
+                         int bgX, int bgY) const
 {
     CPicture background;
     if (IsEmpty() || background.LoadResource(resourceId) != 0)
@@ -95,8 +95,9 @@ bool CPicture::DrawKeyed(QPainter& painter, int x, int y, std::uint32_t keyColou
             if (bx < 0 || bx >= background.Width())
                 continue;
             const std::uint32_t own = GetPixel(j, i);
-            const std::uint32_t colour = own == keyColour
-                ? background.GetPixel(static_cast<int>(bx), static_cast<int>(by)) : own;
+            const std::uint32_t colour =
+                own == keyColour ? background.GetPixel(static_cast<int>(bx), static_cast<int>(by))
+                                 : own;
             out[j] = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
         }
     }

@@ -1,9 +1,9 @@
 // DrawSvg and RenderSvgIntoPicture: an SvgDrawing drawn with QPainter, fitted into a rectangle,
 // and the trimming of a drawing to the content it draws.
+#include "image/qt/picture_canvas.h"
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
 #include "image/svg/svg_parse.h"
-#include "image/qt/picture_canvas.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -41,14 +41,17 @@ struct Mapping {
             const SvgMatrix& m = *matrix;
             p = {m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]};
         }
-        const auto device = [](double v) { return std::round(std::clamp(v, -kMaxDevice, kMaxDevice)); };
+        const auto device = [](double v) {
+            return std::round(std::clamp(v, -kMaxDevice, kMaxDevice));
+        };
         return {device(offsetX + scale * p.x), device(offsetY + scale * p.y)};
     }
 };
 
 QColor ToQColor(const SvgColour& c)
 {
-    return QColor(std::clamp(c.red, 0, 255), std::clamp(c.green, 0, 255), std::clamp(c.blue, 0, 255));
+    return QColor(std::clamp(c.red, 0, 255), std::clamp(c.green, 0, 255),
+                  std::clamp(c.blue, 0, 255));
 }
 
 QPainterPath ToPainterPath(const std::vector<OutlineStep>& steps, const Mapping& map)
@@ -57,12 +60,12 @@ QPainterPath ToPainterPath(const std::vector<OutlineStep>& steps, const Mapping&
     path.setFillRule(Qt::WindingFill);
     for (const OutlineStep& step : steps) {
         switch (step.kind) {
-        case OutlineStep::kMove: path.moveTo(map(step.points[0])); break;
-        case OutlineStep::kLine: path.lineTo(map(step.points[0])); break;
-        case OutlineStep::kCubic:
-            path.cubicTo(map(step.points[0]), map(step.points[1]), map(step.points[2]));
-            break;
-        case OutlineStep::kClose: path.closeSubpath(); break;
+            case OutlineStep::kMove: path.moveTo(map(step.points[0])); break;
+            case OutlineStep::kLine: path.lineTo(map(step.points[0])); break;
+            case OutlineStep::kCubic:
+                path.cubicTo(map(step.points[0]), map(step.points[1]), map(step.points[2]));
+                break;
+            case OutlineStep::kClose: path.closeSubpath(); break;
         }
     }
     return path;
@@ -129,7 +132,8 @@ void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mappi
     const double size = (e.fontSize > 0 ? e.fontSize : kDefaultFontSize) * verticalScale;
     const double rounded = rendering ? std::trunc(size + 1) : std::round(size);
     const int resolution = dc.device() ? dc.device()->logicalDpiY() : 96;
-    const int pixels = static_cast<int>(std::clamp(rounded * resolution / 96, 0.0, double(kMaxFontPixels)));
+    const int pixels =
+        static_cast<int>(std::clamp(rounded * resolution / 96, 0.0, double(kMaxFontPixels)));
     if (pixels <= 0)
         return;
     QFont font;
@@ -194,8 +198,8 @@ bool SvgDrawing::DrawSvg(QPainter& dc, const SvgRect& rect, int margin)
 void SvgDrawing::RenderSvgIntoPicture()
 {
     const int viewWidth = viewX1 - viewX0, viewHeight = viewY1 - viewY0;
-    if (!loaded || viewWidth <= 0 || viewHeight <= 0
-        || renderPicture.CreateBlank(viewWidth, viewHeight, 0xFFFFFF) != 0)
+    if (!loaded || viewWidth <= 0 || viewHeight <= 0 ||
+        renderPicture.CreateBlank(viewWidth, viewHeight, 0xFFFFFF) != 0)
         return;
     renderOverride = SvgElement{};
     renderOverride.fillOn = false;

@@ -20,11 +20,11 @@ class QPainter;
 namespace kivrano {
 
 // Limits that keep a hostile file from exhausting memory or time.
-inline constexpr std::size_t kSvgMaxFileBytes = 64u << 20;     // larger files are refused
-inline constexpr std::size_t kSvgMaxElements = 100'000;         // further shapes are dropped
-inline constexpr std::size_t kSvgMaxSegments = 1'000'000;       // per drawing, in all paths
+inline constexpr std::size_t kSvgMaxFileBytes = 64u << 20;  // larger files are refused
+inline constexpr std::size_t kSvgMaxElements = 100'000;     // further shapes are dropped
+inline constexpr std::size_t kSvgMaxSegments = 1'000'000;   // per drawing, in all paths
 inline constexpr std::size_t kSvgMaxStyleClasses = 1000;
-inline constexpr int kSvgMaxGroups = 100;                       // nested groups kept open
+inline constexpr int kSvgMaxGroups = 100;  // nested groups kept open
 // Text field capacities, in bytes (longer values are cut).
 inline constexpr std::size_t kSvgMaxText = 299;
 inline constexpr std::size_t kSvgMaxFamily = 99;
@@ -33,15 +33,29 @@ inline constexpr std::size_t kSvgMaxFontWeight = 29;
 inline constexpr std::size_t kSvgMaxClassName = 19;
 
 enum SvgElementType : int {
-    kSvgPath = 1, kSvgLine = 2, kSvgRect = 3, kSvgCircle = 4, kSvgEllipse = 5,
-    kSvgPolyline = 6, kSvgPolygon = 7, kSvgText = 8,
+    kSvgPath = 1,
+    kSvgLine = 2,
+    kSvgRect = 3,
+    kSvgCircle = 4,
+    kSvgEllipse = 5,
+    kSvgPolyline = 6,
+    kSvgPolygon = 7,
+    kSvgText = 8,
 };
 
 // Path segment commands. kSvgClose marks where a sub-path was closed with Z; the values of every
 // other command are absolute coordinates.
 enum SvgCommand : int {
-    kSvgMove = 1, kSvgLineTo = 2, kSvgQuad = 3, kSvgCubic = 4, kSvgHorizontal = 5,
-    kSvgVertical = 6, kSvgSmoothQuad = 7, kSvgSmoothCubic = 8, kSvgArc = 9, kSvgClose = 10,
+    kSvgMove = 1,
+    kSvgLineTo = 2,
+    kSvgQuad = 3,
+    kSvgCubic = 4,
+    kSvgHorizontal = 5,
+    kSvgVertical = 6,
+    kSvgSmoothQuad = 7,
+    kSvgSmoothCubic = 8,
+    kSvgArc = 9,
+    kSvgClose = 10,
 };
 
 struct SvgSegment {
@@ -62,9 +76,9 @@ inline constexpr SvgMatrix kSvgIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct SvgElement {
     int type = kSvgPath;
-    SvgColour fill, stroke;                 // black
+    SvgColour fill, stroke;  // black
     bool fillOn = true, strokeOn = true;
-    bool closed = false;                    // path data holds Z, or a polygon
+    bool closed = false;  // path data holds Z, or a polygon
     bool hasMatrix = false;
     std::string text, fontFamily, fontStyle, fontWeight;
     double x = 0, y = 0, width = 0, height = 0, rx = 0, ry = 0;
@@ -76,8 +90,13 @@ struct SvgElement {
 
 // Which properties a style class sets.
 enum SvgStyleBits : int {
-    kSvgSetsFill = 1, kSvgSetsStroke = 2, kSvgSetsStrokeWidth = 4, kSvgSetsFontSize = 8,
-    kSvgSetsFontFamily = 16, kSvgSetsFontStyle = 32, kSvgSetsFontWeight = 64,
+    kSvgSetsFill = 1,
+    kSvgSetsStroke = 2,
+    kSvgSetsStrokeWidth = 4,
+    kSvgSetsFontSize = 8,
+    kSvgSetsFontFamily = 16,
+    kSvgSetsFontStyle = 32,
+    kSvgSetsFontWeight = 64,
 };
 
 struct SvgStyleClass {
@@ -124,9 +143,9 @@ public:
     void RenderSvgIntoPicture();
 
     bool loaded = false;
-    bool rendering = false;                // set only while RenderSvgIntoPicture draws
+    bool rendering = false;  // set only while RenderSvgIntoPicture draws
     double width = 0, height = 0;
-    std::string unit;                      // the unit that followed the height
+    std::string unit;  // the unit that followed the height
     double x = 0, y = 0;
     int viewX0 = 0, viewY0 = 0, viewX1 = 0, viewY1 = 0;
     std::vector<SvgElement> elements;

@@ -1,7 +1,6 @@
 // Colour values of the SVG subset: a few names, "#rrggbb", "#rgb" and "rgb(...)"; anything else
 // reads as black.
 #include "image/svg/svg_parse.h"
-
 #include "system/text.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // Numbers and text helpers of the SVG reader and writer: a locale-independent number scanner and
 // formatter, trimming, lower-casing, and the conversions between the file's 8-bit text and UTF-8.
 #include "image/svg/svg_parse.h"
-
 #include "system/encoding.h"
 
 #include <algorithm>
@@ -11,8 +10,14 @@
 namespace kivrano::svg {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
 
 std::size_t SkipDigits(std::string_view text, std::size_t pos)
 {
@@ -138,8 +143,8 @@ std::string FormatNumber(double value)
     if (!std::isfinite(value))
         value = 0;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')

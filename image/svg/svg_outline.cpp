@@ -9,7 +9,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Point Reflect(Point p, Point about) { return {2 * about.x - p.x, 2 * about.y - p.y}; }
+Point Reflect(Point p, Point about)
+{
+    return {2 * about.x - p.x, 2 * about.y - p.y};
+}
 
 void Move(std::vector<OutlineStep>& steps, Point p)
 {
@@ -33,7 +36,10 @@ void Quadratic(std::vector<OutlineStep>& steps, Point from, Point control, Point
           {end.x + 2.0 / 3 * (control.x - end.x), end.y + 2.0 / 3 * (control.y - end.y)}, end);
 }
 
-bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(Point p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 std::vector<OutlineStep> PathOutline(const SvgElement& e)
 {
@@ -48,46 +54,57 @@ std::vector<OutlineStep> PathOutline(const SvgElement& e)
         if (!started)
             continue;
         switch (segment.command) {
-        case kSvgMove:
-            current = start = {v[0], v[1]};
-            Move(steps, current);
-            break;
-        case kSvgLineTo: current = {v[0], v[1]}; Line(steps, current); break;
-        case kSvgHorizontal: current.x = v[0]; Line(steps, current); break;
-        case kSvgVertical: current.y = v[0]; Line(steps, current); break;
-        case kSvgQuad:
-        case kSvgSmoothQuad: {
-            const bool smooth = segment.command == kSvgSmoothQuad;
-            const Point control = !smooth ? Point{v[0], v[1]}
-                                  : previous == kSvgQuad || previous == kSvgSmoothQuad
-                                      ? Reflect(lastQuadControl, current) : current;
-            const Point end = smooth ? Point{v[0], v[1]} : Point{v[2], v[3]};
-            Quadratic(steps, current, control, end);
-            lastQuadControl = control;
-            current = end;
-            break;
-        }
-        case kSvgCubic:
-        case kSvgSmoothCubic: {
-            const bool smooth = segment.command == kSvgSmoothCubic;
-            const Point first = !smooth ? Point{v[0], v[1]}
-                                : previous == kSvgCubic || previous == kSvgSmoothCubic
-                                    ? Reflect(lastCubicControl, current) : current;
-            const int o = smooth ? 0 : 2;
-            lastCubicControl = {v[o], v[o + 1]};
-            Cubic(steps, first, lastCubicControl, {v[o + 2], v[o + 3]});
-            current = {v[o + 2], v[o + 3]};
-            break;
-        }
-        case kSvgArc:
-            AppendArc(steps, current, v[0], v[1], v[2], v[3] != 0, v[4] != 0, {v[5], v[6]});
-            current = {v[5], v[6]};
-            break;
-        case kSvgClose:
-            steps.push_back({OutlineStep::kClose, {}});
-            hasClose = true;
-            current = start;
-            break;
+            case kSvgMove:
+                current = start = {v[0], v[1]};
+                Move(steps, current);
+                break;
+            case kSvgLineTo:
+                current = {v[0], v[1]};
+                Line(steps, current);
+                break;
+            case kSvgHorizontal:
+                current.x = v[0];
+                Line(steps, current);
+                break;
+            case kSvgVertical:
+                current.y = v[0];
+                Line(steps, current);
+                break;
+            case kSvgQuad:
+            case kSvgSmoothQuad: {
+                const bool smooth = segment.command == kSvgSmoothQuad;
+                const Point control = !smooth ? Point{v[0], v[1]}
+                                      : previous == kSvgQuad || previous == kSvgSmoothQuad
+                                          ? Reflect(lastQuadControl, current)
+                                          : current;
+                const Point end = smooth ? Point{v[0], v[1]} : Point{v[2], v[3]};
+                Quadratic(steps, current, control, end);
+                lastQuadControl = control;
+                current = end;
+                break;
+            }
+            case kSvgCubic:
+            case kSvgSmoothCubic: {
+                const bool smooth = segment.command == kSvgSmoothCubic;
+                const Point first = !smooth ? Point{v[0], v[1]}
+                                    : previous == kSvgCubic || previous == kSvgSmoothCubic
+                                        ? Reflect(lastCubicControl, current)
+                                        : current;
+                const int o = smooth ? 0 : 2;
+                lastCubicControl = {v[o], v[o + 1]};
+                Cubic(steps, first, lastCubicControl, {v[o + 2], v[o + 3]});
+                current = {v[o + 2], v[o + 3]};
+                break;
+            }
+            case kSvgArc:
+                AppendArc(steps, current, v[0], v[1], v[2], v[3] != 0, v[4] != 0, {v[5], v[6]});
+                current = {v[5], v[6]};
+                break;
+            case kSvgClose:
+                steps.push_back({OutlineStep::kClose, {}});
+                hasClose = true;
+                current = start;
+                break;
         }
         previous = segment.command;
     }
@@ -187,14 +204,17 @@ void AppendArc(std::vector<OutlineStep>& steps, Point from, double rx, double ry
     const double startAngle = VectorAngle(1, 0, (x1 - cxTurned) / rx, (y1 - cyTurned) / ry);
     double sweepAngle = VectorAngle((x1 - cxTurned) / rx, (y1 - cyTurned) / ry,
                                     (-x1 - cxTurned) / rx, (-y1 - cyTurned) / ry);
-    if (!sweep && sweepAngle > 0) sweepAngle -= 2 * kPi;
-    if (sweep && sweepAngle < 0) sweepAngle += 2 * kPi;
+    if (!sweep && sweepAngle > 0)
+        sweepAngle -= 2 * kPi;
+    if (sweep && sweepAngle < 0)
+        sweepAngle += 2 * kPi;
     if (!std::isfinite(sweepAngle) || !Finite(centre) || !std::isfinite(startAngle)) {
         Line(steps, to);
         return;
     }
     // Pieces of at most a quarter turn; a quarter piece has the arm 0.55228475 x radius.
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweepAngle) / (kPi / 2) - 1e-9)));
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(std::fabs(sweepAngle) / (kPi / 2) - 1e-9)));
     const double step = sweepAngle / pieces;
     const double arm = 4.0 / 3 * std::tan(step / 4);
     const auto pointAt = [&](double angle) {
@@ -219,19 +239,19 @@ void AppendArc(std::vector<OutlineStep>& steps, Point from, double rx, double ry
 std::vector<OutlineStep> Outline(const SvgElement& e)
 {
     switch (e.type) {
-    case kSvgPath:
-    case kSvgPolyline:
-    case kSvgPolygon: return PathOutline(e);
-    case kSvgLine: {
-        std::vector<OutlineStep> steps;
-        Move(steps, {e.x1, e.y1});
-        Line(steps, {e.x2, e.y2});
-        return steps;
-    }
-    case kSvgRect: return RectOutline(e);
-    case kSvgCircle: return EllipseOutline(e.cx, e.cy, e.r, e.r);
-    case kSvgEllipse: return EllipseOutline(e.cx, e.cy, e.rx, e.ry);
-    default: return {};
+        case kSvgPath:
+        case kSvgPolyline:
+        case kSvgPolygon: return PathOutline(e);
+        case kSvgLine: {
+            std::vector<OutlineStep> steps;
+            Move(steps, {e.x1, e.y1});
+            Line(steps, {e.x2, e.y2});
+            return steps;
+        }
+        case kSvgRect: return RectOutline(e);
+        case kSvgCircle: return EllipseOutline(e.cx, e.cy, e.r, e.r);
+        case kSvgEllipse: return EllipseOutline(e.cx, e.cy, e.rx, e.ry);
+        default: return {};
     }
 }
 

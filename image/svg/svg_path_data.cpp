@@ -15,17 +15,17 @@ struct CommandInfo {
 bool LookUp(char letter, CommandInfo& info)
 {
     switch (letter | 0x20) {
-    case 'm': info = {kSvgMove, 2}; return true;
-    case 'l': info = {kSvgLineTo, 2}; return true;
-    case 'q': info = {kSvgQuad, 4}; return true;
-    case 'c': info = {kSvgCubic, 6}; return true;
-    case 'h': info = {kSvgHorizontal, 1}; return true;
-    case 'v': info = {kSvgVertical, 1}; return true;
-    case 's': info = {kSvgSmoothCubic, 4}; return true;
-    case 't': info = {kSvgSmoothQuad, 2}; return true;
-    case 'a': info = {kSvgArc, 7}; return true;
-    case 'z': info = {kSvgClose, 0}; return true;
-    default: return false;
+        case 'm': info = {kSvgMove, 2}; return true;
+        case 'l': info = {kSvgLineTo, 2}; return true;
+        case 'q': info = {kSvgQuad, 4}; return true;
+        case 'c': info = {kSvgCubic, 6}; return true;
+        case 'h': info = {kSvgHorizontal, 1}; return true;
+        case 'v': info = {kSvgVertical, 1}; return true;
+        case 's': info = {kSvgSmoothCubic, 4}; return true;
+        case 't': info = {kSvgSmoothQuad, 2}; return true;
+        case 'a': info = {kSvgArc, 7}; return true;
+        case 'z': info = {kSvgClose, 0}; return true;
+        default: return false;
     }
 }
 
@@ -33,7 +33,8 @@ bool LookUp(char letter, CommandInfo& info)
 bool NextFlag(std::string_view d, std::size_t& pos, double& value)
 {
     std::size_t at = pos;
-    while (at < d.size() && (d[at] == ' ' || d[at] == '\t' || d[at] == ',' || d[at] == '\n' || d[at] == '\r'))
+    while (at < d.size() &&
+           (d[at] == ' ' || d[at] == '\t' || d[at] == ',' || d[at] == '\n' || d[at] == '\r'))
         ++at;
     if (at < d.size() && (d[at] == '0' || d[at] == '1')) {
         value = d[at] - '0';
@@ -53,14 +54,17 @@ void MakeAbsolute(SvgSegment& segment, int count, const Pen& pen)
 {
     auto& v = segment.values;
     switch (segment.command) {
-    case kSvgHorizontal: v[0] += pen.x; break;
-    case kSvgVertical: v[0] += pen.y; break;
-    case kSvgArc: v[5] += pen.x; v[6] += pen.y; break;  // only the end point is relative
-    default:
-        for (int i = 0; i + 1 < count; i += 2) {
-            v[i] += pen.x;
-            v[i + 1] += pen.y;
-        }
+        case kSvgHorizontal: v[0] += pen.x; break;
+        case kSvgVertical: v[0] += pen.y; break;
+        case kSvgArc:
+            v[5] += pen.x;
+            v[6] += pen.y;
+            break;  // only the end point is relative
+        default:
+            for (int i = 0; i + 1 < count; i += 2) {
+                v[i] += pen.x;
+                v[i + 1] += pen.y;
+            }
     }
 }
 
@@ -68,10 +72,13 @@ void Advance(const SvgSegment& segment, int count, Pen& pen)
 {
     const auto& v = segment.values;
     switch (segment.command) {
-    case kSvgHorizontal: pen.x = v[0]; break;
-    case kSvgVertical: pen.y = v[0]; break;
-    case kSvgArc: pen.x = v[5]; pen.y = v[6]; break;
-    default: pen.x = v[count - 2]; pen.y = v[count - 1];
+        case kSvgHorizontal: pen.x = v[0]; break;
+        case kSvgVertical: pen.y = v[0]; break;
+        case kSvgArc:
+            pen.x = v[5];
+            pen.y = v[6];
+            break;
+        default: pen.x = v[count - 2]; pen.y = v[count - 1];
     }
     if (segment.command == kSvgMove) {
         pen.startX = pen.x;
@@ -109,7 +116,8 @@ void ParsePathData(std::string_view d, SvgElement& element, std::size_t& budget)
         if (!haveCommand) {  // stray character or number without a command
             double ignoredValue = 0;
             CommandInfo ignoredCommand{};
-            if (!NextNumber(d, pos, ignoredValue) && pos < d.size() && !LookUp(d[pos], ignoredCommand))
+            if (!NextNumber(d, pos, ignoredValue) && pos < d.size() &&
+                !LookUp(d[pos], ignoredCommand))
                 ++pos;
             continue;
         }

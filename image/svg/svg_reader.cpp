@@ -1,7 +1,6 @@
 // ReadSvg: scans an SVG file tag by tag and keeps the shapes of the supported subset as a flat
 // list of elements with their colours, styles and combined transforms.
 #include "image/svg/svg_parse.h"
-
 #include "system/encoding.h"
 
 #include <algorithm>
@@ -16,8 +15,8 @@ namespace {
 
 using namespace svg;
 
-constexpr std::array<std::string_view, 8> kShapeNames = {
-    "path", "line", "rect", "circle", "ellipse", "polyline", "polygon", "text"};
+constexpr std::array<std::string_view, 8> kShapeNames = {"path",    "line",     "rect",    "circle",
+                                                         "ellipse", "polyline", "polygon", "text"};
 // Containers whose content is never drawn by itself.
 constexpr std::array<std::string_view, 7> kHiddenContainers = {
     "defs", "symbol", "clippath", "mask", "pattern", "marker", "font"};
@@ -27,14 +26,17 @@ constexpr double kMaxFactor = 65536;
 constexpr double kMaxViewBox = 1e7;
 constexpr std::size_t kMaxStyleText = 1 << 20;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // One finished tag as written and lower-cased (same length, so positions agree).
 struct Tag {
     std::string text;
     std::string lower;
-    std::string_view name;   // the element name in `lower`, after a leading '/'
-    bool closing = false;    // </name>
+    std::string_view name;  // the element name in `lower`, after a leading '/'
+    bool closing = false;   // </name>
     bool selfClosing = false;
     bool hasAttributes = false;
 };
@@ -116,7 +118,7 @@ private:
     struct Group {
         SvgMatrix matrix = kSvgIdentity;  // all open groups' transforms combined
         bool hasMatrix = false;
-        SvgStyleClass style;              // the style properties the open groups set
+        SvgStyleClass style;  // the style properties the open groups set
     };
 
     void OnTag(const Tag& tag);
@@ -196,18 +198,21 @@ void Reader::OnTag(const Tag& tag)
     if (tag.lower.starts_with('!') || tag.lower.starts_with('?'))
         return;
     const auto shape = std::find(kShapeNames.begin(), kShapeNames.end(), tag.name);
-    const bool hidden = std::find(kHiddenContainers.begin(), kHiddenContainers.end(), tag.name)
-                        != kHiddenContainers.end();
+    const bool hidden = std::find(kHiddenContainers.begin(), kHiddenContainers.end(), tag.name) !=
+                        kHiddenContainers.end();
     if (tag.closing) {
-        if (tag.name == "svg") inSvg_ = --svgDepth_ > 0;
-        else if (tag.name == "g") PopGroup();
+        if (tag.name == "svg")
+            inSvg_ = --svgDepth_ > 0;
+        else if (tag.name == "g")
+            PopGroup();
         else if (tag.name == "style") {
             inStyle_ = false;
             AddStyleSheet(styleText_);
             styleText_.clear();
-        }
-        else if (hidden) hiddenDepth_ = std::max(0, hiddenDepth_ - 1);
-        else if (shape != kShapeNames.end() && open_ && open_->type == shape - kShapeNames.begin() + 1)
+        } else if (hidden)
+            hiddenDepth_ = std::max(0, hiddenDepth_ - 1);
+        else if (shape != kShapeNames.end() && open_ &&
+                 open_->type == shape - kShapeNames.begin() + 1)
             Store();
         return;
     }
@@ -221,13 +226,14 @@ void Reader::OnTag(const Tag& tag)
     }
     if (!inSvg_ || (tag.selfClosing && (tag.name == "g" || hidden || tag.name == "style")))
         return;
-    if (tag.name == "g") PushGroup(tag);
-    else if (hidden) ++hiddenDepth_;
+    if (tag.name == "g")
+        PushGroup(tag);
+    else if (hidden)
+        ++hiddenDepth_;
     else if (tag.name == "style") {
         inStyle_ = true;
         styleText_.clear();
-    }
-    else if (shape != kShapeNames.end() && tag.hasAttributes && hiddenDepth_ == 0)
+    } else if (shape != kShapeNames.end() && tag.hasAttributes && hiddenDepth_ == 0)
         OnShape(tag, static_cast<int>(shape - kShapeNames.begin()) + 1);
 }
 
@@ -264,43 +270,41 @@ void Reader::OnSvg(const Tag& tag)
 void Reader::ReadGeometry(const Tag& tag, SvgElement& e)
 {
     switch (e.type) {
-    case kSvgPath:
-        if (const auto data = Attribute(tag, "d"))
-            ParsePathData(*data, e, segmentBudget_);
-        break;
-    case kSvgLine:
-        e.x1 = NumberAttribute(tag, "x1");
-        e.y1 = NumberAttribute(tag, "y1");
-        e.x2 = NumberAttribute(tag, "x2");
-        e.y2 = NumberAttribute(tag, "y2");
-        break;
-    case kSvgRect:
-        e.width = NumberAttribute(tag, "width");
-        e.height = NumberAttribute(tag, "height");
-        e.rx = NumberAttribute(tag, "rx");
-        e.ry = NumberAttribute(tag, "ry");
-        [[fallthrough]];
-    case kSvgText:
-        e.x = NumberAttribute(tag, "x");
-        e.y = NumberAttribute(tag, "y");
-        break;
-    case kSvgCircle:
-        e.r = NumberAttribute(tag, "r");
-        [[fallthrough]];
-    case kSvgEllipse:
-        e.cx = NumberAttribute(tag, "cx");
-        e.cy = NumberAttribute(tag, "cy");
-        if (e.type == kSvgEllipse) {
+        case kSvgPath:
+            if (const auto data = Attribute(tag, "d"))
+                ParsePathData(*data, e, segmentBudget_);
+            break;
+        case kSvgLine:
+            e.x1 = NumberAttribute(tag, "x1");
+            e.y1 = NumberAttribute(tag, "y1");
+            e.x2 = NumberAttribute(tag, "x2");
+            e.y2 = NumberAttribute(tag, "y2");
+            break;
+        case kSvgRect:
+            e.width = NumberAttribute(tag, "width");
+            e.height = NumberAttribute(tag, "height");
             e.rx = NumberAttribute(tag, "rx");
             e.ry = NumberAttribute(tag, "ry");
-        }
-        break;
-    case kSvgPolyline:
-    case kSvgPolygon:
-        if (const auto points = Attribute(tag, "points"))
-            ParsePoints(*points, e, segmentBudget_);
-        e.closed = e.type == kSvgPolygon;
-        break;
+            [[fallthrough]];
+        case kSvgText:
+            e.x = NumberAttribute(tag, "x");
+            e.y = NumberAttribute(tag, "y");
+            break;
+        case kSvgCircle: e.r = NumberAttribute(tag, "r"); [[fallthrough]];
+        case kSvgEllipse:
+            e.cx = NumberAttribute(tag, "cx");
+            e.cy = NumberAttribute(tag, "cy");
+            if (e.type == kSvgEllipse) {
+                e.rx = NumberAttribute(tag, "rx");
+                e.ry = NumberAttribute(tag, "ry");
+            }
+            break;
+        case kSvgPolyline:
+        case kSvgPolygon:
+            if (const auto points = Attribute(tag, "points"))
+                ParsePoints(*points, e, segmentBudget_);
+            e.closed = e.type == kSvgPolygon;
+            break;
     }
 }
 
@@ -402,8 +406,8 @@ bool Reader::Finish()
     d_.viewX1 = static_cast<int>(std::ceil(vx));
     d_.viewY1 = static_cast<int>(std::ceil(vy));
     double factor = 1;
-    while ((d_.viewX1 < kMinViewBox || d_.viewY1 < kMinViewBox) && vx > 0 && vy > 0
-           && factor < kMaxFactor) {
+    while ((d_.viewX1 < kMinViewBox || d_.viewY1 < kMinViewBox) && vx > 0 && vy > 0 &&
+           factor < kMaxFactor) {
         factor *= 2;
         d_.viewX1 = static_cast<int>(std::min(vx * factor + 1, kMaxViewBox));
         d_.viewY1 = static_cast<int>(std::min(vy * factor + 1, kMaxViewBox));

@@ -52,11 +52,16 @@ void CopySetProperties(const SvgStyleClass& from, Target& into)
         into.strokeOn = from.strokeOn;
         into.stroke = from.stroke;
     }
-    if (from.sets & kSvgSetsStrokeWidth) into.strokeWidth = from.strokeWidth;
-    if (from.sets & kSvgSetsFontSize) into.fontSize = from.fontSize;
-    if (from.sets & kSvgSetsFontFamily) into.fontFamily = from.fontFamily;
-    if (from.sets & kSvgSetsFontStyle) into.fontStyle = from.fontStyle;
-    if (from.sets & kSvgSetsFontWeight) into.fontWeight = from.fontWeight;
+    if (from.sets & kSvgSetsStrokeWidth)
+        into.strokeWidth = from.strokeWidth;
+    if (from.sets & kSvgSetsFontSize)
+        into.fontSize = from.fontSize;
+    if (from.sets & kSvgSetsFontFamily)
+        into.fontFamily = from.fontFamily;
+    if (from.sets & kSvgSetsFontStyle)
+        into.fontStyle = from.fontStyle;
+    if (from.sets & kSvgSetsFontWeight)
+        into.fontWeight = from.fontWeight;
 }
 
 }  // namespace
@@ -101,8 +106,8 @@ void ParseStyleSheet(std::string_view sheet, std::vector<SvgStyleClass>& classes
         while (!selectors.empty()) {
             const std::size_t comma = selectors.find(',');
             const std::string_view selector = Trim(selectors.substr(0, comma));
-            if (selector.size() > 1 && selector.front() == '.'
-                && classes.size() < kSvgMaxStyleClasses) {
+            if (selector.size() > 1 && selector.front() == '.' &&
+                classes.size() < kSvgMaxStyleClasses) {
                 rule.name = CutUtf8(selector.substr(1), kSvgMaxClassName);
                 classes.push_back(rule);
             }

@@ -17,7 +17,10 @@ SvgMatrix Affine(double a, double b, double c, double d, double e, double f)
     return {a, c, e, b, d, f, 0, 0, 1};
 }
 
-SvgMatrix Translate(double tx, double ty) { return Affine(1, 0, 0, 1, tx, ty); }
+SvgMatrix Translate(double tx, double ty)
+{
+    return Affine(1, 0, 0, 1, tx, ty);
+}
 
 // The matrix of one transform function with its argument list, identity when the arguments do
 // not fit the function.
@@ -30,8 +33,8 @@ SvgMatrix FunctionMatrix(std::string_view name, const std::vector<double>& v)
         return Affine(v[0], 0, 0, n >= 2 ? v[1] : v[0], 0, 0);
     if (name == "rotate" && n >= 1) {
         const double angle = v[0] * kDegree;
-        const SvgMatrix turn = Affine(std::cos(angle), std::sin(angle), -std::sin(angle),
-                                      std::cos(angle), 0, 0);
+        const SvgMatrix turn =
+            Affine(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0);
         if (n >= 3)
             return Multiply(Translate(v[1], v[2]), Multiply(turn, Translate(-v[1], -v[2])));
         return turn;
@@ -73,9 +76,10 @@ SvgMatrix ParseTransform(std::string_view text)
         if (close == std::string::npos)
             break;
         const std::string_view name = Trim(std::string_view(lower).substr(pos, open - pos));
-        const std::string_view trimmedName = name.substr(name.find_last_of(" ,") == std::string_view::npos
-                                                             ? 0 : name.find_last_of(" ,") + 1);
-        const std::vector<double> values = Numbers(std::string_view(lower).substr(open + 1, close - open - 1));
+        const std::string_view trimmedName = name.substr(
+            name.find_last_of(" ,") == std::string_view::npos ? 0 : name.find_last_of(" ,") + 1);
+        const std::vector<double> values =
+            Numbers(std::string_view(lower).substr(open + 1, close - open - 1));
         // Each function applies after the ones before it, to the element's coordinates first.
         result = Multiply(result, FunctionMatrix(trimmedName, values));
         pos = close + 1;

@@ -29,8 +29,8 @@ std::string Sanitised(std::string_view text)
 std::string HexColour(const SvgColour& colour)
 {
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", colour.red & 0xFF,
-                  colour.green & 0xFF, colour.blue & 0xFF);
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", colour.red & 0xFF, colour.green & 0xFF,
+                  colour.blue & 0xFF);
     return buffer;
 }
 
@@ -45,17 +45,23 @@ std::string PaintText(std::string_view name, bool on, const SvgColour& colour)
 
 std::string StyleText(const SvgElement& e)
 {
-    std::string style = PaintText("fill", e.fillOn, e.fill) + PaintText("stroke", e.strokeOn, e.stroke);
-    if (e.strokeWidth != 0) style += " " + Quoted("stroke-width", e.strokeWidth);
-    if (!e.fontFamily.empty()) style += " font-family=\"" + Sanitised(e.fontFamily) + "\"";
-    if (!e.fontStyle.empty()) style += " font-style=\"" + Sanitised(e.fontStyle) + "\"";
-    if (!e.fontWeight.empty()) style += " font-weight=\"" + Sanitised(e.fontWeight) + "\"";
-    if (e.fontSize != 0) style += " " + Quoted("font-size", e.fontSize);
+    std::string style =
+        PaintText("fill", e.fillOn, e.fill) + PaintText("stroke", e.strokeOn, e.stroke);
+    if (e.strokeWidth != 0)
+        style += " " + Quoted("stroke-width", e.strokeWidth);
+    if (!e.fontFamily.empty())
+        style += " font-family=\"" + Sanitised(e.fontFamily) + "\"";
+    if (!e.fontStyle.empty())
+        style += " font-style=\"" + Sanitised(e.fontStyle) + "\"";
+    if (!e.fontWeight.empty())
+        style += " font-weight=\"" + Sanitised(e.fontWeight) + "\"";
+    if (e.fontSize != 0)
+        style += " " + Quoted("font-size", e.fontSize);
     if (e.hasMatrix) {
         const SvgMatrix& m = e.matrix;
-        style += " transform=\"matrix(" + FormatNumber(m[0]) + " " + FormatNumber(m[3]) + " "
-                 + FormatNumber(m[1]) + " " + FormatNumber(m[4]) + " " + FormatNumber(m[2]) + " "
-                 + FormatNumber(m[5]) + ")\"";
+        style += " transform=\"matrix(" + FormatNumber(m[0]) + " " + FormatNumber(m[3]) + " " +
+                 FormatNumber(m[1]) + " " + FormatNumber(m[4]) + " " + FormatNumber(m[2]) + " " +
+                 FormatNumber(m[5]) + ")\"";
     }
     return style;
 }
@@ -87,8 +93,8 @@ std::string PointsText(const SvgElement& e)
     for (std::size_t i = 0; i < e.segments.size(); ++i) {
         if (e.segments[i].command == kSvgClose)
             continue;
-        points += (i ? " " : "") + FormatNumber(e.segments[i].values[0]) + " "
-                  + FormatNumber(e.segments[i].values[1]);
+        points += (i ? " " : "") + FormatNumber(e.segments[i].values[0]) + " " +
+                  FormatNumber(e.segments[i].values[1]);
     }
     return points + "\"";
 }
@@ -105,27 +111,27 @@ std::string ElementLine(const SvgElement& e)
     const std::string style = StyleText(e);
     std::string line = "      ";
     switch (e.type) {
-    case kSvgPath: line += "<path " + PathData(e); break;
-    case kSvgLine:
-        line += "<line " + Quoted("x1", e.x1) + " " + Quoted("y1", e.y1) + " " + Quoted("x2", e.x2)
-                + " " + Quoted("y2", e.y2);
-        break;
-    case kSvgRect:
-        line += "<rect " + Quoted("width", e.width) + " " + Quoted("height", e.height) + " "
-                + Quoted("x", e.x) + " " + Quoted("y", e.y);
-        if (e.rx != 0 || e.ry != 0)
-            line += " " + Quoted("rx", e.rx) + " " + Quoted("ry", e.ry);
-        break;
-    case kSvgCircle: line += "<circle " + Quoted("r", e.r) + CentreText(e); break;
-    case kSvgEllipse:
-        line += "<ellipse " + Quoted("rx", e.rx) + " " + Quoted("ry", e.ry) + CentreText(e);
-        break;
-    case kSvgPolyline: line += "<polyline " + PointsText(e); break;
-    case kSvgPolygon: line += "<polygon " + PointsText(e); break;
-    case kSvgText:
-        return line + "<text " + Quoted("x", e.x) + " " + Quoted("y", e.y) + style + ">" + e.text
-               + "</text>\n";
-    default: return {};
+        case kSvgPath: line += "<path " + PathData(e); break;
+        case kSvgLine:
+            line += "<line " + Quoted("x1", e.x1) + " " + Quoted("y1", e.y1) + " " +
+                    Quoted("x2", e.x2) + " " + Quoted("y2", e.y2);
+            break;
+        case kSvgRect:
+            line += "<rect " + Quoted("width", e.width) + " " + Quoted("height", e.height) + " " +
+                    Quoted("x", e.x) + " " + Quoted("y", e.y);
+            if (e.rx != 0 || e.ry != 0)
+                line += " " + Quoted("rx", e.rx) + " " + Quoted("ry", e.ry);
+            break;
+        case kSvgCircle: line += "<circle " + Quoted("r", e.r) + CentreText(e); break;
+        case kSvgEllipse:
+            line += "<ellipse " + Quoted("rx", e.rx) + " " + Quoted("ry", e.ry) + CentreText(e);
+            break;
+        case kSvgPolyline: line += "<polyline " + PointsText(e); break;
+        case kSvgPolygon: line += "<polygon " + PointsText(e); break;
+        case kSvgText:
+            return line + "<text " + Quoted("x", e.x) + " " + Quoted("y", e.y) + style + ">" +
+                   e.text + "</text>\n";
+        default: return {};
     }
     return line + style + (style.empty() ? "" : " ") + "/>\n";
 }
@@ -140,10 +146,10 @@ std::string SvgDrawing::SvgText() const
     out += "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n";
     out += "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n";
     out += "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n";
-    out += "<svg width=\"" + FormatNumber(width) + unit + "\" height=\"" + FormatNumber(height)
-           + unit + "\" xmlns=\"http://www.w3.org/2000/svg\"\n";
-    out += "viewBox=\"0 0 " + std::to_string(viewX1 - viewX0) + " " + std::to_string(viewY1 - viewY0)
-           + "\">\n";
+    out += "<svg width=\"" + FormatNumber(width) + unit + "\" height=\"" + FormatNumber(height) +
+           unit + "\" xmlns=\"http://www.w3.org/2000/svg\"\n";
+    out += "viewBox=\"0 0 " + std::to_string(viewX1 - viewX0) + " " +
+           std::to_string(viewY1 - viewY0) + "\">\n";
     out += "   <g id=\"Ebene_x0020_1\">\n";
     out += "     <metadata id=\"CorelCorpID_0Corel-Layer\"/>\n";
     for (const SvgElement& e : elements)

@@ -58,14 +58,29 @@ BackgroundWorker& Worker()
 
 }  // namespace
 
-void StartBackgroundWorker(BackgroundWorkerFunction worker) { Worker().Start(std::move(worker)); }
+void StartBackgroundWorker(BackgroundWorkerFunction worker)
+{
+    Worker().Start(std::move(worker));
+}
 
-void StopBackgroundWorker() { Worker().Stop(); }
+void StopBackgroundWorker()
+{
+    Worker().Stop();
+}
 
-bool BackgroundWorkerShouldRun() { return Worker().run_.load(); }
+bool BackgroundWorkerShouldRun()
+{
+    return Worker().run_.load();
+}
 
-void EndBackgroundWorkerRun() { Worker().run_.store(false); }
+void EndBackgroundWorkerRun()
+{
+    Worker().run_.store(false);
+}
 
-bool BackgroundWorkerActive() { return Worker().active_.load(); }
+bool BackgroundWorkerActive()
+{
+    return Worker().active_.load();
+}
 
 }  // namespace kivrano

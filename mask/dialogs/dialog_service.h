@@ -11,7 +11,7 @@
 namespace kivrano {
 
 struct FileDialogRequest {
-    std::string filter;       // "description|patterns|...||"
+    std::string filter;  // "description|patterns|...||"
     bool multiple = false;
     std::string startFolder;  // empty: the dialog chooses
 };

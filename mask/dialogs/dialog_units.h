@@ -7,8 +7,14 @@
 
 namespace kivrano {
 
-constexpr int DialogUnitsToPixelsX(int units) { return (units * 6 + 2) / 4; }
-constexpr int DialogUnitsToPixelsY(int units) { return (units * 13 + 4) / 8; }
+constexpr int DialogUnitsToPixelsX(int units)
+{
+    return (units * 6 + 2) / 4;
+}
+constexpr int DialogUnitsToPixelsY(int units)
+{
+    return (units * 13 + 4) / 8;
+}
 
 inline QRect DialogRect(int left, int top, int width, int height)
 {

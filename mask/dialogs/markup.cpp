@@ -67,7 +67,8 @@ public:
             } else if (c == '\r') {
                 ++i;  // a CR LF line end counts as one line feed
             } else {
-                const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(c)), text.size() - i);
+                const std::size_t length =
+                    std::min(Utf8Length(static_cast<unsigned char>(c)), text.size() - i);
                 Append(text.substr(i, length));
                 i += length;
             }

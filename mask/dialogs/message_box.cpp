@@ -29,7 +29,10 @@ constexpr std::array<QStyle::StandardPixmap, 4> kIconPixmaps = {
 constexpr int kMinFontPixels = 1;
 constexpr int kMaxFontPixels = 200;
 
-QRect ToQRect(const BoxRect& rect) { return QRect(rect.x, rect.y, rect.width, rect.height); }
+QRect ToQRect(const BoxRect& rect)
+{
+    return QRect(rect.x, rect.y, rect.width, rect.height);
+}
 
 QWidget* MainWindow()
 {
@@ -47,7 +50,8 @@ CMyMessageBox::CMyMessageBox(std::string_view text, unsigned type, QWidget* pare
 {
     setWindowTitle(QStringLiteral("Message"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     const int icon = MessageIconId(type);
     MakeButtons();
@@ -58,7 +62,8 @@ CMyMessageBox::CMyMessageBox(std::string_view text, unsigned type, QWidget* pare
         runs_,
         [this](const MarkupRun& run) {
             const QFontMetrics metrics(RunFont(run));
-            return RunSize{metrics.horizontalAdvance(QString::fromStdString(run.text)), metrics.height()};
+            return RunSize{metrics.horizontalAdvance(QString::fromStdString(run.text)),
+                           metrics.height()};
         },
         buttonSize.width(), buttonSize.height(), static_cast<int>(buttons_.ids.size()), icon != 0);
 
@@ -79,7 +84,8 @@ void CMyMessageBox::MakeButtons()
         button->setObjectName(QStringLiteral("ctl%1").arg(kButtonIds[i]));
         const int id = kButtonIds[i];
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
-        const bool inSet = std::find(buttons_.ids.begin(), buttons_.ids.end(), id) != buttons_.ids.end();
+        const bool inSet =
+            std::find(buttons_.ids.begin(), buttons_.ids.end(), id) != buttons_.ids.end();
         button->setEnabled(inSet);
         button->setVisible(inSet);
         buttonWidgets_[i] = button;
@@ -167,11 +173,15 @@ void CMyMessageBox::paintEvent(QPaintEvent* event)
             continue;
         painter.setFont(RunFont(run));
         painter.setPen(QColor(run.red, run.green, run.blue));
-        painter.drawText(ToQRect(layout_.runRects[i]), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        painter.drawText(ToQRect(layout_.runRects[i]),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          QString::fromStdString(run.text));
     }
 }
 
-void CMyMessageBox::reject() { done(kIdCancel); }
+void CMyMessageBox::reject()
+{
+    done(kIdCancel);
+}
 
 }  // namespace kivrano

@@ -72,8 +72,8 @@ void GrowToText(MessageLayout& layout)
 
 // Places each run: after the run it follows, or at the start of its line by its alignment, with
 // its bottom on the bottom of its line.
-void PlaceRuns(const std::vector<MarkupRun>& runs, const std::vector<RunSize>& sizes,
-               bool withIcon, MessageLayout& layout)
+void PlaceRuns(const std::vector<MarkupRun>& runs, const std::vector<RunSize>& sizes, bool withIcon,
+               MessageLayout& layout)
 {
     const int shift = withIcon ? 0 : kNoIconShift;
     layout.runRects.resize(runs.size());
@@ -104,8 +104,8 @@ void PlaceRuns(const std::vector<MarkupRun>& runs, const std::vector<RunSize>& s
 
 }  // namespace
 
-MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure, int buttonWidth,
-                            int buttonHeight, int buttonCount, bool withIcon)
+MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure,
+                            int buttonWidth, int buttonHeight, int buttonCount, bool withIcon)
 {
     MessageLayout layout;
     const int n = std::max(buttonCount, 1);

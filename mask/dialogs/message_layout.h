@@ -35,7 +35,7 @@ struct MessageLayout {
 using RunMeasure = std::function<RunSize(const MarkupRun&)>;
 
 // Lays out the runs for buttonCount buttons of buttonWidth x buttonHeight pixels.
-MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure, int buttonWidth,
-                            int buttonHeight, int buttonCount, bool withIcon);
+MessageLayout LayoutMessage(const std::vector<MarkupRun>& runs, const RunMeasure& measure,
+                            int buttonWidth, int buttonHeight, int buttonCount, bool withIcon);
 
 }  // namespace kivrano

@@ -6,8 +6,17 @@
 
 namespace kivrano {
 
-enum MessageButtonId { kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdYes = 6, kIdNo = 7,
-                       kIdTryAgain = 10, kIdContinue = 11 };
+enum MessageButtonId {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdAbort = 3,
+    kIdRetry = 4,
+    kIdIgnore = 5,
+    kIdYes = 6,
+    kIdNo = 7,
+    kIdTryAgain = 10,
+    kIdContinue = 11
+};
 
 // Type bits.
 constexpr unsigned kMessageOk = 0x0;

@@ -18,22 +18,34 @@ namespace {
 
 std::atomic<CProgDlg*> g_dialogs[2] = {nullptr, nullptr};
 
-QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
+QString ControlName(int id)
+{
+    return QStringLiteral("ctl%1").arg(id);
+}
 
-int ClampPercent(int percent) { return std::clamp(percent, 0, 100); }
+int ClampPercent(int percent)
+{
+    return std::clamp(percent, 0, 100);
+}
 
 }  // namespace
 
-QString PercentText(int percent) { return QStringLiteral("%1%").arg(percent); }
+QString PercentText(int percent)
+{
+    return QStringLiteral("%1%").arg(percent);
+}
 
-CProgDlg::CProgDlg() : CProgDlg(ProgressKind::Single) {}
+CProgDlg::CProgDlg() : CProgDlg(ProgressKind::Single)
+{
+}
 
 CProgDlg::CProgDlg(ProgressKind kind) : kind_(kind)
 {
     const bool twoBars = kind == ProgressKind::Double;
     setWindowTitle(QStringLiteral("Fortschritt"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(DialogRect(0, 0, 259, twoBars ? 135 : 87).size());
 
     title_ = new QLabel(this);
@@ -126,7 +138,10 @@ void CProgDlg::Cancel()
 }
 
 // Escape and the close box arrive here.
-void CProgDlg::reject() { Cancel(); }
+void CProgDlg::reject()
+{
+    Cancel();
+}
 
 void CProgDlg::PostMessage(std::uint64_t run, int message)
 {
@@ -159,7 +174,9 @@ void CProgDlg::PostCancel(std::uint64_t run)
         Qt::QueuedConnection);
 }
 
-CProgDlg2::CProgDlg2() : CProgDlg(ProgressKind::Double) {}
+CProgDlg2::CProgDlg2() : CProgDlg(ProgressKind::Double)
+{
+}
 
 CProgDlg& ProgressDialogOf(ProgressKind kind)
 {
@@ -173,6 +190,9 @@ CProgDlg& ProgressDialogOf(ProgressKind kind)
     return *dialog;
 }
 
-CProgDlg* ExistingProgressDialog(ProgressKind kind) { return g_dialogs[static_cast<int>(kind)].load(); }
+CProgDlg* ExistingProgressDialog(ProgressKind kind)
+{
+    return g_dialogs[static_cast<int>(kind)].load();
+}
 
 }  // namespace kivrano

@@ -72,17 +72,22 @@ bool g_runActive[2] = {false, false};
 
 class ActiveRun {
 public:
-    explicit ActiveRun(ProgressKind kind) : flag_(g_runActive[static_cast<int>(kind)]) { flag_ = true; }
+    explicit ActiveRun(ProgressKind kind) : flag_(g_runActive[static_cast<int>(kind)])
+    {
+        flag_ = true;
+    }
     ~ActiveRun() { flag_ = false; }
 
 private:
     bool& flag_;
 };
 
-bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title, bool cancellable, void* argument)
+bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title, bool cancellable,
+         void* argument)
 {
     // Without an application object there is no dialog to show: the run does not start.
-    if (!worker || g_runActive[static_cast<int>(kind)] || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!worker || g_runActive[static_cast<int>(kind)] ||
+        !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
     ActiveRun active(kind);
     Workers().JoinAll();
@@ -109,9 +114,9 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
     fields.running.store(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Workers().Start(kind, std::thread([worker, argument, kind, run] {
-        t_workerRun = {kind, run};
-        worker(argument);
-    }));
+                        t_workerRun = {kind, run};
+                        worker(argument);
+                    }));
 
     // The modal dialog; the worker's messages are handled inside.
     dialog.Initialise();
@@ -127,7 +132,8 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
 
 }  // namespace
 
-bool RunWithProgress(ProgressWorker worker, std::string_view title, bool cancellable, void* argument)
+bool RunWithProgress(ProgressWorker worker, std::string_view title, bool cancellable,
+                     void* argument)
 {
     return Run(ProgressKind::Single, worker, title, cancellable, argument);
 }
@@ -145,7 +151,8 @@ void WaitUntilProgressShown()
 bool ProgressRunning()
 {
     const ProgressInstance& instance = ProgressInstanceOf(t_workerRun.kind);
-    return Progress().running.load() && instance.shown.load() && instance.run.load() == t_workerRun.run;
+    return Progress().running.load() && instance.shown.load() &&
+           instance.run.load() == t_workerRun.run;
 }
 
 void StopProgressRunning()
@@ -166,6 +173,9 @@ void SendProgressCancel()
         dialog->PostCancel(t_workerRun.run);
 }
 
-void JoinProgressWorkers() { Workers().JoinAll(); }
+void JoinProgressWorkers()
+{
+    Workers().JoinAll();
+}
 
 }  // namespace kivrano

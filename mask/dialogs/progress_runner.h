@@ -26,7 +26,8 @@ namespace kivrano {
 using ProgressWorker = std::function<void(void* argument)>;
 
 // One status line and bar (CProgDlg).
-bool RunWithProgress(ProgressWorker worker, std::string_view title, bool cancellable, void* argument = nullptr);
+bool RunWithProgress(ProgressWorker worker, std::string_view title, bool cancellable,
+                     void* argument = nullptr);
 // Two status lines and bars (CProgDlg2); the worker gets no argument.
 bool RunWithProgress2(ProgressWorker worker, std::string_view title, bool cancellable);
 

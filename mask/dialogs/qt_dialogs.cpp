@@ -1,8 +1,6 @@
 // QtDialogs: the message box, file and folder dialogs the operator sees.
-#include "mask/dialogs/dialog_service.h"
-
 #include "mask/dialogs/application_title.h"
-
+#include "mask/dialogs/dialog_service.h"
 #include "mask/dialogs/file_filter.h"
 #include "mask/dialogs/message_box.h"
 #include "mask/dialogs/message_type.h"
@@ -30,33 +28,34 @@ QWidget* MainWindowOwner()
 QMessageBox::StandardButton StandardButtonFor(int id)
 {
     switch (id) {
-    case kIdOk: return QMessageBox::Ok;
-    case kIdCancel: return QMessageBox::Cancel;
-    case kIdAbort: return QMessageBox::Abort;
-    case kIdRetry: return QMessageBox::Retry;
-    case kIdIgnore: return QMessageBox::Ignore;
-    case kIdYes: return QMessageBox::Yes;
-    case kIdNo: return QMessageBox::No;
-    case kIdTryAgain: return QMessageBox::Retry;
-    case kIdContinue: return QMessageBox::Ignore;
-    default: return QMessageBox::Ok;
+        case kIdOk: return QMessageBox::Ok;
+        case kIdCancel: return QMessageBox::Cancel;
+        case kIdAbort: return QMessageBox::Abort;
+        case kIdRetry: return QMessageBox::Retry;
+        case kIdIgnore: return QMessageBox::Ignore;
+        case kIdYes: return QMessageBox::Yes;
+        case kIdNo: return QMessageBox::No;
+        case kIdTryAgain: return QMessageBox::Retry;
+        case kIdContinue: return QMessageBox::Ignore;
+        default: return QMessageBox::Ok;
     }
 }
 
 QMessageBox::Icon PlatformIcon(unsigned type)
 {
     switch (MessageIconId(type)) {
-    case 18201: return QMessageBox::Critical;
-    case 18202: return QMessageBox::Question;
-    case 18203: return QMessageBox::Warning;
-    case 18204: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case 18201: return QMessageBox::Critical;
+        case 18202: return QMessageBox::Question;
+        case 18203: return QMessageBox::Warning;
+        case 18204: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
     }
 }
 
 int PlatformMessage(std::string_view text, unsigned type)
 {
-    QMessageBox box(PlatformIcon(type), ApplicationTitle(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+    QMessageBox box(PlatformIcon(type), ApplicationTitle(),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::NoButton, MainWindowOwner());
     const MessageButtons buttons = PlatformBoxButtons(type);
     QAbstractButton* escape = nullptr;
@@ -129,11 +128,13 @@ std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& re
     if (!request.root.empty()) {
         dialog.setDirectory(root);
         // The tree is rooted at the start folder: the operator cannot go above it.
-        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& entered) {
-            const QString path = QDir::cleanPath(entered);
-            if (path != root && !path.startsWith(root.endsWith('/') ? root : root + '/'))
-                dialog.setDirectory(root);
-        });
+        QObject::connect(
+            &dialog, &QFileDialog::directoryEntered, &dialog,
+            [&dialog, root](const QString& entered) {
+                const QString path = QDir::cleanPath(entered);
+                if (path != root && !path.startsWith(root.endsWith('/') ? root : root + '/'))
+                    dialog.setDirectory(root);
+            });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -41,7 +41,8 @@ private:
 bool IsDriveLetterText(std::string_view text)
 {
     return !text.empty() && text.size() <= 3 && std::isalpha(static_cast<unsigned char>(text[0])) &&
-           (text.size() < 2 || text[1] == ':') && (text.size() < 3 || text[2] == '\\' || text[2] == '/');
+           (text.size() < 2 || text[1] == ':') &&
+           (text.size() < 3 || text[2] == '\\' || text[2] == '/');
 }
 
 }  // namespace
@@ -52,9 +53,15 @@ DialogService& Dialogs()
     return g_service ? *g_service : qtDialogs;
 }
 
-void SetDialogService(DialogService* service) { g_service = service; }
+void SetDialogService(DialogService* service)
+{
+    g_service = service;
+}
 
-void SetDriveRootResolver(DriveRootResolver resolver) { g_driveRoots = resolver; }
+void SetDriveRootResolver(DriveRootResolver resolver)
+{
+    g_driveRoots = resolver;
+}
 
 std::string DriveStartFolder(std::string_view startFolder)
 {
@@ -75,10 +82,13 @@ std::string ResolveStartFolder(std::string_view startFolder)
     return g_driveRoots ? g_driveRoots(letter) : std::string();
 }
 
-int ShowMessage(std::string_view text, unsigned type) { return Dialogs().Message(text, type); }
+int ShowMessage(std::string_view text, unsigned type)
+{
+    return Dialogs().Message(text, type);
+}
 
-int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCount, int width, bool sort,
-                std::string_view startFolder)
+int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCount, int width,
+                bool sort, std::string_view startFolder)
 {
     if (!target || maxCount <= 0 || width <= 0)
         return 0;
@@ -93,7 +103,8 @@ int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCou
     }
     int count = 0;
     for (const auto& path : chosen) {
-        BoundedCopy(target + static_cast<std::size_t>(count) * width, static_cast<std::size_t>(width), path);
+        BoundedCopy(target + static_cast<std::size_t>(count) * width,
+                    static_cast<std::size_t>(width), path);
         if (++count >= maxCount)
             break;
     }
@@ -102,7 +113,8 @@ int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCou
     return count;
 }
 
-bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles, bool newFolderButton)
+bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles,
+                  bool newFolderButton)
 {
     CurrentFolderKeeper keeper;
     FolderDialogRequest request{ResolveStartFolder(startFolder), includeFiles, newFolderButton};
@@ -113,8 +125,8 @@ bool ChooseFolder(std::string& target, std::string_view startFolder, bool includ
     return true;
 }
 
-bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFolder, bool includeFiles,
-                  bool newFolderButton)
+bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFolder,
+                  bool includeFiles, bool newFolderButton)
 {
     if (!target || targetSize == 0)
         return false;

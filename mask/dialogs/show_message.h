@@ -19,15 +19,16 @@ int ShowMessage(std::string_view text, unsigned type);
 // drive letter ("E", "E:", "E:\"). The current folder is the same afterwards. Returns the number
 // of files copied, 0 when cancelled (target unchanged) or when target, maxCount or width is
 // unusable.
-int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCount, int width, bool sort,
-                std::string_view startFolder);
+int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCount, int width,
+                bool sort, std::string_view startFolder);
 
 // Lets the operator choose a folder below startFolder (empty: anywhere). On confirmation the
 // path is copied into target (cut to targetSize - 1 bytes) and the result is true; otherwise
 // target is unchanged. The current folder is the same afterwards.
-bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFolder, bool includeFiles,
+bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFolder,
+                  bool includeFiles, bool newFolderButton);
+bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles,
                   bool newFolderButton);
-bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles, bool newFolderButton);
 
 // The start-folder rule for drive letters: "E" becomes "E:\", "E:" becomes "E:\"; other texts
 // stay as they are.

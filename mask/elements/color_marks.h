@@ -10,8 +10,8 @@ namespace kivrano {
 
 struct ColorPiece {
     std::string text;
-    bool hasColor = false;     // false: the element's foreground colour
-    uint32_t color = 0;        // 0x00BBGGRR
+    bool hasColor = false;  // false: the element's foreground colour
+    uint32_t color = 0;     // 0x00BBGGRR
 };
 
 // The pieces of `text` between marks, in order; empty pieces are kept out. A '#' that is not

@@ -1,12 +1,12 @@
 // CComboText (see combo_text.h).
 #include "mask/elements/combo_text.h"
 
-#include <QAbstractItemView>
-#include <QKeyEvent>
-
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "resources/resources.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
 
 namespace kivrano {
 
@@ -119,16 +119,12 @@ void CComboText::keyPressEvent(QKeyEvent* event)
     }
     const int key = FrameworkKey(event);
     switch (key) {
-    case KeyF2:
-        showPopup();
-        return;
-    case KeyF5:
-        setCurrentIndex(-1);
-        return;
-    default:
-        if (RouteFrameworkKey(key, kPassEnter | kPassEscape | kPassPaging | kPassUpDown |
-                                       kPassSideways | kOnlyLabelledFunctionKeys))
-            return;
+        case KeyF2: showPopup(); return;
+        case KeyF5: setCurrentIndex(-1); return;
+        default:
+            if (RouteFrameworkKey(key, kPassEnter | kPassEscape | kPassPaging | kPassUpDown |
+                                           kPassSideways | kOnlyLabelledFunctionKeys))
+                return;
     }
     QComboBox::keyPressEvent(event);
 }

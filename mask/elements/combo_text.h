@@ -2,12 +2,13 @@
 // selection, and closing the list calls the list-closed function the application registered.
 #pragma once
 
+#include "mask/elements/element.h"
+
 #include <QComboBox>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "mask/elements/element.h"
 
 namespace kivrano {
 

@@ -183,26 +183,23 @@ bool CutFrameDrag::MoveTo(int x, int y)
         return Accept(Normalised(anchorX_, anchorY_, cx, endY));
     }
     switch (zone_) {
-    case ZoneMove: {
-        PixelRect moved = start_;
-        moved.left += x - anchorX_;
-        moved.right += x - anchorX_;
-        moved.top += y - anchorY_;
-        moved.bottom += y - anchorY_;
-        return Accept(ShiftInside(moved, image_));
-    }
-    case ZoneTop:
-    case ZoneBottom:
-    case ZoneLeft:
-    case ZoneRight:
-        return Accept(ResizeEdge(x, y));
-    case ZoneTopLeft:
-    case ZoneTopRight:
-    case ZoneBottomLeft:
-    case ZoneBottomRight:
-        return Accept(ResizeCorner(x, y));
-    default:
-        return false;
+        case ZoneMove: {
+            PixelRect moved = start_;
+            moved.left += x - anchorX_;
+            moved.right += x - anchorX_;
+            moved.top += y - anchorY_;
+            moved.bottom += y - anchorY_;
+            return Accept(ShiftInside(moved, image_));
+        }
+        case ZoneTop:
+        case ZoneBottom:
+        case ZoneLeft:
+        case ZoneRight: return Accept(ResizeEdge(x, y));
+        case ZoneTopLeft:
+        case ZoneTopRight:
+        case ZoneBottomLeft:
+        case ZoneBottomRight: return Accept(ResizeCorner(x, y));
+        default: return false;
     }
 }
 

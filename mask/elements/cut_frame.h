@@ -22,8 +22,18 @@ struct PixelRect {
 
 // Hit zones of a point on a frame: -1 none, 0 inside (move), 1 top, 2 bottom, 3 left, 4 right
 // edge, 5 top-left, 6 top-right, 7 bottom-left, 8 bottom-right corner.
-enum CutZone { ZoneNone = -1, ZoneMove = 0, ZoneTop, ZoneBottom, ZoneLeft, ZoneRight,
-               ZoneTopLeft, ZoneTopRight, ZoneBottomLeft, ZoneBottomRight };
+enum CutZone {
+    ZoneNone = -1,
+    ZoneMove = 0,
+    ZoneTop,
+    ZoneBottom,
+    ZoneLeft,
+    ZoneRight,
+    ZoneTopLeft,
+    ZoneTopRight,
+    ZoneBottomLeft,
+    ZoneBottomRight
+};
 
 // The zone of (x, y) with the tolerance `tolerance`; later matches win over earlier ones.
 int CutFrameHitZone(const PixelRect& frame, int x, int y, int tolerance);
@@ -46,7 +56,11 @@ public:
     const PixelRect& Frame() const { return frame_; }
     bool Active() const { return zone_ != ZoneNone || creating_; }
     bool Creating() const { return creating_; }
-    void End() { zone_ = ZoneNone; creating_ = false; }
+    void End()
+    {
+        zone_ = ZoneNone;
+        creating_ = false;
+    }
 
 private:
     bool Accept(const PixelRect& candidate);

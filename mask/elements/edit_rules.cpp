@@ -11,7 +11,10 @@ namespace kivrano {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A '-' is allowed only as the first character.
 bool MinusOnlyFirst(const std::string& text)
@@ -32,13 +35,13 @@ bool OnlyChars(const std::string& text, const char* extra)
 EditKind EditKindOf(ElementKind kind)
 {
     switch (kind) {
-    case ElementKind::EditInt: return EditKind::Int;
-    case ElementKind::EditDec: return EditKind::Dec;
-    case ElementKind::EditDate: return EditKind::Date;
-    case ElementKind::EditTime: return EditKind::Time;
-    case ElementKind::EditBet: return EditKind::Bet;
-    case ElementKind::EditFrei: return EditKind::Frei;
-    default: return EditKind::Text;
+        case ElementKind::EditInt: return EditKind::Int;
+        case ElementKind::EditDec: return EditKind::Dec;
+        case ElementKind::EditDate: return EditKind::Date;
+        case ElementKind::EditTime: return EditKind::Time;
+        case ElementKind::EditBet: return EditKind::Bet;
+        case ElementKind::EditFrei: return EditKind::Frei;
+        default: return EditKind::Text;
     }
 }
 
@@ -50,21 +53,17 @@ bool IsValueKind(EditKind kind)
 bool TextAllowed(EditKind kind, const std::string& text, bool readOnly)
 {
     switch (kind) {
-    case EditKind::Int:
-        return OnlyChars(text, "-") && MinusOnlyFirst(text);
-    case EditKind::Dec:
-        return OnlyChars(text, "-.") && MinusOnlyFirst(text) &&
-               std::count(text.begin(), text.end(), '.') <= 1;
-    case EditKind::Date:
-        return OnlyChars(text, "._");  // '_' marks the places of an empty date
-    case EditKind::Time:
-        return OnlyChars(text, ":");
-    case EditKind::Bet:  // '.' groups the thousands of a formatted amount
-        return !readOnly && OnlyChars(text, "-,.") && MinusOnlyFirst(text) &&
-               std::count(text.begin(), text.end(), ',') <= 1;
-    case EditKind::Text:
-    case EditKind::Frei:
-        return true;
+        case EditKind::Int: return OnlyChars(text, "-") && MinusOnlyFirst(text);
+        case EditKind::Dec:
+            return OnlyChars(text, "-.") && MinusOnlyFirst(text) &&
+                   std::count(text.begin(), text.end(), '.') <= 1;
+        case EditKind::Date: return OnlyChars(text, "._");  // '_' marks the places of an empty date
+        case EditKind::Time: return OnlyChars(text, ":");
+        case EditKind::Bet:  // '.' groups the thousands of a formatted amount
+            return !readOnly && OnlyChars(text, "-,.") && MinusOnlyFirst(text) &&
+                   std::count(text.begin(), text.end(), ',') <= 1;
+        case EditKind::Text:
+        case EditKind::Frei: return true;
     }
     return true;
 }
@@ -72,19 +71,13 @@ bool TextAllowed(EditKind kind, const std::string& text, bool readOnly)
 bool TypedCharAllowed(EditKind kind, char typed)
 {
     switch (kind) {
-    case EditKind::Int:
-        return IsDigit(typed) || typed == '-';
-    case EditKind::Dec:
-        return IsDigit(typed) || typed == '-' || typed == '.';
-    case EditKind::Date:
-        return IsDigit(typed) || typed == '.';
-    case EditKind::Time:
-        return IsDigit(typed) || typed == ':';
-    case EditKind::Bet:
-        return IsDigit(typed) || typed == '-' || typed == ',';
-    case EditKind::Text:
-    case EditKind::Frei:
-        return true;
+        case EditKind::Int: return IsDigit(typed) || typed == '-';
+        case EditKind::Dec: return IsDigit(typed) || typed == '-' || typed == '.';
+        case EditKind::Date: return IsDigit(typed) || typed == '.';
+        case EditKind::Time: return IsDigit(typed) || typed == ':';
+        case EditKind::Bet: return IsDigit(typed) || typed == '-' || typed == ',';
+        case EditKind::Text:
+        case EditKind::Frei: return true;
     }
     return true;
 }
@@ -164,19 +157,13 @@ std::string FormatDecValue(double value, int komma)
 std::string ReformatOnLeave(EditKind kind, const std::string& text, int komma)
 {
     switch (kind) {
-    case EditKind::Int:
-        return FormatIntValue(ReadIntValue(text));
-    case EditKind::Dec:
-        return FormatDecValue(ReadDecValue(text), komma);
-    case EditKind::Date:
-        return ReformatDateText(text);
-    case EditKind::Time:
-        return ReformatTimeText(text);
-    case EditKind::Bet:
-        return ReformatAmountText(text);
-    case EditKind::Text:
-    case EditKind::Frei:
-        break;
+        case EditKind::Int: return FormatIntValue(ReadIntValue(text));
+        case EditKind::Dec: return FormatDecValue(ReadDecValue(text), komma);
+        case EditKind::Date: return ReformatDateText(text);
+        case EditKind::Time: return ReformatTimeText(text);
+        case EditKind::Bet: return ReformatAmountText(text);
+        case EditKind::Text:
+        case EditKind::Frei: break;
     }
     return text;
 }
@@ -185,25 +172,22 @@ bool ValueInRange(EditKind kind, const std::string& text, double minimum, double
 {
     const bool ranged = minimum < maximum;
     switch (kind) {
-    case EditKind::Int: {
-        int value = ReadIntValue(text);
-        return !ranged || (value >= minimum && value <= maximum);
-    }
-    case EditKind::Dec: {
-        double value = ReadDecValue(text);
-        return !ranged || (value >= minimum && value <= maximum);
-    }
-    case EditKind::Bet: {
-        double value = AmountTextValue(text);
-        return !ranged || (value >= minimum && value <= maximum);
-    }
-    case EditKind::Date:
-        return DateTextValid(text);
-    case EditKind::Time:
-        return TimeTextValid(text);
-    case EditKind::Text:
-    case EditKind::Frei:
-        break;
+        case EditKind::Int: {
+            int value = ReadIntValue(text);
+            return !ranged || (value >= minimum && value <= maximum);
+        }
+        case EditKind::Dec: {
+            double value = ReadDecValue(text);
+            return !ranged || (value >= minimum && value <= maximum);
+        }
+        case EditKind::Bet: {
+            double value = AmountTextValue(text);
+            return !ranged || (value >= minimum && value <= maximum);
+        }
+        case EditKind::Date: return DateTextValid(text);
+        case EditKind::Time: return TimeTextValid(text);
+        case EditKind::Text:
+        case EditKind::Frei: break;
     }
     return true;
 }
@@ -215,8 +199,8 @@ std::string RangeMessage(EditKind kind, double minimum, double maximum, int komm
         message += "\n" + FormatIntValue(static_cast<int>(minimum)) + "  ...  " +
                    FormatIntValue(static_cast<int>(maximum));
     } else if (kind == EditKind::Dec) {
-        message += "\n" + FormatDecValue(minimum, komma) + "  ...  " +
-                   FormatDecValue(maximum, komma);
+        message +=
+            "\n" + FormatDecValue(minimum, komma) + "  ...  " + FormatDecValue(maximum, komma);
     }
     return message;
 }
@@ -224,14 +208,10 @@ std::string RangeMessage(EditKind kind, double minimum, double maximum, int komm
 std::string InitialEditText(EditKind kind)
 {
     switch (kind) {
-    case EditKind::Date:
-        return "__.__.____";
-    case EditKind::Time:
-        return "00:00:00";
-    case EditKind::Bet:
-        return "0,00";
-    default:
-        return {};
+        case EditKind::Date: return "__.__.____";
+        case EditKind::Time: return "00:00:00";
+        case EditKind::Bet: return "0,00";
+        default: return {};
     }
 }
 

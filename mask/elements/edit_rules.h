@@ -3,9 +3,9 @@
 // C++ so that the mask fields and the table cell editors share one set of rules.
 #pragma once
 
-#include <string>
-
 #include "mask/lang/mask_types.h"
+
+#include <string>
 
 namespace kivrano {
 

@@ -1,14 +1,14 @@
 // The edit elements (see edit_text.h).
 #include "mask/elements/edit_text.h"
 
+#include "mask/elements/key_codes.h"
+#include "mask/elements/value_text.h"
+#include "mask/ui/colors.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QValidator>
-
-#include "mask/elements/key_codes.h"
-#include "mask/elements/value_text.h"
-#include "mask/ui/colors.h"
 
 namespace kivrano {
 
@@ -39,16 +39,13 @@ private:
 Qt::Alignment HorizontalAlignment(int textAlign)
 {
     switch (textAlign) {
-    case ALIGN_CENTER:
-    case ALIGN_TOP:
-    case ALIGN_BOTTOM:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ALIGN_RIGHT:
-    case ALIGN_TOPRIGHT:
-    case ALIGN_BOTTOMRIGHT:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        case ALIGN_CENTER:
+        case ALIGN_TOP:
+        case ALIGN_BOTTOM: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ALIGN_RIGHT:
+        case ALIGN_TOPRIGHT:
+        case ALIGN_BOTTOMRIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -155,38 +152,37 @@ bool CEditText::HandleFrameworkKey(int key)
     const int n = number_;
     const int length = static_cast<int>(QLineEdit::text().size());
     switch (key) {
-    case KeyLeft:
-    case KeyHome:  // leaves the field only from its start
-        if (cursorPosition() != 0)
-            return false;
-        deselect();
-        setCursorPosition(0);
-        host_->NavigateKey(n, key);
-        return true;
-    case KeyRight:
-    case KeyEnd:  // leaves the field only from its end
-        if (cursorPosition() != length)
-            return false;
-        deselect();
-        setCursorPosition(length);
-        host_->NavigateKey(n, key);
-        return true;
-    case KeyEnter:
-        if (IsValueKind(Kind()) && !style_.readOnly && !ValueValid())
-            ReportRangeFailure();
-        else
+        case KeyLeft:
+        case KeyHome:  // leaves the field only from its start
+            if (cursorPosition() != 0)
+                return false;
+            deselect();
+            setCursorPosition(0);
             host_->NavigateKey(n, key);
-        return true;
-    case KeyEscape:  // first restores the text, then leaves
-        if (QLineEdit::text().toStdString() != restore_) {
-            QLineEdit::setText(QString::fromStdString(restore_));
-            selectAll();
-        } else {
+            return true;
+        case KeyRight:
+        case KeyEnd:  // leaves the field only from its end
+            if (cursorPosition() != length)
+                return false;
+            deselect();
+            setCursorPosition(length);
             host_->NavigateKey(n, key);
-        }
-        return true;
-    default:
-        return RouteFrameworkKey(key, kPassPaging | kPassUpDown | kHelpIsAlsoAnEvent);
+            return true;
+        case KeyEnter:
+            if (IsValueKind(Kind()) && !style_.readOnly && !ValueValid())
+                ReportRangeFailure();
+            else
+                host_->NavigateKey(n, key);
+            return true;
+        case KeyEscape:  // first restores the text, then leaves
+            if (QLineEdit::text().toStdString() != restore_) {
+                QLineEdit::setText(QString::fromStdString(restore_));
+                selectAll();
+            } else {
+                host_->NavigateKey(n, key);
+            }
+            return true;
+        default: return RouteFrameworkKey(key, kPassPaging | kPassUpDown | kHelpIsAlsoAnEvent);
     }
 }
 
@@ -215,8 +211,8 @@ void CEditText::keyPressEvent(QKeyEvent* event)
             int start = hasSelectedText() ? selectionStart() : cursorPosition();
             int end = hasSelectedText() ? selectionEnd() : cursorPosition();
             char accepted = c == 0 ? 0
-                                   : FilterTypedChar(Kind(), QLineEdit::text().toStdString(),
-                                                     start, end, c, style_.readOnly);
+                                   : FilterTypedChar(Kind(), QLineEdit::text().toStdString(), start,
+                                                     end, c, style_.readOnly);
             if (accepted == 0) {
                 event->accept();  // dropped silently
                 return;

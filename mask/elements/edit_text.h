@@ -4,12 +4,13 @@
 // range when they are left.
 #pragma once
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <string>
-
 #include "mask/elements/edit_rules.h"
 #include "mask/elements/element.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <string>
 
 namespace kivrano {
 
@@ -52,12 +53,30 @@ private:
 };
 
 // The value kinds share CEditText; these names give each kind its own class for the registry.
-class CEditInt : public CEditText { public: using CEditText::CEditText; };
-class CEditDec : public CEditText { public: using CEditText::CEditText; };
-class CEditDate : public CEditText { public: using CEditText::CEditText; };
-class CEditTime : public CEditText { public: using CEditText::CEditText; };
-class CEditBet : public CEditText { public: using CEditText::CEditText; };
-class CEditFrei : public CEditText { public: using CEditText::CEditText; };
+class CEditInt : public CEditText {
+public:
+    using CEditText::CEditText;
+};
+class CEditDec : public CEditText {
+public:
+    using CEditText::CEditText;
+};
+class CEditDate : public CEditText {
+public:
+    using CEditText::CEditText;
+};
+class CEditTime : public CEditText {
+public:
+    using CEditText::CEditText;
+};
+class CEditBet : public CEditText {
+public:
+    using CEditText::CEditText;
+};
+class CEditFrei : public CEditText {
+public:
+    using CEditText::CEditText;
+};
 
 // A multi-line EDITTEXT: Enter, Page Up/Down and Up/Down stay in the field.
 class CMultiLineEdit : public ElementWidget<QPlainTextEdit>, public CElement {

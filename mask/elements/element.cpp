@@ -1,16 +1,17 @@
 // The common part of the element windows (see element.h).
 #include "mask/elements/element.h"
 
-#include <QFont>
+#include "mask/elements/color_marks.h"
+#include "mask/ui/colors.h"
+
 #include <QAbstractButton>
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
-#include <algorithm>
 
-#include "mask/elements/color_marks.h"
-#include "mask/ui/colors.h"
+#include <algorithm>
 
 namespace kivrano {
 
@@ -63,10 +64,13 @@ bool CaptionOf(const QWidget* widget, ElementKind kind, QString& text, int& rese
         const bool check = kind == ElementKind::CheckButton;
         const QStyle* style = button->style();
         text = button->text();
-        reserved = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
-                                      nullptr, button) +
-                   style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
-                                      nullptr, button) + 2;
+        reserved = style->pixelMetric(
+                       check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                       nullptr, button) +
+                   style->pixelMetric(
+                       check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                       nullptr, button) +
+                   2;
         return true;
     }
     if (kind == ElementKind::PushButton) {
@@ -94,7 +98,9 @@ int CElement::CaptionWidth() const
 {
     QString text;
     int reserved = 0;
-    return CaptionOf(self_, style_.kind, text, reserved) ? WidestLine(QFontMetrics(self_->font()), text) : 0;
+    return CaptionOf(self_, style_.kind, text, reserved)
+               ? WidestLine(QFontMetrics(self_->font()), text)
+               : 0;
 }
 
 int CElement::CaptionRoom() const
@@ -173,49 +179,46 @@ bool CElement::RouteFrameworkKey(int key, unsigned passed)
 {
     const auto passes = [passed](unsigned keys) { return (passed & keys) != 0; };
     switch (key) {
-    case KeyF1:
-        host_->ShowHelp(number_);
-        if (passes(kHelpIsAlsoAnEvent))
-            host_->NavigateKey(number_, key);
-        return true;
-    case KeyF12:
-        host_->ShowContextMenu(number_, self_);
-        return true;
-    case KeyTab:
-    case KeyBackTab:
-        break;
-    case KeyEnter:
-        if (!passes(kPassEnter))
-            return false;
-        break;
-    case KeyEscape:
-        if (!passes(kPassEscape))
-            return false;
-        break;
-    case KeyPageUp:
-    case KeyPageDown:
-        if (!passes(kPassPaging))
-            return false;
-        break;
-    case KeyUp:
-    case KeyDown:
-        if (!passes(kPassUpDown))
-            return false;
-        break;
-    case KeyLeft:
-    case KeyRight:
-    case KeyHome:
-    case KeyEnd:
-        if (!passes(kPassSideways))
-            return false;
-        break;
-    default:
-        if (!IsFunctionKey(key))
-            return false;
-        if (passes(kOnlyLabelledFunctionKeys) &&
-            style_.funTexts[static_cast<size_t>(key - KeyF1 + 1)].empty())
-            return true;  // swallowed: the key has no meaning in this element
-        break;
+        case KeyF1:
+            host_->ShowHelp(number_);
+            if (passes(kHelpIsAlsoAnEvent))
+                host_->NavigateKey(number_, key);
+            return true;
+        case KeyF12: host_->ShowContextMenu(number_, self_); return true;
+        case KeyTab:
+        case KeyBackTab: break;
+        case KeyEnter:
+            if (!passes(kPassEnter))
+                return false;
+            break;
+        case KeyEscape:
+            if (!passes(kPassEscape))
+                return false;
+            break;
+        case KeyPageUp:
+        case KeyPageDown:
+            if (!passes(kPassPaging))
+                return false;
+            break;
+        case KeyUp:
+        case KeyDown:
+            if (!passes(kPassUpDown))
+                return false;
+            break;
+        case KeyLeft:
+        case KeyRight:
+        case KeyHome:
+        case KeyEnd:
+            if (!passes(kPassSideways))
+                return false;
+            break;
+        default:
+            if (!IsFunctionKey(key))
+                return false;
+            if (passes(kOnlyLabelledFunctionKeys) &&
+                style_.funTexts[static_cast<size_t>(key - KeyF1 + 1)].empty())
+                return true;  // swallowed: the key has no meaning in this element
+            break;
     }
     host_->NavigateKey(number_, key);
     return true;

@@ -3,14 +3,15 @@
 // text). Element classes derive from their Qt widget and from CElement.
 #pragma once
 
-#include <QFont>
-#include <QPointer>
-#include <QWidget>
-#include <string>
-
 #include "mask/elements/element_host.h"
 #include "mask/elements/element_style.h"
 #include "mask/elements/key_codes.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
 
 class QKeyEvent;
 

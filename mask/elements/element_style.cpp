@@ -6,16 +6,14 @@ namespace kivrano {
 bool IsEditKind(ElementKind kind)
 {
     switch (kind) {
-    case ElementKind::EditText:
-    case ElementKind::EditInt:
-    case ElementKind::EditDec:
-    case ElementKind::EditDate:
-    case ElementKind::EditTime:
-    case ElementKind::EditBet:
-    case ElementKind::EditFrei:
-        return true;
-    default:
-        return false;
+        case ElementKind::EditText:
+        case ElementKind::EditInt:
+        case ElementKind::EditDec:
+        case ElementKind::EditDate:
+        case ElementKind::EditTime:
+        case ElementKind::EditBet:
+        case ElementKind::EditFrei: return true;
+        default: return false;
     }
 }
 
@@ -77,28 +75,26 @@ ElementStyle StyleOfElement(const MaskElement& e)
 ElementKind ElementKindOfColumn(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::EditText: return ElementKind::EditText;
-    case ColumnKind::EditInt: return ElementKind::EditInt;
-    case ColumnKind::EditDec: return ElementKind::EditDec;
-    case ColumnKind::EditDate: return ElementKind::EditDate;
-    case ColumnKind::EditTime: return ElementKind::EditTime;
-    case ColumnKind::EditBet: return ElementKind::EditBet;
-    case ColumnKind::EditFrei: return ElementKind::EditFrei;
-    case ColumnKind::CheckButton: return ElementKind::CheckButton;
-    case ColumnKind::ComboText: return ElementKind::ComboText;
-    case ColumnKind::MenuButton:
-    case ColumnKind::MenuIntButton:
-    case ColumnKind::MenuDecButton:
-    case ColumnKind::MenuDateButton:
-    case ColumnKind::MenuDtmButton:
-    case ColumnKind::MenuBetButton:
-    case ColumnKind::MenuBoolButton:
-    case ColumnKind::TabPushButton:
-    case ColumnKind::TabPictureButton:
-    case ColumnKind::PictureCell:
-        return ElementKind::PushButton;
-    case ColumnKind::FreiView:
-        return ElementKind::FreiView;
+        case ColumnKind::EditText: return ElementKind::EditText;
+        case ColumnKind::EditInt: return ElementKind::EditInt;
+        case ColumnKind::EditDec: return ElementKind::EditDec;
+        case ColumnKind::EditDate: return ElementKind::EditDate;
+        case ColumnKind::EditTime: return ElementKind::EditTime;
+        case ColumnKind::EditBet: return ElementKind::EditBet;
+        case ColumnKind::EditFrei: return ElementKind::EditFrei;
+        case ColumnKind::CheckButton: return ElementKind::CheckButton;
+        case ColumnKind::ComboText: return ElementKind::ComboText;
+        case ColumnKind::MenuButton:
+        case ColumnKind::MenuIntButton:
+        case ColumnKind::MenuDecButton:
+        case ColumnKind::MenuDateButton:
+        case ColumnKind::MenuDtmButton:
+        case ColumnKind::MenuBetButton:
+        case ColumnKind::MenuBoolButton:
+        case ColumnKind::TabPushButton:
+        case ColumnKind::TabPictureButton:
+        case ColumnKind::PictureCell: return ElementKind::PushButton;
+        case ColumnKind::FreiView: return ElementKind::FreiView;
     }
     return ElementKind::FreiView;
 }

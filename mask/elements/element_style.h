@@ -3,11 +3,11 @@
 // classes serve as mask elements and as a table's cell editors.
 #pragma once
 
+#include "mask/lang/cmask.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "mask/lang/cmask.h"
 
 namespace kivrano {
 
@@ -22,12 +22,12 @@ struct ElementStyle {
     int fontHeight = kFontNormal;
     int fontWeight = kFontWeightNormal;
     std::string fontFace;
-    MaskColor foreground = 0;             // kColorTransparent: no background
+    MaskColor foreground = 0;  // kColorTransparent: no background
     MaskColor background = 0;
     MaskColor inactiveForeground = 0;
     MaskColor inactiveBackground = 0;
-    MaskColor transparentColor = kNoColor; // COLORTRANSPARENT
-    std::string text;                    // TEXTVALUE
+    MaskColor transparentColor = kNoColor;  // COLORTRANSPARENT
+    std::string text;                       // TEXTVALUE
     std::string helpText;
     bool toolTip = false;
     std::array<std::string, kFunctionKeySlots> funTexts{};
@@ -38,8 +38,8 @@ struct ElementStyle {
     bool readOnly = false, multiLine = false, scrollBars = false, password = false,
          upperCase = false, cancelButton = false, startGroup = false, thinFrame = false,
          invertFrame = false, noCutFrame = false, handCursor = false, dropFull = false,
-         noDefaultElement = false, lightGrayBack = false, kassaStil = false,
-         noDelete = false, noSave = false;
+         noDefaultElement = false, lightGrayBack = false, kassaStil = false, noDelete = false,
+         noSave = false;
     int idNormal = 0, idSelected = 0, idFocus = 0, idDisabled = 0;
     int brush = 0;
     int picRand = 0;

@@ -8,9 +8,24 @@ class QKeyEvent;
 namespace kivrano {
 
 enum KeyCode {
-    KeyTab = 9, KeyEnter = 13, KeyEscape = 27, KeySpace = 32, KeyPageUp = 33, KeyPageDown = 34,
-    KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,
-    KeyF1 = 112, KeyF2 = 113, KeyF5 = 116, KeyF11 = 122, KeyF12 = 123, KeyBackTab = 3000
+    KeyTab = 9,
+    KeyEnter = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
+    KeyF1 = 112,
+    KeyF2 = 113,
+    KeyF5 = 116,
+    KeyF11 = 122,
+    KeyF12 = 123,
+    KeyBackTab = 3000
 };
 
 // The key code of a key event, 0 for keys the framework does not route. Shift+Tab gives the
@@ -23,6 +38,9 @@ int FrameworkKey(const QKeyEvent* event);
 QKeyEvent* TabKeyPress(QEvent* event);
 
 // The code of the event that NavigateKey sends for `key`, the key itself.
-inline bool IsFunctionKey(int key) { return key >= KeyF1 && key <= KeyF12; }
+inline bool IsFunctionKey(int key)
+{
+    return key >= KeyF1 && key <= KeyF12;
+}
 
 }  // namespace kivrano

@@ -1,6 +1,10 @@
 // The list and view elements (see list_elements.h).
 #include "mask/elements/list_elements.h"
 
+#include "mask/elements/key_codes.h"
+#include "mask/elements/pictures.h"
+#include "mask/ui/colors.h"
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
@@ -11,11 +15,8 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <algorithm>
 
-#include "mask/elements/key_codes.h"
-#include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
+#include <algorithm>
 
 namespace kivrano {
 
@@ -96,8 +97,7 @@ void CListFeld::Fill(const std::vector<ListItem>& items)
         for (int c = 0; c < columnCount(); ++c)
             row->setText(c, QString::fromStdString(items_[i].texts[static_cast<size_t>(c)]));
         row->setData(0, Qt::UserRole, static_cast<int>(i));
-        const int iconId = style_.listType == LARGEICON ? items_[i].largeIcon
-                                                         : items_[i].smallIcon;
+        const int iconId = style_.listType == LARGEICON ? items_[i].largeIcon : items_[i].smallIcon;
         QImage icon = ResourceImage(iconId);
         if (!icon.isNull())
             row->setIcon(0, QIcon(QPixmap::fromImage(icon)));
@@ -128,56 +128,51 @@ bool CListFeld::OpenSelected()
 void CListFeld::RunCommand(int command)
 {
     switch (command) {
-    case 12901:
-        SetViewKind(LARGEICON);
-        break;
-    case 12902:
-        SetViewKind(SMALLICON);
-        break;
-    case 12903:
-        SetViewKind(LISTE);
-        break;
-    case 12904:
-        SetViewKind(DETAIL);
-        break;
-    case 12905:
-        OpenSelected();
-        break;
-    case 12906: {
-        if (style_.noDelete)
-            break;
-        // Remove the selected rows and their records, from the back so indices stay valid.
-        std::vector<int> rows;
-        for (QTreeWidgetItem* item : selectedItems())
-            rows.push_back(indexOfTopLevelItem(item));
-        std::sort(rows.rbegin(), rows.rend());
-        for (int row : rows) {
-            QTreeWidgetItem* item = takeTopLevelItem(row);
-            const int index = item->data(0, Qt::UserRole).toInt();
-            delete item;
-            if (index >= 0 && index < static_cast<int>(items_.size()))
-                items_.erase(items_.begin() + index);
-            for (int i = 0; i < topLevelItemCount(); ++i) {
-                QTreeWidgetItem* other = topLevelItem(i);
-                const int otherIndex = other->data(0, Qt::UserRole).toInt();
-                if (otherIndex > index)
-                    other->setData(0, Qt::UserRole, otherIndex - 1);
+        case 12901: SetViewKind(LARGEICON); break;
+        case 12902: SetViewKind(SMALLICON); break;
+        case 12903: SetViewKind(LISTE); break;
+        case 12904: SetViewKind(DETAIL); break;
+        case 12905: OpenSelected(); break;
+        case 12906: {
+            if (style_.noDelete)
+                break;
+            // Remove the selected rows and their records, from the back so indices stay valid.
+            std::vector<int> rows;
+            for (QTreeWidgetItem* item : selectedItems())
+                rows.push_back(indexOfTopLevelItem(item));
+            std::sort(rows.rbegin(), rows.rend());
+            for (int row : rows) {
+                QTreeWidgetItem* item = takeTopLevelItem(row);
+                const int index = item->data(0, Qt::UserRole).toInt();
+                delete item;
+                if (index >= 0 && index < static_cast<int>(items_.size()))
+                    items_.erase(items_.begin() + index);
+                for (int i = 0; i < topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* other = topLevelItem(i);
+                    const int otherIndex = other->data(0, Qt::UserRole).toInt();
+                    if (otherIndex > index)
+                        other->setData(0, Qt::UserRole, otherIndex - 1);
+                }
             }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
 void CListFeld::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    const struct { int id; const char* text; } entries[] = {
-        {12901, "Ansicht - &Große Symbole"}, {12902, "Ansicht - &Kleine Symbole"},
-        {12903, "Ansicht - &Liste Symbole"}, {12904, "Ansicht - &Details Symbole"},
-        {12905, "Ö&ffnen"}, {12906, "Lö&schen"}, {12907, "S&peichern unter ..."}};
+    const struct {
+        int id;
+        const char* text;
+    } entries[] = {{12901, "Ansicht - &Große Symbole"},
+                   {12902, "Ansicht - &Kleine Symbole"},
+                   {12903, "Ansicht - &Liste Symbole"},
+                   {12904, "Ansicht - &Details Symbole"},
+                   {12905, "Ö&ffnen"},
+                   {12906, "Lö&schen"},
+                   {12907, "S&peichern unter ..."}};
     for (const auto& entry : entries) {
         QAction* action = menu.addAction(QString::fromUtf8(entry.text));
         action->setData(entry.id);
@@ -245,8 +240,8 @@ void CTreeList::Fill(const std::vector<TreeItem>& items)
     std::vector<QTreeWidgetItem*> lastAtLevel;
     for (const TreeItem& item : items) {
         const int level = std::clamp(item.level, 0, static_cast<int>(lastAtLevel.size()));
-        QTreeWidgetItem* node = level == 0 ? new QTreeWidgetItem(this)
-                                           : new QTreeWidgetItem(lastAtLevel[level - 1]);
+        QTreeWidgetItem* node =
+            level == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(lastAtLevel[level - 1]);
         node->setText(0, QString::fromStdString(item.text));
         QImage icon = ResourceImage(item.image);
         if (!icon.isNull())

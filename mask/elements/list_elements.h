@@ -3,13 +3,14 @@
 // picture) and CFreiView (a plain view that derived classes draw on).
 #pragma once
 
+#include "mask/elements/element.h"
+
 #include <QScrollArea>
 #include <QTreeWidget>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "mask/elements/element.h"
 
 class QLabel;
 
@@ -20,7 +21,7 @@ struct ListItem {
     std::string path;
     int smallIcon = 0;
     int largeIcon = 0;
-    std::string program;                                  // opens the item, with the quoted path
+    std::string program;  // opens the item, with the quoted path
     std::function<void(const std::string& quotedPath)> open;  // used when there is no program
 };
 

@@ -1,12 +1,12 @@
 // CPictureBox (see picture_box.h).
 #include "mask/elements/picture_box.h"
 
+#include "mask/elements/pictures.h"
+#include "mask/ui/colors.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 
 namespace kivrano {
 
@@ -36,19 +36,14 @@ QPen PenFor(int style)
 Qt::CursorShape CursorForZone(int zone)
 {
     switch (zone) {
-    case ZoneMove:
-        return Qt::SizeAllCursor;
-    case ZoneTop:
-    case ZoneBottom:
-        return Qt::SizeVerCursor;
-    case ZoneLeft:
-    case ZoneRight:
-        return Qt::SizeHorCursor;
-    case ZoneTopLeft:
-    case ZoneBottomRight:
-        return Qt::SizeFDiagCursor;
-    default:
-        return Qt::SizeBDiagCursor;
+        case ZoneMove: return Qt::SizeAllCursor;
+        case ZoneTop:
+        case ZoneBottom: return Qt::SizeVerCursor;
+        case ZoneLeft:
+        case ZoneRight: return Qt::SizeHorCursor;
+        case ZoneTopLeft:
+        case ZoneBottomRight: return Qt::SizeFDiagCursor;
+        default: return Qt::SizeBDiagCursor;
     }
 }
 
@@ -125,7 +120,8 @@ void CPictureBox::SetCutFrame(const PixelRect& photoFrame, int photoWidth, int p
     pendingFrame_ = photoFrame;
     pending_ = true;
     lock_ = lockAspect && !photoFrame.Empty()
-                ? static_cast<double>(photoFrame.Height()) / photoFrame.Width() : 0;
+                ? static_cast<double>(photoFrame.Height()) / photoFrame.Width()
+                : 0;
     update();
 }
 

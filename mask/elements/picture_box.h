@@ -5,12 +5,13 @@
 // drawn over the picture.
 #pragma once
 
-#include <QImage>
-#include <functional>
-#include <string>
-
 #include "mask/elements/cut_frame.h"
 #include "mask/elements/push_button.h"
+
+#include <QImage>
+
+#include <functional>
+#include <string>
 
 namespace kivrano {
 
@@ -41,8 +42,7 @@ public:
 
     // The photo size the picture stands for, and a cut frame in photo pixels; with `lockAspect`
     // the frame keeps the aspect it is given. The frame is shown at the next paint.
-    void SetCutFrame(const PixelRect& photoFrame, int photoWidth, int photoHeight,
-                     bool lockAspect);
+    void SetCutFrame(const PixelRect& photoFrame, int photoWidth, int photoHeight, bool lockAspect);
     // The cut frame in client coordinates (empty when this box shows none) and the rectangle
     // the picture was drawn in (empty while no picture is shown).
     PixelRect CutFrame() const;

@@ -1,12 +1,12 @@
 // CPictureButton (see picture_button.h).
 #include "mask/elements/picture_button.h"
 
-#include <QFileInfo>
-#include <QPainter>
-
 #include "mask/elements/cut_frame.h"
 #include "mask/elements/pictures.h"
 #include "mask/ui/colors.h"
+
+#include <QFileInfo>
+#include <QPainter>
 
 namespace kivrano {
 
@@ -198,8 +198,8 @@ void CPictureButton::paintEvent(QPaintEvent*)
         EnsurePhoto(inner);
         if (!photo_.isNull()) {
             photoRect_ = QRect(inner.left() + (inner.width() - photo_.width()) / 2,
-                               inner.top() + (inner.height() - photo_.height()) / 2,
-                               photo_.width(), photo_.height());
+                               inner.top() + (inner.height() - photo_.height()) / 2, photo_.width(),
+                               photo_.height());
             painter.drawImage(photoRect_.topLeft(), photo_);
             if (guideRatio_ != 0) {
                 guideRect_ = ToQRect(AspectGuideRect(ToPixelRect(photoRect_), guideRatio_));

@@ -3,11 +3,12 @@
 // up to 10 lines.
 #pragma once
 
+#include "mask/elements/push_button.h"
+
 #include <QImage>
+
 #include <array>
 #include <string>
-
-#include "mask/elements/push_button.h"
 
 namespace kivrano {
 

@@ -1,7 +1,6 @@
 // Pictures of the picture elements (see pictures.h).
 #include "mask/elements/pictures.h"
 
-
 #include "image/qt/picture_qimage.h"
 #include "mask/ui/colors.h"
 #include "resources/resources.h"
@@ -16,8 +15,8 @@ QImage ResourceImage(int id)
     if (bytes.empty())
         return {};
     QImage image;
-    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                       static_cast<int>(bytes.size()), "BMP");
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                       "BMP");
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 

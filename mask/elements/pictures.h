@@ -2,10 +2,11 @@
 // colour replacement of LIGHTGRAYBACK.
 #pragma once
 
-#include <QImage>
-#include <string>
-
 #include "image/picture.h"
+
+#include <QImage>
+
+#include <string>
 
 namespace kivrano {
 

@@ -1,13 +1,13 @@
 // The button elements (see push_button.h).
 #include "mask/elements/push_button.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/ui/colors.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace kivrano {
 
@@ -55,11 +55,10 @@ CPushButton::CPushButton(QWidget* parent, ElementHost* host, int number, const E
 void CPushButton::ApplyColors()
 {
     const MaskPalette& palette = CurrentMaskPalette();
-    const bool standard = style_.enabled
-                              ? style_.foreground == palette.Black() &&
-                                    style_.background == palette.LightGray()
-                              : style_.inactiveForeground == palette.Gray() &&
-                                    style_.inactiveBackground == palette.LightGray();
+    const bool standard = style_.enabled ? style_.foreground == palette.Black() &&
+                                               style_.background == palette.LightGray()
+                                         : style_.inactiveForeground == palette.Gray() &&
+                                               style_.inactiveBackground == palette.LightGray();
     standardLook_ = standard && style_.kind == ElementKind::PushButton;
     if (standardLook_)
         setPalette(QPalette());

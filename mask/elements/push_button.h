@@ -3,12 +3,12 @@
 // are handled by HandleButtonKey.
 #pragma once
 
+#include "mask/elements/element.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include "mask/elements/element.h"
 
 namespace kivrano {
 

@@ -1,11 +1,11 @@
 // The static and colour text elements (see static_text.h).
 #include "mask/elements/static_text.h"
 
-#include <QPainter>
-
 #include "mask/elements/color_marks.h"
 #include "mask/elements/edit_text.h"
 #include "mask/ui/colors.h"
+
+#include <QPainter>
 
 namespace kivrano {
 
@@ -23,8 +23,7 @@ Qt::Alignment LabelAlignment(int textAlign)
 
 }  // namespace
 
-CStaticText::CStaticText(QWidget* parent, ElementHost* host, int number,
-                         const ElementStyle& style)
+CStaticText::CStaticText(QWidget* parent, ElementHost* host, int number, const ElementStyle& style)
     : QLabel(parent), CElement(this, host, number, style)
 {
     setFocusPolicy(Qt::NoFocus);

@@ -2,9 +2,9 @@
 // takes the focus.
 #pragma once
 
-#include <QLabel>
-
 #include "mask/elements/element.h"
+
+#include <QLabel>
 
 namespace kivrano {
 

@@ -18,9 +18,9 @@ inline constexpr int kMaxMaskElements = 300;
 inline constexpr int kMaxStaticElements = 100;
 inline constexpr int kMaxTableColumns = 100;
 inline constexpr int kMaxInfoColumns = 12;
-inline constexpr int kGridSize = 100;        // grid indices 0..99
-inline constexpr int kListColumns = 6;       // LISTCOLUMN 0..5
-inline constexpr int kFunctionKeySlots = 16; // FUNTEXT 0..15
+inline constexpr int kGridSize = 100;           // grid indices 0..99
+inline constexpr int kListColumns = 6;          // LISTCOLUMN 0..5
+inline constexpr int kFunctionKeySlots = 16;    // FUNTEXT 0..15
 inline constexpr int kMaxMaskLineLength = 499;  // characters of a mask line
 
 // Longest texts of the records, in characters; longer texts are cut.
@@ -38,7 +38,7 @@ struct ListColumn {
 struct MaskColumn {
     int element = -1;  // owning table element
     ColumnKind kind = ColumnKind::EditText;
-    int number = 0;    // 0-based among the COLUMN lines of the element
+    int number = 0;  // 0-based among the COLUMN lines of the element
     int cxMin = 100;
     int cyMin = 19;
     double limitMin = 0.0;
@@ -230,8 +230,8 @@ struct CMask {
     int brush = 0;
     MaskColor color = 0;  // LIGHTGRAY of the palette, set by LoadMask
 
-    std::vector<MaskElement> elements;        // at most kMaxMaskElements
-    std::vector<MaskStaticElement> statics;   // at most kMaxStaticElements
+    std::vector<MaskElement> elements;       // at most kMaxMaskElements
+    std::vector<MaskStaticElement> statics;  // at most kMaxStaticElements
 
     // Layout state.
     int columnCount = 1;

@@ -117,25 +117,22 @@ private:
     void HandleToken(std::string_view token)
     {
         switch (level_) {
-        case Level::Mask:
-            maskreader::ApplyMaskKeywords(mask_, token, palette_);
-            break;
-        case Level::Element:
-            maskreader::ApplyElementKeywords(mask_.elements[element_], token, palette_);
-            break;
-        case Level::Static:
-            maskreader::ApplyStaticKeywords(mask_.statics.back(), token, palette_);
-            break;
-        case Level::Column:
-            maskreader::ApplyColumnKeywords(mask_.elements[element_].columns.back(), token,
-                                            palette_);
-            break;
-        case Level::InfoColumn:
-            maskreader::ApplyInfoColumnKeywords(mask_.elements[element_].infoColumns.back(),
-                                                token, palette_);
-            break;
-        case Level::Discard:
-            break;
+            case Level::Mask: maskreader::ApplyMaskKeywords(mask_, token, palette_); break;
+            case Level::Element:
+                maskreader::ApplyElementKeywords(mask_.elements[element_], token, palette_);
+                break;
+            case Level::Static:
+                maskreader::ApplyStaticKeywords(mask_.statics.back(), token, palette_);
+                break;
+            case Level::Column:
+                maskreader::ApplyColumnKeywords(mask_.elements[element_].columns.back(), token,
+                                                palette_);
+                break;
+            case Level::InfoColumn:
+                maskreader::ApplyInfoColumnKeywords(mask_.elements[element_].infoColumns.back(),
+                                                    token, palette_);
+                break;
+            case Level::Discard: break;
         }
     }
 

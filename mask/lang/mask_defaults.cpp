@@ -46,26 +46,16 @@ struct ColumnDefaults {
 };
 
 constexpr ColumnDefaults kColumnDefaults[] = {
-    {ColumnKind::EditText, 100, ALIGN_LEFT},
-    {ColumnKind::EditInt, 50, ALIGN_RIGHT},
-    {ColumnKind::EditDec, 50, ALIGN_RIGHT},
-    {ColumnKind::EditDate, 80, ALIGN_RIGHT},
-    {ColumnKind::EditTime, 80, ALIGN_RIGHT},
-    {ColumnKind::EditBet, 80, ALIGN_RIGHT},
-    {ColumnKind::EditFrei, 100, ALIGN_LEFT},
-    {ColumnKind::MenuButton, 100, ALIGN_LEFT},
-    {ColumnKind::MenuIntButton, 50, ALIGN_RIGHT},
-    {ColumnKind::MenuDecButton, 50, ALIGN_RIGHT},
-    {ColumnKind::MenuDateButton, 80, ALIGN_LEFT},
-    {ColumnKind::MenuDtmButton, 110, ALIGN_LEFT},
-    {ColumnKind::MenuBetButton, 80, ALIGN_LEFT},
-    {ColumnKind::MenuBoolButton, 20, ALIGN_CENTER},
-    {ColumnKind::TabPushButton, 100, ALIGN_LEFT},
-    {ColumnKind::TabPictureButton, 16, ALIGN_LEFT},
-    {ColumnKind::PictureCell, 16, ALIGN_CENTER},
-    {ColumnKind::CheckButton, 19, ALIGN_CENTER},
-    {ColumnKind::ComboText, 100, ALIGN_LEFT},
-    {ColumnKind::FreiView, 16, ALIGN_LEFT},
+    {ColumnKind::EditText, 100, ALIGN_LEFT},      {ColumnKind::EditInt, 50, ALIGN_RIGHT},
+    {ColumnKind::EditDec, 50, ALIGN_RIGHT},       {ColumnKind::EditDate, 80, ALIGN_RIGHT},
+    {ColumnKind::EditTime, 80, ALIGN_RIGHT},      {ColumnKind::EditBet, 80, ALIGN_RIGHT},
+    {ColumnKind::EditFrei, 100, ALIGN_LEFT},      {ColumnKind::MenuButton, 100, ALIGN_LEFT},
+    {ColumnKind::MenuIntButton, 50, ALIGN_RIGHT}, {ColumnKind::MenuDecButton, 50, ALIGN_RIGHT},
+    {ColumnKind::MenuDateButton, 80, ALIGN_LEFT}, {ColumnKind::MenuDtmButton, 110, ALIGN_LEFT},
+    {ColumnKind::MenuBetButton, 80, ALIGN_LEFT},  {ColumnKind::MenuBoolButton, 20, ALIGN_CENTER},
+    {ColumnKind::TabPushButton, 100, ALIGN_LEFT}, {ColumnKind::TabPictureButton, 16, ALIGN_LEFT},
+    {ColumnKind::PictureCell, 16, ALIGN_CENTER},  {ColumnKind::CheckButton, 19, ALIGN_CENTER},
+    {ColumnKind::ComboText, 100, ALIGN_LEFT},     {ColumnKind::FreiView, 16, ALIGN_LEFT},
 };
 
 bool IsTable(ElementKind kind)

@@ -73,9 +73,10 @@ void SetFontHeight(int& field, const Token& token)
         field = ParseInt(word);
         return;
     }
-    constexpr std::pair<std::string_view, int> kSizes[] = {
-        {"SMALL", kFontSmall}, {"NORMAL", kFontNormal}, {"BIG", kFontBig},
-        {"SUPERSIZE", kFontSupersize}};
+    constexpr std::pair<std::string_view, int> kSizes[] = {{"SMALL", kFontSmall},
+                                                           {"NORMAL", kFontNormal},
+                                                           {"BIG", kFontBig},
+                                                           {"SUPERSIZE", kFontSupersize}};
     for (const auto& [name, height] : kSizes) {
         if (word == name)
             field = height;
@@ -117,7 +118,8 @@ void SetFunctionKeyText(Record& record, const Token& token)
     int slot = token.Int();
     if (slot < 0 || slot >= kFunctionKeySlots)
         return;
-    std::string_view afterKeyword = token.text.substr(std::min(token.text.find(' '), token.text.size()));
+    std::string_view afterKeyword =
+        token.text.substr(std::min(token.text.find(' '), token.text.size()));
     if (!afterKeyword.empty())
         afterKeyword.remove_prefix(1);
     record.funText[slot] =
@@ -130,8 +132,14 @@ bool OptionValue(const Token& token)
     return token.Word(1).substr(0, 7) != "DISABLE";
 }
 
-#define FIELD(keyword, record, statement) \
-    Keyword<record> { keyword, [](record& r, const Token& t) { (void)t; statement; } }
+#define FIELD(keyword, record, statement)        \
+    Keyword<record>                              \
+    {                                            \
+        keyword, [](record& r, const Token& t) { \
+            (void)t;                             \
+            statement;                           \
+        }                                        \
+    }
 
 const std::array<Keyword<CMask>, 26> kMaskKeywords{{
     FIELD("TITLE", CMask, r.title = t.Text(kMaxTitleLength)),
@@ -152,8 +160,10 @@ const std::array<Keyword<CMask>, 26> kMaskKeywords{{
     FIELD("EDITBORDER", CMask, r.editBorder = true),
     FIELD("HSCROLLBAR", CMask, r.hScrollBar = true),
     FIELD("VSCROLLBAR", CMask, r.vScrollBar = true),
-    FIELD("STRETCHRASTERX", CMask, int i = -1; SetGridIndex(i, t); if (i >= 0) r.stretchColumns[i] = true),
-    FIELD("STRETCHRASTERY", CMask, int i = -1; SetGridIndex(i, t); if (i >= 0) r.stretchRows[i] = true),
+    FIELD("STRETCHRASTERX", CMask, int i = -1; SetGridIndex(i, t);
+          if (i >= 0) r.stretchColumns[i] = true),
+    FIELD("STRETCHRASTERY", CMask, int i = -1; SetGridIndex(i, t);
+          if (i >= 0) r.stretchRows[i] = true),
     FIELD("DEFAULTELEMENT", CMask, r.defaultElement = t.Int()),
     FIELD("NODEFAULTELEMENT", CMask, r.enterActsOnDefault = false),
     FIELD("FOCUSELEMENT", CMask, r.focusElement = t.Int()),
@@ -193,7 +203,9 @@ void SetListColumn(MaskElement& e, const Token& t)
         title.remove_suffix(1);
     column.title = masktext::CutToChars(title, kMaxShortTextLength);
     std::string_view align = t.Word(4);
-    column.align = align == "ALIGN_LEFT" ? ALIGN_LEFT : align == "ALIGN_RIGHT" ? ALIGN_RIGHT : ALIGN_CENTER;
+    column.align = align == "ALIGN_LEFT"    ? ALIGN_LEFT
+                   : align == "ALIGN_RIGHT" ? ALIGN_RIGHT
+                                            : ALIGN_CENTER;
 }
 
 void SetListType(MaskElement& e, const Token& t)
@@ -303,7 +315,8 @@ const std::array<Keyword<MaskStaticElement>, 11> kStaticKeywords{{
     FIELD("TITLE", MaskStaticElement, r.title = t.Text(kMaxShortTextLength)),
     FIELD("COLORFOREGROUND", MaskStaticElement, SetColor(r.colorForeground, t, false)),
     FIELD("COLORBACKGROUND", MaskStaticElement, SetColor(r.colorBackground, t, false)),
-    FIELD("KASSASTIL", MaskStaticElement, r.fontWeight = kFontWeightBold; r.fontHeight = kFontSupersize),
+    FIELD("KASSASTIL", MaskStaticElement, r.fontWeight = kFontWeightBold;
+          r.fontHeight = kFontSupersize),
 }};
 
 const std::array<Keyword<MaskInfoColumn>, 8> kInfoColumnKeywords{{
@@ -314,8 +327,8 @@ const std::array<Keyword<MaskInfoColumn>, 8> kInfoColumnKeywords{{
     FIELD("FONTHEIGHT", MaskInfoColumn, SetFontHeight(r.fontHeight, t)),
     FIELD("COLORFOREGROUND", MaskInfoColumn, SetColor(r.colorForeground, t, false)),
     FIELD("COLORBACKGROUND", MaskInfoColumn, SetColor(r.colorBackground, t, false)),
-    FIELD("KASSASTIL", MaskInfoColumn,
-          r.fontWeight = kFontWeightBold; r.fontHeight = kFontSupersize; r.cyMin = std::max(r.cyMin, 24)),
+    FIELD("KASSASTIL", MaskInfoColumn, r.fontWeight = kFontWeightBold;
+          r.fontHeight = kFontSupersize; r.cyMin = std::max(r.cyMin, 24)),
 }};
 
 void ApplyColumnKassaStil(MaskColumn& c, const Token& t)

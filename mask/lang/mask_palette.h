@@ -13,7 +13,10 @@ struct MaskPalette {
     MaskColor buttonShadow = MakeMaskColor(128, 128, 128);  // GRAY
     MaskColor buttonText = MakeMaskColor(0, 0, 0);          // BLACK
 
-    MaskColor White() const { return captionText == 0 ? MakeMaskColor(255, 255, 255) : captionText; }
+    MaskColor White() const
+    {
+        return captionText == 0 ? MakeMaskColor(255, 255, 255) : captionText;
+    }
     MaskColor LightGray() const { return buttonFace; }
     MaskColor Gray() const { return buttonShadow; }
     MaskColor Black() const { return buttonText; }

@@ -43,7 +43,8 @@ void DropIncompleteUtf8Tail(std::string& raw)
 {
     std::size_t end = raw.size();
     int continuation = 0;
-    while (end > 0 && continuation < 4 && (static_cast<unsigned char>(raw[end - 1]) & 0xC0) == 0x80) {
+    while (end > 0 && continuation < 4 &&
+           (static_cast<unsigned char>(raw[end - 1]) & 0xC0) == 0x80) {
         --end;
         ++continuation;
     }

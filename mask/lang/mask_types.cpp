@@ -96,23 +96,38 @@ constexpr std::array<std::pair<MaskAlign, std::string_view>, 9> kAlignWords{{
 
 }  // namespace
 
-std::string_view ElementKindWord(ElementKind kind) { return WordOf(kElementWords, kind); }
+std::string_view ElementKindWord(ElementKind kind)
+{
+    return WordOf(kElementWords, kind);
+}
 std::optional<ElementKind> ElementKindFromWord(std::string_view word)
 {
     return KindOf(kElementWords, word);
 }
-std::string_view StaticKindWord(StaticKind kind) { return WordOf(kStaticWords, kind); }
+std::string_view StaticKindWord(StaticKind kind)
+{
+    return WordOf(kStaticWords, kind);
+}
 std::optional<StaticKind> StaticKindFromWord(std::string_view word)
 {
     return KindOf(kStaticWords, word);
 }
-std::string_view ColumnKindWord(ColumnKind kind) { return WordOf(kColumnWords, kind); }
+std::string_view ColumnKindWord(ColumnKind kind)
+{
+    return WordOf(kColumnWords, kind);
+}
 std::optional<ColumnKind> ColumnKindFromWord(std::string_view word)
 {
     return KindOf(kColumnWords, word);
 }
-std::optional<MaskAlign> AlignFromWord(std::string_view word) { return KindOf(kAlignWords, word); }
-std::string_view AlignWord(MaskAlign align) { return WordOf(kAlignWords, align); }
+std::optional<MaskAlign> AlignFromWord(std::string_view word)
+{
+    return KindOf(kAlignWords, word);
+}
+std::string_view AlignWord(MaskAlign align)
+{
+    return WordOf(kAlignWords, align);
+}
 
 bool AlignsLeft(int align)
 {

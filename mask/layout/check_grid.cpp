@@ -181,8 +181,9 @@ void FindNeighbours(CMask& mask)
         };
         element.neighbourLeft = scanColumns(area.column - 1, -1, -1);
         element.neighbourUp = scanRows(area.row - 1, -1, -1);
-        element.neighbourRight =
-            area.EndColumn() < mask.columnCount ? scanColumns(area.EndColumn(), mask.columnCount, 1) : -1;
+        element.neighbourRight = area.EndColumn() < mask.columnCount
+                                     ? scanColumns(area.EndColumn(), mask.columnCount, 1)
+                                     : -1;
         element.neighbourDown =
             area.EndRow() < mask.rowCount ? scanRows(area.EndRow(), mask.rowCount, 1) : -1;
     }

@@ -80,9 +80,10 @@ void SizeAxis(const CMask& mask, Axis& axis, SpanOf spanOf, int& extent)
         if (s.span > 1)
             spanning.push_back(s);
     }
-    std::stable_sort(spanning.begin(), spanning.end(), [](const ElementSpan& a, const ElementSpan& b) {
-        return a.span != b.span ? a.span < b.span : a.start < b.start;
-    });
+    std::stable_sort(spanning.begin(), spanning.end(),
+                     [](const ElementSpan& a, const ElementSpan& b) {
+                         return a.span != b.span ? a.span < b.span : a.start < b.start;
+                     });
     for (const ElementSpan& s : spanning) {
         int have = 0;
         for (int i = s.start; i < s.start + s.span; ++i)

@@ -90,50 +90,43 @@ std::string ComboText(const CellFormat& format, const void* field, int length)
 bool IsMenuButtonColumn(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::MenuButton:
-    case ColumnKind::MenuIntButton:
-    case ColumnKind::MenuDecButton:
-    case ColumnKind::MenuDateButton:
-    case ColumnKind::MenuDtmButton:
-    case ColumnKind::MenuBetButton:
-    case ColumnKind::MenuBoolButton:
-    case ColumnKind::TabPushButton:
-    case ColumnKind::TabPictureButton:
-    case ColumnKind::PictureCell:
-        return true;
-    default:
-        return false;
+        case ColumnKind::MenuButton:
+        case ColumnKind::MenuIntButton:
+        case ColumnKind::MenuDecButton:
+        case ColumnKind::MenuDateButton:
+        case ColumnKind::MenuDtmButton:
+        case ColumnKind::MenuBetButton:
+        case ColumnKind::MenuBoolButton:
+        case ColumnKind::TabPushButton:
+        case ColumnKind::TabPictureButton:
+        case ColumnKind::PictureCell: return true;
+        default: return false;
     }
 }
 
 bool IsEditColumn(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::EditText:
-    case ColumnKind::EditInt:
-    case ColumnKind::EditDec:
-    case ColumnKind::EditDate:
-    case ColumnKind::EditTime:
-    case ColumnKind::EditBet:
-    case ColumnKind::EditFrei:
-        return true;
-    default:
-        return false;
+        case ColumnKind::EditText:
+        case ColumnKind::EditInt:
+        case ColumnKind::EditDec:
+        case ColumnKind::EditDate:
+        case ColumnKind::EditTime:
+        case ColumnKind::EditBet:
+        case ColumnKind::EditFrei: return true;
+        default: return false;
     }
 }
 
 bool IsTextField(const CellFormat& format)
 {
     switch (format.kind) {
-    case ColumnKind::EditText:
-    case ColumnKind::EditFrei:
-    case ColumnKind::MenuButton:
-    case ColumnKind::TabPushButton:
-        return true;
-    case ColumnKind::ComboText:
-        return format.comboSelString;
-    default:
-        return false;
+        case ColumnKind::EditText:
+        case ColumnKind::EditFrei:
+        case ColumnKind::MenuButton:
+        case ColumnKind::TabPushButton: return true;
+        case ColumnKind::ComboText: return format.comboSelString;
+        default: return false;
     }
 }
 
@@ -142,33 +135,23 @@ std::string FieldText(const CellFormat& format, const void* field, int length)
     if (!field)
         return {};
     switch (format.kind) {
-    case ColumnKind::EditText:
-    case ColumnKind::EditFrei:
-    case ColumnKind::MenuButton:
-    case ColumnKind::TabPushButton:
-        return LoadText(field, length);
-    case ColumnKind::EditInt:
-    case ColumnKind::MenuIntButton:
-        return FormatIntValue(Load<std::int32_t>(field));
-    case ColumnKind::EditDec:
-    case ColumnKind::MenuDecButton:
-        return FormatDecValue(Load<double>(field), format.komma);
-    case ColumnKind::EditDate:
-    case ColumnKind::MenuDateButton:
-        return FormatDate(LoadDate(field));
-    case ColumnKind::MenuDtmButton:
-        return FormatDateTime(Load<DateTime>(field));
-    case ColumnKind::EditTime:
-        return FormatTime(LoadTime(field));
-    case ColumnKind::EditBet:
-    case ColumnKind::MenuBetButton:
-        return FormatAmount(Load<Amount>(field));
-    case ColumnKind::MenuBoolButton:
-        return BoolWord(FieldFlag(field));
-    case ColumnKind::ComboText:
-        return ComboText(format, field, length);
-    default:
-        return {};  // check boxes, pictures and free views are drawn, not written
+        case ColumnKind::EditText:
+        case ColumnKind::EditFrei:
+        case ColumnKind::MenuButton:
+        case ColumnKind::TabPushButton: return LoadText(field, length);
+        case ColumnKind::EditInt:
+        case ColumnKind::MenuIntButton: return FormatIntValue(Load<std::int32_t>(field));
+        case ColumnKind::EditDec:
+        case ColumnKind::MenuDecButton: return FormatDecValue(Load<double>(field), format.komma);
+        case ColumnKind::EditDate:
+        case ColumnKind::MenuDateButton: return FormatDate(LoadDate(field));
+        case ColumnKind::MenuDtmButton: return FormatDateTime(Load<DateTime>(field));
+        case ColumnKind::EditTime: return FormatTime(LoadTime(field));
+        case ColumnKind::EditBet:
+        case ColumnKind::MenuBetButton: return FormatAmount(Load<Amount>(field));
+        case ColumnKind::MenuBoolButton: return BoolWord(FieldFlag(field));
+        case ColumnKind::ComboText: return ComboText(format, field, length);
+        default: return {};  // check boxes, pictures and free views are drawn, not written
     }
 }
 
@@ -178,46 +161,42 @@ bool WriteFieldText(const CellFormat& format, void* field, int length, std::stri
         return false;
     const std::string value(text);
     switch (format.kind) {
-    case ColumnKind::EditText:
-    case ColumnKind::EditFrei:
-        if (length <= 0)
-            return false;
-        BoundedCopy(static_cast<char*>(field), static_cast<std::size_t>(length), text);
-        return true;
-    case ColumnKind::ComboText:
-        if (!format.comboSelString || length <= 0)
-            return false;
-        BoundedCopy(static_cast<char*>(field), static_cast<std::size_t>(length), text);
-        return true;
-    case ColumnKind::EditInt:
-        Store<std::int32_t>(field, ReadIntValue(value));
-        return true;
-    case ColumnKind::EditDec:
-        Store<double>(field, ReadDecValue(value));
-        return true;
-    case ColumnKind::EditDate: {
-        DateTime date;
-        if (!ParseDate(value, date))
-            return false;
-        StoreDate(field, date);
-        return true;
-    }
-    case ColumnKind::EditTime: {
-        DateTime time;
-        if (!ParseTime(value, time))
-            return false;
-        StoreTime(field, time);
-        return true;
-    }
-    case ColumnKind::EditBet:
-        Store<Amount>(field, ParseAmount(value));
-        return true;
-    default:
-        return false;
+        case ColumnKind::EditText:
+        case ColumnKind::EditFrei:
+            if (length <= 0)
+                return false;
+            BoundedCopy(static_cast<char*>(field), static_cast<std::size_t>(length), text);
+            return true;
+        case ColumnKind::ComboText:
+            if (!format.comboSelString || length <= 0)
+                return false;
+            BoundedCopy(static_cast<char*>(field), static_cast<std::size_t>(length), text);
+            return true;
+        case ColumnKind::EditInt: Store<std::int32_t>(field, ReadIntValue(value)); return true;
+        case ColumnKind::EditDec: Store<double>(field, ReadDecValue(value)); return true;
+        case ColumnKind::EditDate: {
+            DateTime date;
+            if (!ParseDate(value, date))
+                return false;
+            StoreDate(field, date);
+            return true;
+        }
+        case ColumnKind::EditTime: {
+            DateTime time;
+            if (!ParseTime(value, time))
+                return false;
+            StoreTime(field, time);
+            return true;
+        }
+        case ColumnKind::EditBet: Store<Amount>(field, ParseAmount(value)); return true;
+        default: return false;
     }
 }
 
-bool FieldFlag(const void* field) { return field && *static_cast<const std::uint8_t*>(field) != 0; }
+bool FieldFlag(const void* field)
+{
+    return field && *static_cast<const std::uint8_t*>(field) != 0;
+}
 
 void WriteFieldFlag(void* field, bool on)
 {
@@ -225,7 +204,10 @@ void WriteFieldFlag(void* field, bool on)
         *static_cast<std::uint8_t*>(field) = on ? 1 : 0;
 }
 
-int FieldIndex(const void* field) { return field ? Load<std::int32_t>(field) : -1; }
+int FieldIndex(const void* field)
+{
+    return field ? Load<std::int32_t>(field) : -1;
+}
 
 void WriteFieldIndex(void* field, int index)
 {

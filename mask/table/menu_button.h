@@ -16,14 +16,41 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CMenuIntButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CMenuDecButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CMenuDateButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CMenuDtmButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CMenuBetButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CMenuBoolButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CTabPushButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CTabPictureButton : public CMenuButton { public: using CMenuButton::CMenuButton; };
-class CTabPicture : public CMenuButton { public: using CMenuButton::CMenuButton; };
+class CMenuIntButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CMenuDecButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CMenuDateButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CMenuDtmButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CMenuBetButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CMenuBoolButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CTabPushButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CTabPictureButton : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
+class CTabPicture : public CMenuButton {
+public:
+    using CMenuButton::CMenuButton;
+};
 
 }  // namespace kivrano

@@ -15,9 +15,9 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -32,12 +32,17 @@ constexpr int kHorizontalBarId = 12823;
 constexpr int kVerticalBarId = 12824;
 constexpr int kEdgeWidth = 2;
 
-QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
+QString ControlName(int id)
+{
+    return QStringLiteral("ctl%1").arg(id);
+}
 
 }  // namespace
 
 CTabelle::CTabelle(QWidget* parent, ElementHost* host, const MaskElement& record)
-    : QWidget(parent), CElement(this, host, record.number, StyleOfElement(record)), record_(record),
+    : QWidget(parent),
+      CElement(this, host, record.number, StyleOfElement(record)),
+      record_(record),
       columns_(record.columns)
 {
     if (columns_.size() > static_cast<std::size_t>(kMaxTableColumns))
@@ -194,7 +199,10 @@ void CTabelle::ArrangeWindows()
     PlaceEditor();
 }
 
-int CTabelle::EdgeWidth() const { return record_.noBorder ? 0 : kEdgeWidth; }
+int CTabelle::EdgeWidth() const
+{
+    return record_.noBorder ? 0 : kEdgeWidth;
+}
 
 void CTabelle::paintEvent(QPaintEvent* event)
 {
@@ -211,17 +219,28 @@ void CTabelle::resizeEvent(QResizeEvent* event)
     ArrangeWindows();
 }
 
-int CTabelle::HorizontalOffset() const { return horizontal_->isVisible() ? horizontal_->value() : 0; }
-int CTabelle::VerticalOffset() const { return vertical_->isVisible() ? vertical_->value() : 0; }
+int CTabelle::HorizontalOffset() const
+{
+    return horizontal_->isVisible() ? horizontal_->value() : 0;
+}
+int CTabelle::VerticalOffset() const
+{
+    return vertical_->isVisible() ? vertical_->value() : 0;
+}
 
-int CTabelle::VisibleRows() const { return std::max(layout_.cells.height / std::max(rowHeight_, 1), 1); }
+int CTabelle::VisibleRows() const
+{
+    return std::max(layout_.cells.height / std::max(rowHeight_, 1), 1);
+}
 
 QRect CTabelle::CellRect(int row, int column) const
 {
     int x = 0;
     for (int c = 0; c < column && c < ColumnCount(); ++c)
         x += columns_[static_cast<std::size_t>(c)].cxMin;
-    const int width = column >= 0 && column < ColumnCount() ? columns_[static_cast<std::size_t>(column)].cxMin : 0;
+    const int width = column >= 0 && column < ColumnCount()
+                          ? columns_[static_cast<std::size_t>(column)].cxMin
+                          : 0;
     return QRect(x - HorizontalOffset(), row * rowHeight_ - VerticalOffset(), width, rowHeight_);
 }
 
@@ -259,18 +278,23 @@ void CTabelle::EnsureVisible(int row, int column)
         if (rect.left() < 0)
             horizontal_->setValue(horizontal_->value() + rect.left());
         else if (rect.right() >= layout_.cells.width)
-            horizontal_->setValue(horizontal_->value() + std::min(rect.right() + 1 - layout_.cells.width, rect.left()));
+            horizontal_->setValue(horizontal_->value() +
+                                  std::min(rect.right() + 1 - layout_.cells.width, rect.left()));
     }
 }
 
-void CTabelle::ScrollByRows(int rows) { vertical_->setValue(vertical_->value() + rows * rowHeight_); }
+void CTabelle::ScrollByRows(int rows)
+{
+    vertical_->setValue(vertical_->value() + rows * rowHeight_);
+}
 
 // ---- texts ----
 
 CellFormat CTabelle::FormatOf(int column) const
 {
     const MaskColumn& c = columns_[static_cast<std::size_t>(column)];
-    return CellFormat{c.kind, c.komma, c.comboSelString, &comboItems_[static_cast<std::size_t>(column)]};
+    return CellFormat{c.kind, c.komma, c.comboSelString,
+                      &comboItems_[static_cast<std::size_t>(column)]};
 }
 
 QString CTabelle::CellText(int row, int column) const
@@ -326,26 +350,27 @@ QWidget* CTabelle::CreateEditor(int column)
     const MaskColumn& c = columns_[static_cast<std::size_t>(column)];
     const ElementStyle style = StyleOfColumn(record_, c);
     switch (c.kind) {
-    case ColumnKind::EditText:
-    case ColumnKind::EditInt:
-    case ColumnKind::EditDec:
-    case ColumnKind::EditDate:
-    case ColumnKind::EditTime:
-    case ColumnKind::EditBet:
-    case ColumnKind::EditFrei: return new CEditText(cells_, this, column, style);
-    case ColumnKind::CheckButton: return new CCheckButton(cells_, this, column, style);
-    case ColumnKind::ComboText: return new CComboText(cells_, this, column, style);
-    case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, style);
-    case ColumnKind::MenuIntButton: return new CMenuIntButton(cells_, this, column, style);
-    case ColumnKind::MenuDecButton: return new CMenuDecButton(cells_, this, column, style);
-    case ColumnKind::MenuDateButton: return new CMenuDateButton(cells_, this, column, style);
-    case ColumnKind::MenuDtmButton: return new CMenuDtmButton(cells_, this, column, style);
-    case ColumnKind::MenuBetButton: return new CMenuBetButton(cells_, this, column, style);
-    case ColumnKind::MenuBoolButton: return new CMenuBoolButton(cells_, this, column, style);
-    case ColumnKind::TabPushButton: return new CTabPushButton(cells_, this, column, style);
-    case ColumnKind::TabPictureButton: return new CTabPictureButton(cells_, this, column, style);
-    case ColumnKind::PictureCell: return new CTabPicture(cells_, this, column, style);
-    case ColumnKind::FreiView: return nullptr;  // drawn by the application, not edited
+        case ColumnKind::EditText:
+        case ColumnKind::EditInt:
+        case ColumnKind::EditDec:
+        case ColumnKind::EditDate:
+        case ColumnKind::EditTime:
+        case ColumnKind::EditBet:
+        case ColumnKind::EditFrei: return new CEditText(cells_, this, column, style);
+        case ColumnKind::CheckButton: return new CCheckButton(cells_, this, column, style);
+        case ColumnKind::ComboText: return new CComboText(cells_, this, column, style);
+        case ColumnKind::MenuButton: return new CMenuButton(cells_, this, column, style);
+        case ColumnKind::MenuIntButton: return new CMenuIntButton(cells_, this, column, style);
+        case ColumnKind::MenuDecButton: return new CMenuDecButton(cells_, this, column, style);
+        case ColumnKind::MenuDateButton: return new CMenuDateButton(cells_, this, column, style);
+        case ColumnKind::MenuDtmButton: return new CMenuDtmButton(cells_, this, column, style);
+        case ColumnKind::MenuBetButton: return new CMenuBetButton(cells_, this, column, style);
+        case ColumnKind::MenuBoolButton: return new CMenuBoolButton(cells_, this, column, style);
+        case ColumnKind::TabPushButton: return new CTabPushButton(cells_, this, column, style);
+        case ColumnKind::TabPictureButton:
+            return new CTabPictureButton(cells_, this, column, style);
+        case ColumnKind::PictureCell: return new CTabPicture(cells_, this, column, style);
+        case ColumnKind::FreiView: return nullptr;  // drawn by the application, not edited
     }
     return nullptr;
 }
@@ -389,7 +414,8 @@ void CTabelle::LoadEditor()
         } else if (field) {
             selection = FieldIndex(field);
         }
-        combo->Fill(items, selection >= 0 && selection < static_cast<int>(items.size()) ? selection : -1);
+        combo->Fill(items,
+                    selection >= 0 && selection < static_cast<int>(items.size()) ? selection : -1);
     } else if (auto* element = ElementOf(editor)) {
         element->SetText(text);
     }
@@ -524,33 +550,29 @@ void CTabelle::NavigateKey(int column, int key)
     state.columnCount = ColumnCount();
     state.pageRows = VisibleRows();
     state.cellValid = CurrentCellValid();
-    state.menuButton = ColumnCount() > 0 && IsMenuButtonColumn(columns_[static_cast<std::size_t>(column_)].kind);
+    state.menuButton =
+        ColumnCount() > 0 && IsMenuButtonColumn(columns_[static_cast<std::size_t>(column_)].kind);
     const TableKeyResult result = TableKey(state, key);
     switch (result.action) {
-    case TableKeyAction::Move:
-        MoveTo(result.row, result.column);
-        break;
-    case TableKeyAction::SendEvent:
-        SendEvent(result.code);
-        break;
-    case TableKeyAction::Navigate:
-        NavigateOut(result.code);
-        break;
-    case TableKeyAction::EditorOwn:
-        if (key == KeySpace) {
-            if (auto* check = qobject_cast<CCheckButton*>(Editor(column_)))
-                check->Toggle();
-        }
-        break;
-    case TableKeyAction::None:
-        if (!state.cellValid) {
-            const MaskColumn& c = columns_[static_cast<std::size_t>(column_)];
-            const EditKind kind = EditKindOf(ElementKindOfColumn(c.kind));
-            ShowRangeMessage(Editor(column_), RangeMessage(kind, c.limitMin, c.limitMax, c.komma));
-            if (QWidget* editor = Editor(column_))
-                editor->setFocus(Qt::OtherFocusReason);
-        }
-        break;
+        case TableKeyAction::Move: MoveTo(result.row, result.column); break;
+        case TableKeyAction::SendEvent: SendEvent(result.code); break;
+        case TableKeyAction::Navigate: NavigateOut(result.code); break;
+        case TableKeyAction::EditorOwn:
+            if (key == KeySpace) {
+                if (auto* check = qobject_cast<CCheckButton*>(Editor(column_)))
+                    check->Toggle();
+            }
+            break;
+        case TableKeyAction::None:
+            if (!state.cellValid) {
+                const MaskColumn& c = columns_[static_cast<std::size_t>(column_)];
+                const EditKind kind = EditKindOf(ElementKindOfColumn(c.kind));
+                ShowRangeMessage(Editor(column_),
+                                 RangeMessage(kind, c.limitMin, c.limitMax, c.komma));
+                if (QWidget* editor = Editor(column_))
+                    editor->setFocus(Qt::OtherFocusReason);
+            }
+            break;
     }
 }
 
@@ -576,7 +598,10 @@ void CTabelle::ElementFocusOut(int column)
         host_->ElementFocusOut(number_);
 }
 
-bool CTabelle::NavigationFlag() const { return host_ ? host_->NavigationFlag() : navigation_; }
+bool CTabelle::NavigationFlag() const
+{
+    return host_ ? host_->NavigationFlag() : navigation_;
+}
 
 void CTabelle::SetNavigationFlag(bool on)
 {
@@ -609,7 +634,10 @@ void CTabelle::FunctionKeysChanged(int column)
         host_->CellFunctionKeysChanged(number_, column);
 }
 
-uint32_t CTabelle::BackgroundColor() const { return record_.colorBackground; }
+uint32_t CTabelle::BackgroundColor() const
+{
+    return record_.colorBackground;
+}
 
 // ---- mouse ----
 
@@ -617,7 +645,8 @@ void CTabContext::mousePressEvent(QMouseEvent* event)
 {
     int row = 0;
     int column = 0;
-    if (event->button() != Qt::LeftButton || !table_.CellAt(event->position().toPoint(), row, column)) {
+    if (event->button() != Qt::LeftButton ||
+        !table_.CellAt(event->position().toPoint(), row, column)) {
         event->ignore();
         return;
     }

@@ -117,7 +117,10 @@ public:
     const void* RowFontRecord(int row) const;
     QWidget* Editor(int column) const;
     const MaskElement& Record() const { return record_; }
-    const MaskColumn& Column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+    const MaskColumn& Column(int column) const
+    {
+        return columns_[static_cast<std::size_t>(column)];
+    }
     CTabContext* CellArea() const { return cells_; }
     // The row and column at a point of the cell area, false outside the cells.
     bool CellAt(const QPoint& point, int& row, int& column) const;

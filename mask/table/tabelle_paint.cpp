@@ -1,7 +1,6 @@
 // Painting a table: the title row, the cells with their colours, fonts and grid lines, and the
 // info area.
 #include "mask/table/tabelle.h"
-
 #include "mask/ui/colors.h"
 
 #include <QApplication>
@@ -19,16 +18,13 @@ namespace {
 Qt::Alignment TextAlignment(int align)
 {
     switch (align) {
-    case ALIGN_RIGHT:
-    case ALIGN_TOPRIGHT:
-    case ALIGN_BOTTOMRIGHT:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case ALIGN_CENTER:
-    case ALIGN_TOP:
-    case ALIGN_BOTTOM:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        case ALIGN_RIGHT:
+        case ALIGN_TOPRIGHT:
+        case ALIGN_BOTTOMRIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+        case ALIGN_CENTER:
+        case ALIGN_TOP:
+        case ALIGN_BOTTOM: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -43,7 +39,8 @@ QFont ColumnFont(const CTabelle& table, int height, int weight)
 std::pair<int, int> VisibleRowRange(const CTabelle& table, int areaHeight)
 {
     const int first = std::max(table.VerticalOffset() / std::max(table.RowHeight(), 1), 0);
-    const int last = std::min(table.RowCount() - 1, (table.VerticalOffset() + areaHeight) / std::max(table.RowHeight(), 1));
+    const int last = std::min(table.RowCount() - 1, (table.VerticalOffset() + areaHeight) /
+                                                        std::max(table.RowHeight(), 1));
     return {first, last};
 }
 
@@ -105,13 +102,16 @@ void CTabContext::paintEvent(QPaintEvent*)
             if (c.kind == ColumnKind::CheckButton) {
                 QStyleOptionButton option;
                 option.rect = QRect(cell.center().x() - 7, cell.center().y() - 7, 14, 14);
-                option.state = QStyle::State_Enabled | (table_.CellFlag(row, column) ? QStyle::State_On : QStyle::State_Off);
+                option.state =
+                    QStyle::State_Enabled |
+                    (table_.CellFlag(row, column) ? QStyle::State_On : QStyle::State_Off);
                 style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
             } else {
                 painter.setFont(rowFont ? ColumnFont(table_, rowFont->height, rowFont->weight)
                                         : ColumnFont(table_, c.fontHeight, c.fontWeight));
                 painter.setPen(foreground);
-                painter.drawText(cell.adjusted(3, 0, -3, 0), TextAlignment(c.textAlign) | Qt::TextSingleLine,
+                painter.drawText(cell.adjusted(3, 0, -3, 0),
+                                 TextAlignment(c.textAlign) | Qt::TextSingleLine,
                                  table_.CellText(row, column));
             }
             painter.setPen(palette().color(QPalette::Mid));
@@ -143,7 +143,8 @@ void CTabInfo::paintEvent(QPaintEvent*)
                 qDrawShadePanel(&painter, cell, palette(), false, 1);
             painter.setFont(ColumnFont(table_, info.fontHeight, info.fontWeight));
             painter.setPen(ToQColor(info.colorForeground));
-            painter.drawText(cell.adjusted(3, 0, -3, 0), TextAlignment(info.textAlign) | Qt::TextSingleLine,
+            painter.drawText(cell.adjusted(3, 0, -3, 0),
+                             TextAlignment(info.textAlign) | Qt::TextSingleLine,
                              table_.InfoText(row, i));
             if (record.tabInfoLinesVertical) {
                 painter.setPen(palette().color(QPalette::Mid));

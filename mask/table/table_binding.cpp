@@ -23,9 +23,15 @@ void TableBinding::BindPointers(CellAccessor accessor, void* const* records, int
     rowCount_ = std::max(rowCount, 0);
 }
 
-void TableBinding::SetRowCount(int rowCount) { rowCount_ = std::max(rowCount, 0); }
+void TableBinding::SetRowCount(int rowCount)
+{
+    rowCount_ = std::max(rowCount, 0);
+}
 
-void TableBinding::Unbind() { *this = TableBinding(); }
+void TableBinding::Unbind()
+{
+    *this = TableBinding();
+}
 
 void* TableBinding::Record(int row) const
 {

@@ -9,10 +9,22 @@ namespace kivrano {
 
 namespace {
 
-TableKeyResult Move(int row, int column) { return {TableKeyAction::Move, row, column, 0}; }
-TableKeyResult Send(int code) { return {TableKeyAction::SendEvent, 0, 0, code}; }
-TableKeyResult Leave(int code) { return {TableKeyAction::Navigate, 0, 0, code}; }
-TableKeyResult Nothing() { return {}; }
+TableKeyResult Move(int row, int column)
+{
+    return {TableKeyAction::Move, row, column, 0};
+}
+TableKeyResult Send(int code)
+{
+    return {TableKeyAction::SendEvent, 0, 0, code};
+}
+TableKeyResult Leave(int code)
+{
+    return {TableKeyAction::Navigate, 0, 0, code};
+}
+TableKeyResult Nothing()
+{
+    return {};
+}
 
 TableKeyResult Enter(const TableKeyState& s)
 {
@@ -51,25 +63,18 @@ TableKeyResult TableKey(const TableKeyState& s, int key)
     // A table without rows has no cell to move to: arrows leave it.
     const bool empty = s.rowCount <= 0 || s.columnCount <= 0;
     switch (key) {
-    case KeyTab:
-    case KeyBackTab:
-        return Leave(key);
-    case KeyEnter:
-        return Enter(s);
-    case KeyPageUp:
-        return Page(s, -1);
-    case KeyPageDown:
-        return Page(s, 1);
-    case KeyLeft:
-        return !empty && s.column > 0 ? Move(s.row, s.column - 1) : Leave(key);
-    case KeyUp:
-        return !empty && s.row > 0 ? Move(s.row - 1, s.column) : Leave(key);
-    case KeyRight:
-        return !empty && s.column + 1 < s.columnCount ? Move(s.row, s.column + 1) : Leave(key);
-    case KeyDown:
-        return !empty && s.row + 1 < s.rowCount ? Move(s.row + 1, s.column) : Leave(key);
-    default:
-        return {TableKeyAction::EditorOwn, 0, 0, 0};
+        case KeyTab:
+        case KeyBackTab: return Leave(key);
+        case KeyEnter: return Enter(s);
+        case KeyPageUp: return Page(s, -1);
+        case KeyPageDown: return Page(s, 1);
+        case KeyLeft: return !empty && s.column > 0 ? Move(s.row, s.column - 1) : Leave(key);
+        case KeyUp: return !empty && s.row > 0 ? Move(s.row - 1, s.column) : Leave(key);
+        case KeyRight:
+            return !empty && s.column + 1 < s.columnCount ? Move(s.row, s.column + 1) : Leave(key);
+        case KeyDown:
+            return !empty && s.row + 1 < s.rowCount ? Move(s.row + 1, s.column) : Leave(key);
+        default: return {TableKeyAction::EditorOwn, 0, 0, 0};
     }
 }
 

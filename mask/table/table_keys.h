@@ -25,9 +25,9 @@ struct TableKeyState {
     int column = 0;
     int rowCount = 0;
     int columnCount = 0;
-    int pageRows = 1;          // rows visible at once
-    bool cellValid = true;     // the current editor's value passes its check
-    bool menuButton = false;   // the current column is a menu-button column
+    int pageRows = 1;         // rows visible at once
+    bool cellValid = true;    // the current editor's value passes its check
+    bool menuButton = false;  // the current column is a menu-button column
 };
 
 TableKeyResult TableKey(const TableKeyState& state, int key);

@@ -14,7 +14,9 @@ TableLayout LayoutTable(const TableLayoutInput& in)
     const int H = std::max(in.height, 0);
     const int T = std::clamp(in.titleHeight, 0, H);
     out.dataWidth = std::accumulate(in.columnWidths.begin(), in.columnWidths.end(), 0);
-    const int widest = in.columnWidths.empty() ? 0 : *std::max_element(in.columnWidths.begin(), in.columnWidths.end());
+    const int widest = in.columnWidths.empty()
+                           ? 0
+                           : *std::max_element(in.columnWidths.begin(), in.columnWidths.end());
     out.dataHeight = std::max(in.rowHeight, 0) * std::max(in.rowCount, 0);
 
     int I = std::accumulate(in.infoWidths.begin(), in.infoWidths.end(), 0);

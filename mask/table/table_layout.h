@@ -15,9 +15,9 @@ struct TableRect {
 };
 
 struct TableLayoutInput {
-    int width = 0;          // client width W
-    int height = 0;         // client height H
-    int titleHeight = 0;    // CYTABTITLE with TABTITLES, else 0
+    int width = 0;        // client width W
+    int height = 0;       // client height H
+    int titleHeight = 0;  // CYTABTITLE with TABTITLES, else 0
     std::vector<int> columnWidths;
     std::vector<int> infoWidths;
     int rowHeight = 19;

@@ -42,7 +42,8 @@ void DropBindingsOfClosedMasks()
         if (const MaskRuntime* runtime = manager.RuntimeAt(slot))
             open.insert(runtime->serial);
     }
-    std::erase_if(Pending(), [&open](const auto& entry) { return !open.contains(entry.first.first); });
+    std::erase_if(Pending(),
+                  [&open](const auto& entry) { return !open.contains(entry.first.first); });
 }
 
 void Apply(CTabelle& table, const PendingBinding& binding)
@@ -101,12 +102,14 @@ void RegisterTableWindows()
     manager.RegisterElementFactory(ElementKind::PictureTable, MakeTable);
 }
 
-bool BindTable(CMask& mask, int element, CellAccessor accessor, void* first, std::size_t recordSize, int rowCount)
+bool BindTable(CMask& mask, int element, CellAccessor accessor, void* first, std::size_t recordSize,
+               int rowCount)
 {
     return Bind(mask, element, {std::move(accessor), first, recordSize, nullptr, rowCount});
 }
 
-bool BindTablePointers(CMask& mask, int element, CellAccessor accessor, void* const* records, int rowCount)
+bool BindTablePointers(CMask& mask, int element, CellAccessor accessor, void* const* records,
+                       int rowCount)
 {
     return Bind(mask, element, {std::move(accessor), nullptr, 0, records, rowCount});
 }

@@ -19,8 +19,10 @@ void RegisterTableWindows();
 // first on, or in pointer mode to rowCount record addresses. Bind between LoadMask and BuildMask
 // (then the window takes the binding when it is built) or after BuildMask. False when the element
 // is not a table.
-bool BindTable(CMask& mask, int element, CellAccessor accessor, void* first, std::size_t recordSize, int rowCount);
-bool BindTablePointers(CMask& mask, int element, CellAccessor accessor, void* const* records, int rowCount);
+bool BindTable(CMask& mask, int element, CellAccessor accessor, void* first, std::size_t recordSize,
+               int rowCount);
+bool BindTablePointers(CMask& mask, int element, CellAccessor accessor, void* const* records,
+                       int rowCount);
 
 // The table window of an element of a built mask, null when there is none.
 CTabelle* TableWindow(CMask* mask, int element);

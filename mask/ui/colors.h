@@ -3,18 +3,18 @@
 // colour pair, and the light and dark edges of a raised button.
 #pragma once
 
+#include "mask/lang/mask_palette.h"
+
 #include <QColor>
 #include <QPalette>
-#include <cstdint>
 
-#include "mask/lang/mask_palette.h"
+#include <cstdint>
 
 class QPainter;
 class QRect;
 class QWidget;
 
 namespace kivrano {
-
 
 QColor ToQColor(uint32_t bgr);
 uint32_t FromQColor(const QColor& color);

@@ -1,10 +1,10 @@
 // The function-key bar (see function_key_bar.h).
 #include "mask/ui/function_key_bar.h"
 
+#include "mask/ui/colors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-
-#include "mask/ui/colors.h"
 
 namespace kivrano {
 

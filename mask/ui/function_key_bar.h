@@ -2,12 +2,13 @@
 // the button's key to the element that had the focus last.
 #pragma once
 
+#include "mask/ui/function_key_layout.h"
+
 #include <QAbstractButton>
 #include <QWidget>
+
 #include <array>
 #include <string>
-
-#include "mask/ui/function_key_layout.h"
 
 namespace kivrano {
 

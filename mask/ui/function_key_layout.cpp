@@ -6,8 +6,8 @@ namespace kivrano {
 const char* FunctionKeyName(int slot)
 {
     static const char* const names[kFunctionKeySlots] = {
-        "ESC", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-        "ENTER", "TAB", "SHIFTTAB"};
+        "ESC", "F1", "F2",  "F3",  "F4",  "F5",    "F6",  "F7",
+        "F8",  "F9", "F10", "F11", "F12", "ENTER", "TAB", "SHIFTTAB"};
     return slot >= 0 && slot < kFunctionKeySlots ? names[slot] : "";
 }
 

@@ -1,11 +1,11 @@
 // The function-key bar's buttons: their names, the key each one sends and where it sits.
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "mask/elements/cut_frame.h"
 #include "mask/lang/cmask.h"
+
+#include <array>
+#include <string>
 
 namespace kivrano {
 

@@ -1,9 +1,9 @@
 // The logo bar (see logo_bar.h).
 #include "mask/ui/logo_bar.h"
 
-#include <QPainter>
-
 #include "mask/elements/element.h"
+
+#include <QPainter>
 
 namespace kivrano {
 

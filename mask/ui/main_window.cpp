@@ -1,6 +1,15 @@
 // The main window (see main_window.h).
 #include "mask/ui/main_window.h"
 
+#include "mask/dialogs/application_title.h"
+#include "mask/elements/pictures.h"
+#include "mask/ui/colors.h"
+#include "mask/ui/function_key_bar.h"
+#include "mask/ui/logo_bar.h"
+#include "mask/ui/mask_manager.h"
+#include "resources/resources.h"
+#include "system/date_time.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -11,15 +20,6 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
-
-#include "mask/dialogs/application_title.h"
-#include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
-#include "mask/ui/function_key_bar.h"
-#include "mask/ui/logo_bar.h"
-#include "mask/ui/mask_manager.h"
-#include "resources/resources.h"
-#include "system/date_time.h"
 
 namespace kivrano {
 
@@ -119,12 +119,12 @@ void CMainFrame::BuildMenu()
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Datei"));
     file->addAction(QString::fromUtf8("&Beenden"), this, [] { QCoreApplication::exit(0); });
     QMenu* view = menuBar()->addMenu(QString::fromUtf8("&Ansicht"));
-    logoBarAction_ = view->addAction(QString::fromUtf8("Logo&balken"), this,
-                                     [this] { ToggleLogoBar(); });
+    logoBarAction_ =
+        view->addAction(QString::fromUtf8("Logo&balken"), this, [this] { ToggleLogoBar(); });
     logoBarAction_->setCheckable(true);
     logoBarAction_->setData(kMenuToggleLogoBar);
-    statusBarAction_ = view->addAction(QString::fromUtf8("Status&leiste"), this,
-                                       [this] { ToggleStatusBar(); });
+    statusBarAction_ =
+        view->addAction(QString::fromUtf8("Status&leiste"), this, [this] { ToggleStatusBar(); });
     statusBarAction_->setCheckable(true);
     QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Hilfe"));
     help->addAction(QString::fromUtf8("&Hilfethemen"), this,

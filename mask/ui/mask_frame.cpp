@@ -1,12 +1,6 @@
 // The windows of an open mask and its runtime (see mask_frame.h).
 #include "mask/ui/mask_frame.h"
 
-#include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QMdiArea>
-#include <QPainter>
-#include <QStyle>
-
 #include "mask/elements/combo_text.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
@@ -20,6 +14,12 @@
 #include "mask/ui/colors.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/navigation.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QPainter>
+#include <QStyle>
 
 namespace kivrano {
 
@@ -195,38 +195,38 @@ QWidget* MaskRuntime::CreateElementWindow(MaskElement& e)
     }
     const ElementStyle style = StyleOfElement(e);
     switch (e.kind) {
-    case ElementKind::EditText:
-        if (e.multiLine)
-            return new CMultiLineEdit(parent, this, n, style);
-        return new CEditText(parent, this, n, style);
-    case ElementKind::EditInt: return new CEditInt(parent, this, n, style);
-    case ElementKind::EditDec: return new CEditDec(parent, this, n, style);
-    case ElementKind::EditDate: return new CEditDate(parent, this, n, style);
-    case ElementKind::EditTime: return new CEditTime(parent, this, n, style);
-    case ElementKind::EditBet: return new CEditBet(parent, this, n, style);
-    case ElementKind::EditFrei: return new CEditFrei(parent, this, n, style);
-    case ElementKind::PushButton: return new CPushButton(parent, this, n, style);
-    case ElementKind::PictureButton: return new CPictureButton(parent, this, n, style);
-    case ElementKind::PictureBox: return new CPictureBox(parent, this, n, style);
-    case ElementKind::CheckButton: return new CCheckButton(parent, this, n, style);
-    case ElementKind::RadioButton: return new CRadioButton(parent, this, n, style);
-    case ElementKind::ComboText: return new CComboText(parent, this, n, style);
-    case ElementKind::ListFeld: return new CListFeld(parent, this, n, style, e.listColumns);
-    case ElementKind::FileList: return new CFileList(parent, this, n, style, e.listColumns);
-    case ElementKind::TreeList: return new CTreeList(parent, this, n, style);
-    case ElementKind::DirList: return new CDirList(parent, this, n, style);
-    case ElementKind::StaticText:
-        e.enabled = false;  // out of the tab order
-        return new CStaticText(parent, this, n, style);
-    case ElementKind::ColorText:
-        e.enabled = false;
-        return new CColorText(parent, this, n, style);
-    case ElementKind::PictureView: return new CPictureView(parent, this, n, style);
-    case ElementKind::Tabelle:
-    case ElementKind::PictureTable:
-    case ElementKind::FreiView:
-        // Without a registered window class the element is a plain view of its background.
-        return new CFreiView(parent, this, n, style);
+        case ElementKind::EditText:
+            if (e.multiLine)
+                return new CMultiLineEdit(parent, this, n, style);
+            return new CEditText(parent, this, n, style);
+        case ElementKind::EditInt: return new CEditInt(parent, this, n, style);
+        case ElementKind::EditDec: return new CEditDec(parent, this, n, style);
+        case ElementKind::EditDate: return new CEditDate(parent, this, n, style);
+        case ElementKind::EditTime: return new CEditTime(parent, this, n, style);
+        case ElementKind::EditBet: return new CEditBet(parent, this, n, style);
+        case ElementKind::EditFrei: return new CEditFrei(parent, this, n, style);
+        case ElementKind::PushButton: return new CPushButton(parent, this, n, style);
+        case ElementKind::PictureButton: return new CPictureButton(parent, this, n, style);
+        case ElementKind::PictureBox: return new CPictureBox(parent, this, n, style);
+        case ElementKind::CheckButton: return new CCheckButton(parent, this, n, style);
+        case ElementKind::RadioButton: return new CRadioButton(parent, this, n, style);
+        case ElementKind::ComboText: return new CComboText(parent, this, n, style);
+        case ElementKind::ListFeld: return new CListFeld(parent, this, n, style, e.listColumns);
+        case ElementKind::FileList: return new CFileList(parent, this, n, style, e.listColumns);
+        case ElementKind::TreeList: return new CTreeList(parent, this, n, style);
+        case ElementKind::DirList: return new CDirList(parent, this, n, style);
+        case ElementKind::StaticText:
+            e.enabled = false;  // out of the tab order
+            return new CStaticText(parent, this, n, style);
+        case ElementKind::ColorText:
+            e.enabled = false;
+            return new CColorText(parent, this, n, style);
+        case ElementKind::PictureView: return new CPictureView(parent, this, n, style);
+        case ElementKind::Tabelle:
+        case ElementKind::PictureTable:
+        case ElementKind::FreiView:
+            // Without a registered window class the element is a plain view of its background.
+            return new CFreiView(parent, this, n, style);
     }
     return new CFreiView(parent, this, n, style);
 }
@@ -278,8 +278,9 @@ void MaskRuntime::Arrange()
     if (!frame_ || !main || closed)
         return;
     const QRect area = main->AvailableArea();
-    ArrangeMask(mask, {area.left(), area.top(), area.left() + area.width(),
-                       area.top() + area.height()}, *this);
+    ArrangeMask(mask,
+                {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
+                *this);
 }
 
 void MaskRuntime::Show()
@@ -375,16 +376,13 @@ void MaskRuntime::NavigateKey(int element, int key)
     }
     int target = -1;
     switch (key) {
-    case KeyLeft:
-    case KeyRight:
-    case KeyUp:
-    case KeyDown:
-    case KeyPageUp:
-    case KeyPageDown:
-        target = NavigationTarget(mask, element, key);
-        break;
-    default:
-        break;
+        case KeyLeft:
+        case KeyRight:
+        case KeyUp:
+        case KeyDown:
+        case KeyPageUp:
+        case KeyPageDown: target = NavigationTarget(mask, element, key); break;
+        default: break;
     }
     // A default button the application has disabled since counts as none: Enter never presses
     // a disabled button.
@@ -433,8 +431,8 @@ void MaskRuntime::ElementPressed(int element)
 {
     if (closed || !ValidElement(mask, element))
         return;
-    SendEvent(element, mask.elements[static_cast<size_t>(element)].cancelButton ? KeyEscape
-                                                                                : KeyEnter);
+    SendEvent(element,
+              mask.elements[static_cast<size_t>(element)].cancelButton ? KeyEscape : KeyEnter);
 }
 
 void MaskRuntime::ElementFocusIn(int element)
@@ -568,8 +566,7 @@ MaskRect MaskRuntime::ClientRect() const
 void MaskRuntime::MoveElementWindow(int element, const MaskRect& rect)
 {
     if (element >= 0 && element < static_cast<int>(rawWindows_.size()) &&
-        rawWindows_[static_cast<size_t>(element)])
-    {
+        rawWindows_[static_cast<size_t>(element)]) {
         QWidget* window = rawWindows_[static_cast<size_t>(element)];
         window->setGeometry(ToQRect(rect));
         if (CElement* placed = ElementOf(window))

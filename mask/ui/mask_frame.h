@@ -3,15 +3,16 @@
 // mask's records and runtime fields and answers the element windows as their host.
 #pragma once
 
+#include "mask/elements/element_host.h"
+#include "mask/layout/mask_window.h"
+#include "mask/ui/mask_manager.h"
+
 #include <QFrame>
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
-#include <vector>
 
-#include "mask/elements/element_host.h"
-#include "mask/layout/mask_window.h"
-#include "mask/ui/mask_manager.h"
+#include <vector>
 
 namespace kivrano {
 
@@ -116,7 +117,7 @@ private:
 
     QPointer<CMaskFrame> frame_;
     std::vector<CElement*> windows_;
-    std::vector<QWidget*> rawWindows_;   // every element window, also those of factories
+    std::vector<QWidget*> rawWindows_;  // every element window, also those of factories
     std::vector<CGroupBox*> statics_;
 };
 

@@ -1,15 +1,6 @@
 // The MaskManager and the operations on open masks (see mask_manager.h).
 #include "mask/ui/mask_manager.h"
 
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMessageBox>
-#include <QUrl>
-
 #include "mask/dialogs/application_title.h"
 #include "mask/elements/key_codes.h"
 #include "mask/ui/colors.h"
@@ -19,6 +10,15 @@
 #include "mask/ui/navigation.h"
 #include "resources/resources.h"
 #include "system/program_folders.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -32,16 +32,11 @@ Qt::Key QtKeyFor(int code)
     if (code >= KeyF1 && code <= KeyF12)
         return static_cast<Qt::Key>(Qt::Key_F1 + (code - KeyF1));
     switch (code) {
-    case KeyEscape:
-        return Qt::Key_Escape;
-    case KeyEnter:
-        return Qt::Key_Return;
-    case KeyTab:
-        return Qt::Key_Tab;
-    case KeyBackTab:
-        return Qt::Key_Backtab;
-    default:
-        return Qt::Key_unknown;
+        case KeyEscape: return Qt::Key_Escape;
+        case KeyEnter: return Qt::Key_Return;
+        case KeyTab: return Qt::Key_Tab;
+        case KeyBackTab: return Qt::Key_Backtab;
+        default: return Qt::Key_unknown;
     }
 }
 
@@ -258,8 +253,8 @@ void MaskManager::UpdateCellFunctionKeys(CMask* mask, int element, int column)
         return;
     SetStatusText(columns[static_cast<size_t>(column)].helpText);
     if (options_.functionKeyBar)
-        SetFunctionKeys(CellFunctionKeyTexts(*mask, element, column,
-                                             options_.suppressWindowMenuLabel));
+        SetFunctionKeys(
+            CellFunctionKeyTexts(*mask, element, column, options_.suppressWindowMenuLabel));
 }
 
 void MaskManager::SetFunctionKeys(const std::array<std::string, kFunctionKeySlots>& texts)
@@ -292,8 +287,7 @@ void MaskManager::FunctionKeyClicked(int slot)
         return;
     target->setFocus(Qt::OtherFocusReason);
     const Qt::Key key = QtKeyFor(code);
-    const Qt::KeyboardModifiers modifiers =
-        code == KeyBackTab ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = code == KeyBackTab ? Qt::ShiftModifier : Qt::NoModifier;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, code == KeyEnter ? "\r" : QString());
     QCoreApplication::sendEvent(target, &press);
 }

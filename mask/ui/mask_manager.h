@@ -9,14 +9,15 @@
 // and events for a closed mask are dropped.
 #pragma once
 
+#include "mask/elements/element.h"
+#include "mask/lang/cmask.h"
+
 #include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "mask/elements/element.h"
-#include "mask/lang/cmask.h"
 
 class QWidget;
 
@@ -104,7 +105,10 @@ public:
     // The help (F1, the help menu): context 0 is the contents. Opens the user documentation;
     // tests replace the opener.
     void ShowHelp(int contextId);
-    void SetHelpOpener(std::function<void(int contextId)> opener) { helpOpener_ = std::move(opener); }
+    void SetHelpOpener(std::function<void(int contextId)> opener)
+    {
+        helpOpener_ = std::move(opener);
+    }
     // The message of a failed range check; tests replace it.
     void ShowRangeMessage(QWidget* owner, const std::string& text);
     void SetRangeMessageHandler(std::function<void(QWidget*, const std::string&)> handler)

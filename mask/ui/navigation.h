@@ -3,11 +3,11 @@
 // and the function-key labels of an element.
 #pragma once
 
+#include "mask/lang/cmask.h"
+
 #include <array>
 #include <string>
 #include <utility>
-
-#include "mask/lang/cmask.h"
 
 namespace kivrano {
 

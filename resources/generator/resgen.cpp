@@ -53,8 +53,11 @@ bool IsValidUtf8(const std::string& text)
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        int follow = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2
-                   : (byte >> 3) == 0x1E ? 3 : -1;
+        int follow = byte < 0x80           ? 0
+                     : (byte >> 5) == 0x6  ? 1
+                     : (byte >> 4) == 0xE  ? 2
+                     : (byte >> 3) == 0x1E ? 3
+                                           : -1;
         if (follow < 0 || byte == 0xC0 || byte == 0xC1 || byte > 0xF4)
             return false;
         if (i + follow >= text.size())
@@ -74,8 +77,8 @@ void AddString(Generator& gen, int id, std::string text, const std::string& orig
         text.pop_back();
     auto [it, inserted] = gen.strings.try_emplace(id, StringEntry{text, origin});
     if (!inserted)
-        gen.Fail(origin, "string id " + std::to_string(id) + " is already defined at " +
-                             it->second.origin);
+        gen.Fail(origin,
+                 "string id " + std::to_string(id) + " is already defined at " + it->second.origin);
 }
 
 void ReadStringFile(Generator& gen, const std::string& path)

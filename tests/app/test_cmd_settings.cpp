@@ -2,11 +2,10 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 namespace kivrano {
@@ -27,23 +26,37 @@ TEST(ToolSettings, PrintsEveryFieldInTableOrder)
 {
     TempFolder base;
     std::filesystem::create_directory(base / "ini");
-    WriteBytes(base / "ini/format.txt", "Visum 5x5,591,591,2,1;\r\nGr\xF6\xDF" "e,1,2,3,0\r\n");
+    WriteBytes(base / "ini/format.txt",
+               "Visum 5x5,591,591,2,1;\r\nGr\xF6\xDF"
+               "e,1,2,3,0\r\n");
     WriteBytes(base / "ini/korrektur.txt", "1,2,3,4,5,6,1,7,8,9;\r\n");
     ToolResult result = RunTool("settings --base '" + base.Path() + "'");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string& out = result.output;
-    std::vector<std::string> in_order = {
-        "printer 1 name: \n", "printer 1 max width: 0.0\n", "printer 3 extra length: 0\n",
-        "print-format pixel X: 1818\n", "print-format pixel Y: 1228\n",
-        "excluded USB drive letters: \n", "logo name: \n", "certificate name: \n",
-        "time-stamp offset X: 0\n", "automatic update: true\n", "default rotation: 0\n",
-        "special formats on: false\n", "special formats: 2\n",
-        "special format 1 name: Visum 5x5\n", "special format 1 landscape: true\n",
-        "special format 2 name: Gr\u00f6\u00dfe\n", "special format 2 printer number: 3\n",
-        "fixed-format index: 0\n", "auto-correction brightness: 1\n",
-        "auto-correction sharpness: 6\n", "auto-correction highlights: 7\n",
-        "auto-correction fine rotation: 0\n", "auto-correction colour dominance: 9\n",
-        "auto-correction tone correction: true\n"};
+    std::vector<std::string> in_order = {"printer 1 name: \n",
+                                         "printer 1 max width: 0.0\n",
+                                         "printer 3 extra length: 0\n",
+                                         "print-format pixel X: 1818\n",
+                                         "print-format pixel Y: 1228\n",
+                                         "excluded USB drive letters: \n",
+                                         "logo name: \n",
+                                         "certificate name: \n",
+                                         "time-stamp offset X: 0\n",
+                                         "automatic update: true\n",
+                                         "default rotation: 0\n",
+                                         "special formats on: false\n",
+                                         "special formats: 2\n",
+                                         "special format 1 name: Visum 5x5\n",
+                                         "special format 1 landscape: true\n",
+                                         "special format 2 name: Gr\u00f6\u00dfe\n",
+                                         "special format 2 printer number: 3\n",
+                                         "fixed-format index: 0\n",
+                                         "auto-correction brightness: 1\n",
+                                         "auto-correction sharpness: 6\n",
+                                         "auto-correction highlights: 7\n",
+                                         "auto-correction fine rotation: 0\n",
+                                         "auto-correction colour dominance: 9\n",
+                                         "auto-correction tone correction: true\n"};
     std::size_t at = 0;
     for (const std::string& line : in_order) {
         std::size_t found = out.find(line, at);

@@ -45,10 +45,14 @@ TEST_P(ResetCropTest, LargestCentredRectangleOfTheFormat)
 INSTANTIATE_TEST_SUITE_P(
     Modes, ResetCropTest,
     ::testing::Values(
-        ResetCropCase{"passport_upright", FormatMode::EuPassport, 3000, 2000, 0, {722, 0, 2277, 2000}},
-        ResetCropCase{"passport_turned", FormatMode::EuPassport, 3000, 2000, 1, {0, 214, 2000, 2785}},
-        ResetCropCase{"portrait_turned_ccw", FormatMode::Portrait, 1100, 2200, 3, {728, 0, 1471, 1100}},
-        ResetCropCase{"portrait_upright", FormatMode::Portrait, 1100, 2200, 0, {0, 286, 1100, 1914}}),
+        ResetCropCase{
+            "passport_upright", FormatMode::EuPassport, 3000, 2000, 0, {722, 0, 2277, 2000}},
+        ResetCropCase{
+            "passport_turned", FormatMode::EuPassport, 3000, 2000, 1, {0, 214, 2000, 2785}},
+        ResetCropCase{
+            "portrait_turned_ccw", FormatMode::Portrait, 1100, 2200, 3, {728, 0, 1471, 1100}},
+        ResetCropCase{
+            "portrait_upright", FormatMode::Portrait, 1100, 2200, 0, {0, 286, 1100, 1914}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResetCropTest, ThumbnailCropComesFromTheThumbnailSize)

@@ -2,16 +2,14 @@
 // written texts, round trips in Windows-1252, and bad input on reading and writing.
 #include "app/settings/settings.h"
 #include "system/program_folders.h"
-#include "tests/support/temp_folder.h"
-
 #include "tests/support/case_label.h"
 #include "tests/support/german_locale.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,19 +137,19 @@ TEST_F(SettingsFiles, ExcludedLettersAreCutTo29AndUpperCased)
 {
     std::string init = kFullInit;
     std::string long_letters = std::string(35, 'x') + "; comment";
-    init.replace(init.find("abc; Aus"), init.find("\r\n", init.find("abc; Aus")) - init.find("abc; Aus"),
-                 long_letters);
+    init.replace(init.find("abc; Aus"),
+                 init.find("\r\n", init.find("abc; Aus")) - init.find("abc; Aus"), long_letters);
     PutIni("init.txt", init);
     Read();
     EXPECT_EQ(settings_.excluded_usb_letters, std::string(29, 'X'));
 }
 
 struct SwitchCase {
-    const char* value;      // what line 6, 7, 9, 10 and 11 hold
-    bool logo;              // line 6 (and 7 the same way)
-    bool update;            // line 9
-    int rotation;           // line 10
-    bool special_formats;   // line 11
+    const char* value;     // what line 6, 7, 9, 10 and 11 hold
+    bool logo;             // line 6 (and 7 the same way)
+    bool update;           // line 9
+    int rotation;          // line 10
+    bool special_formats;  // line 11
     const char* rotation_written;
 };
 
@@ -234,7 +232,7 @@ TEST_F(SettingsFiles, FormatTableKeepsThirtyAndCutsNames)
     ASSERT_EQ(settings_.special_format_count, 30);
     EXPECT_EQ(settings_.special_formats[0].name, std::string(99, 'n'));
     EXPECT_FALSE(settings_.special_formats[0].landscape);  // 2 is not 1
-    EXPECT_EQ(settings_.special_formats[1].name, " ");      // fields are not trimmed
+    EXPECT_EQ(settings_.special_formats[1].name, " ");     // fields are not trimmed
     EXPECT_EQ(settings_.special_formats[29].name, "F27");
 }
 
@@ -259,21 +257,22 @@ TEST_F(SettingsFiles, CorrectionValuesAreReadInFileOrder)
 TEST_F(SettingsFiles, WrittenTextsAreExact)
 {
     Settings settings;
-    EXPECT_EQ(InitFileText(settings),
-              ",0,0,0,0.0,0; Drucker 1 (Standarddrucker): Name, Aufl\u00f6sung, Offset X, Offset Y, "
-              "max.Breite(cm), Zusatzl\u00e4nge(mm)\n"
-              ",0,0,0,0.0,0; Drucker 2: Name, Aufl\u00f6sung, Offset X, Offset Y, max.Breite(cm), "
-              "Zusatzl\u00e4nge(mm)\n"
-              ",0,0,0,0.0,0; Drucker 3: Name, Aufl\u00f6sung, Offset X, Offset Y, max.Breite(cm), "
-              "Zusatzl\u00e4nge(mm)\n"
-              "1818,1228; Druckformat: Pixel-X, Pixel-Y\n"
-              "; Ausgeschlossene Laufwerksbuchstaben f\u00fcr USB\n"
-              "0; Logo (0,1), Logoname: 'logo.bmp'\n"
-              "0; Zertifikat (0,1), Zertifikatname: 'zertifikat.bmp'\n"
-              "0,0; Zeitstempel-Offset (Abweichung vom \u00f6sterr.Zert.): Pixel-X, Pixel-Y\n"
-              "1; Automatische Update-Funktion (0,1)\n"
-              "0; Drehen (0..nein, 1..im UZS, 2..gegen den UZS)\n"
-              "0; Sonderformate (0,1), Die Formatbeschreibungen stehen in format.txt\n");
+    EXPECT_EQ(
+        InitFileText(settings),
+        ",0,0,0,0.0,0; Drucker 1 (Standarddrucker): Name, Aufl\u00f6sung, Offset X, Offset Y, "
+        "max.Breite(cm), Zusatzl\u00e4nge(mm)\n"
+        ",0,0,0,0.0,0; Drucker 2: Name, Aufl\u00f6sung, Offset X, Offset Y, max.Breite(cm), "
+        "Zusatzl\u00e4nge(mm)\n"
+        ",0,0,0,0.0,0; Drucker 3: Name, Aufl\u00f6sung, Offset X, Offset Y, max.Breite(cm), "
+        "Zusatzl\u00e4nge(mm)\n"
+        "1818,1228; Druckformat: Pixel-X, Pixel-Y\n"
+        "; Ausgeschlossene Laufwerksbuchstaben f\u00fcr USB\n"
+        "0; Logo (0,1), Logoname: 'logo.bmp'\n"
+        "0; Zertifikat (0,1), Zertifikatname: 'zertifikat.bmp'\n"
+        "0,0; Zeitstempel-Offset (Abweichung vom \u00f6sterr.Zert.): Pixel-X, Pixel-Y\n"
+        "1; Automatische Update-Funktion (0,1)\n"
+        "0; Drehen (0..nein, 1..im UZS, 2..gegen den UZS)\n"
+        "0; Sonderformate (0,1), Die Formatbeschreibungen stehen in format.txt\n");
 
     settings.special_formats[0] = {"Visum 5x5", 591, 591, 2, true};
     settings.special_formats[1] = {"Pass", 413, 531, 0, false};
@@ -312,14 +311,18 @@ TEST_F(SettingsFiles, RoundTripKeepsUmlautsCommasAndWritesWindows1252WithCrLf)
 
     std::string init = ReadBytes(Ini("init.txt"));
     EXPECT_NE(init.find("Aufl\xF6sung"), std::string::npos);
-    EXPECT_NE(init.find("Dr\xFC" "cker(CHR 44) K\xFC" "che,300,-3,4,12.5,-7; Drucker 1"),
+    EXPECT_NE(init.find("Dr\xFC"
+                        "cker(CHR 44) K\xFC"
+                        "che,300,-3,4,12.5,-7; Drucker 1"),
               std::string::npos);
     EXPECT_EQ(init.find('\n'), init.find("\r\n") + 1);
     EXPECT_EQ(std::count(init.begin(), init.end(), '\n'), 11);
     EXPECT_EQ(std::count(init.begin(), init.end(), '\r'), 11);
     std::string format = ReadBytes(Ini("format.txt"));
     EXPECT_EQ(format.substr(0, format.find(';')),
-              "Gr\xF6\xDF" "e 3(CHR 44)5\xD7" "4(CHR 44)5,413,531,1,0");
+              "Gr\xF6\xDF"
+              "e 3(CHR 44)5\xD7"
+              "4(CHR 44)5,413,531,1,0");
 
     Read();
     EXPECT_EQ(settings_.printers[0].name, settings.printers[0].name);
@@ -421,8 +424,7 @@ void PrintTo(const BadFileCase& c, std::ostream* out)
     *out << c.label;
 }
 
-class BadSettingsFiles : public SettingsFiles,
-                         public ::testing::WithParamInterface<BadFileCase> {};
+class BadSettingsFiles : public SettingsFiles, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadSettingsFiles, ReadAsMissingSoDefaultsStay)
 {
@@ -527,11 +529,13 @@ TEST_F(SavingTwice, GivesTheSameFile)
     };
     const std::vector<Case> cases = {
         {"CarriageReturnsInAPrinterName", repeat("(CHR 13)", 60) + ",300,1,2,15.2,40\r\n", ""},
-        {"CommasAndSemicolonsAtTheNameLimit", repeat("a(CHR 44)(CHR 59)", 40) + ",600,0,0,0.0,5\r\n", ""},
+        {"CommasAndSemicolonsAtTheNameLimit",
+         repeat("a(CHR 44)(CHR 59)", 40) + ",600,0,0,0.0,5\r\n", ""},
         {"LongNameOfPlainLetters", std::string(150, 'n') + ",1200,-5,5,2.5,1\r\n", ""},
         {"OpenGroupLookalikes", repeat("(CHR 40)CHR ", 30) + ",300,0,0,0,0\r\n", ""},
         {"UmlautsInTheLetterLine", "\r\n\r\n\r\n\r\n" + repeat("\xDF\xE4", 20) + "\r\n", ""},
-        {"FormatNames", kFullInit, repeat("(CHR 10)x", 50) + ",413,531,1,1\r\n" + repeat("(CHR 13)", 99) + ",1,1,0,0\r\n"},
+        {"FormatNames", kFullInit,
+         repeat("(CHR 10)x", 50) + ",413,531,1,1\r\n" + repeat("(CHR 13)", 99) + ",1,1,0,0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -562,7 +566,8 @@ TEST_F(SavingTwice, LongNamesLeaveTheNumbersIntact)
     EXPECT_DOUBLE_EQ(printer.max_width, 15.2);
     EXPECT_EQ(printer.extra_length, 40);
     ASSERT_EQ(settings_.special_format_count, 1);
-    EXPECT_EQ(settings_.special_formats[0].name, std::string(settings_.special_formats[0].name.size(), ','));
+    EXPECT_EQ(settings_.special_formats[0].name,
+              std::string(settings_.special_formats[0].name.size(), ','));
     EXPECT_EQ(settings_.special_formats[0].pixel_y, 531);
     EXPECT_TRUE(settings_.special_formats[0].landscape);
 }
@@ -571,7 +576,8 @@ TEST_F(SavingTwice, LongNamesLeaveTheNumbersIntact)
 // the fuzz target splits them) save twice to the same files.
 TEST_F(SavingTwice, FuzzFindingsSaveToTheSameFile)
 {
-    const std::filesystem::path folder = std::filesystem::path(KIVRANO_TEST_DATA) / "fuzz" / "settings_files";
+    const std::filesystem::path folder =
+        std::filesystem::path(KIVRANO_TEST_DATA) / "fuzz" / "settings_files";
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -659,13 +665,15 @@ TEST_F(SettingsFiles, FailedWriteOnAFullDiskKeepsTheOldFiles)
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {60, 60};
+        struct rlimit limit {
+            60, 60
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Settings settings;
         settings.special_formats[0] = {std::string(80, 'N'), 1, 1, 1, false};
         settings.special_format_count = 1;
         CorrectionValues values{-1000000, -1000000, -1000000, -1000000, -1000000, -1000000,
-                                -1000000, -1000000, 0, -1000000, true};
+                                -1000000, -1000000, 0,        -1000000, true};
         int failures = WriteSettings(settings) + WriteAutoCorrection(values);
         ::_exit(failures);
     }

@@ -12,6 +12,7 @@
 #include "tests/support/temp_folder.h"
 
 #include <QImage>
+
 #include <memory>
 #include <string>
 

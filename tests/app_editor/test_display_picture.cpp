@@ -1,7 +1,6 @@
 // The editor's display picture: the base stage (load with turns, sharpen, pad, fit, save) and the
 // tone stage on a copy of it, with unreadable photos and a base file that cannot be written.
 #include "app/editor/display_picture.h"
-
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +80,8 @@ TEST_F(DisplayPicture, PhotoThatCannotBeLoadedGivesNoPicture)
     for (const std::string& path : {folder / "broken.jpg", folder / "missing.jpg", folder.Path()}) {
         CPicture base;
         base.CreateBlank(5, 5);
-        EXPECT_EQ(BuildBasePicture(Request(path), base).result, BaseResult::kPhotoUnreadable) << path;
+        EXPECT_EQ(BuildBasePicture(Request(path), base).result, BaseResult::kPhotoUnreadable)
+            << path;
         EXPECT_TRUE(base.IsEmpty());
         EXPECT_FALSE(std::filesystem::exists(folder / "zoom_tmp.bmp"));
     }

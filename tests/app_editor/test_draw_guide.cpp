@@ -1,10 +1,10 @@
 // DrawGuide: the head-position guide drawn over a passport frame, and nothing in other modes.
 #include "app/editor/draw_guide.h"
-
 #include "app/editor/editor_geometry.h"
 
 #include <QImage>
 #include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -45,8 +45,8 @@ TEST(DrawGuide, FaceOvalLinesAndCentreOnAPassportFrame)
 TEST(DrawGuide, NothingOutsideEuPassportOrWithoutFrame)
 {
     const QImage blank = Drawn(FormatMode::EuPassport, {});
-    for (FormatMode mode : {FormatMode::PrivatePassport, FormatMode::Portrait,
-                            FormatMode::SpecialFormat}) {
+    for (FormatMode mode :
+         {FormatMode::PrivatePassport, FormatMode::Portrait, FormatMode::SpecialFormat}) {
         EXPECT_EQ(Drawn(mode, {0, 0, 413, 531}), blank) << static_cast<int>(mode);
     }
     QImage white(600, 600, QImage::Format_RGB32);

@@ -3,9 +3,8 @@
 // KIVRANO_EDITOR_SCREENSHOT set to a file name, the main window with the editor on the portrait is
 // saved there as PNG (the screenshot of the documentation). The environment variable
 // KIVRANO_CORPORA names the corpora folder when it does not lie beside the checkout.
-#include "app/editor/photo_editor.h"
-
 #include "app/editor/editor_values.h"
+#include "app/editor/photo_editor.h"
 #include "mask/elements/picture_box.h"
 #include "tests/app_editor/editor_fixture.h"
 

@@ -1,9 +1,8 @@
 // The editor's value buttons: ranges and limits, the wrapping fine rotation, the count buttons.
 #include "app/editor/editor_values.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -41,21 +40,18 @@ TEST_P(ValuePresses, StopAtTheLimitOrWrap)
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, ValuePresses,
-    ::testing::Values(PressCase{"BrightnessElevenUpStopsAtTen", 7, 0, 11, 10},
-                      PressCase{"BrightnessElevenDownStopsAtMinusTen", 8, 0, 11, -10},
-                      PressCase{"RedUp", 11, 3, 1, 4},
-                      PressCase{"BlueDownStops", 18, -10, 1, -10},
-                      PressCase{"ContrastUp", 31, 9, 3, 10},
-                      PressCase{"SharpnessStopsAtFive", 35, 0, 7, 5},
-                      PressCase{"SharpnessStopsAtZero", 36, 1, 3, 0},
-                      PressCase{"HighlightsDown", 43, 0, 2, -2},
-                      PressCase{"ShadowsUp", 46, 0, 1, 1},
-                      PressCase{"DominanceDown", 51, 10, 20, -10},
-                      PressCase{"FineRotationWrapsUp", 28, 179, 1, -180},
-                      PressCase{"FineRotationWrapsDown", 29, -180, 1, 179},
-                      PressCase{"FineRotationFullTurn", 28, 5, 360, 5},
-                      PressCase{"OutOfRangeValueComesBack", 8, 50, 1, 9},
-                      PressCase{"OutOfRangeRotationRestarts", 28, 900, 1, 1}),
+    ::testing::Values(
+        PressCase{"BrightnessElevenUpStopsAtTen", 7, 0, 11, 10},
+        PressCase{"BrightnessElevenDownStopsAtMinusTen", 8, 0, 11, -10},
+        PressCase{"RedUp", 11, 3, 1, 4}, PressCase{"BlueDownStops", 18, -10, 1, -10},
+        PressCase{"ContrastUp", 31, 9, 3, 10}, PressCase{"SharpnessStopsAtFive", 35, 0, 7, 5},
+        PressCase{"SharpnessStopsAtZero", 36, 1, 3, 0}, PressCase{"HighlightsDown", 43, 0, 2, -2},
+        PressCase{"ShadowsUp", 46, 0, 1, 1}, PressCase{"DominanceDown", 51, 10, 20, -10},
+        PressCase{"FineRotationWrapsUp", 28, 179, 1, -180},
+        PressCase{"FineRotationWrapsDown", 29, -180, 1, 179},
+        PressCase{"FineRotationFullTurn", 28, 5, 360, 5},
+        PressCase{"OutOfRangeValueComesBack", 8, 50, 1, 9},
+        PressCase{"OutOfRangeRotationRestarts", 28, 900, 1, 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ValuePresses, PressAtTheLimitReportsNoChange)

@@ -1,10 +1,9 @@
 // The photo editor (mask 31101) in the main window with real photos: the display picture and its
 // frame, the value buttons, storing on OK / save and back / save and forward, keep values,
 // leaving, the auto-correction buttons, the elements shown per mode, and bad input.
-#include "app/editor/photo_editor.h"
-
 #include "app/editor/editor_texts.h"
 #include "app/editor/editor_values.h"
+#include "app/editor/photo_editor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/elements/picture_box.h"
 #include "mask/elements/picture_button.h"
@@ -77,8 +76,8 @@ TEST_F(PhotoEditorTest, FrameSizedAndMovedWithTheMouseIsStoredOnOk)
     CPictureBox* box = Box();
     auto drag = [box](QPoint from, QPoint to) {
         QTest::mousePress(box, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(box, &move);
         QTest::mouseRelease(box, Qt::LeftButton, {}, to);
     };
@@ -96,7 +95,7 @@ TEST_F(PhotoEditorTest, FrameSizedAndMovedWithTheMouseIsStoredOnOk)
 
 struct StoreCase {
     const char* name;
-    int turns;              // presses of turn clockwise before maximising
+    int turns;  // presses of turn clockwise before maximising
     PixelRect image;
     PixelRect frame;
     CropRect full;
@@ -127,10 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
     Editor, StoredCrop,
     ::testing::Values(
         // (140 - 140) / 0.25, (101 - 3) / 0.25, ...; thumbnail factor 90 / 1100.
-        StoreCase{"Upright", 0, {140, 3, 415, 553}, {140, 101, 415, 454}, {0, 392, 1100, 1804},
+        StoreCase{"Upright",
+                  0,
+                  {140, 3, 415, 553},
+                  {140, 101, 415, 454},
+                  {0, 392, 1100, 1804},
                   {0, 32, 90, 147}},
         // Turned: 550 x 275 at (3, 140), scale 275 / 1100 from the picture's height.
-        StoreCase{"TurnedOnce", 1, {3, 140, 553, 415}, {171, 140, 384, 415}, {672, 0, 1524, 1100},
+        StoreCase{"TurnedOnce",
+                  1,
+                  {3, 140, 553, 415},
+                  {171, 140, 384, 415},
+                  {672, 0, 1524, 1100},
                   {54, 0, 124, 90}}),
     [](const auto& info) { return info.param.name; });
 
@@ -251,9 +258,9 @@ TEST_F(PhotoEditorTest, KeepValuesCarriesTheStoredValuesToANewPhotoWithoutFineRo
 {
     TallPhotos(3);
     ASSERT_TRUE(editor.Open(0));
-    Press(7, 3);    // brightness +3
-    Press(35, 2);   // sharpness +2
-    Press(28, 5);   // fine rotation +5
+    Press(7, 3);   // brightness +3
+    Press(35, 2);  // sharpness +2
+    Press(28, 5);  // fine rotation +5
     Press(kEditorKeepValues);
     Press(kEditorSaveForward);
     EXPECT_EQ(Entry(0).corrections.fine_rotation, 5);
@@ -350,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"EuPassport", FormatMode::EuPassport, false, {20, 39, 40}, {53, 54, 55, 56, 57}},
         ModeCase{"Portrait", FormatMode::Portrait, false, {20, 39, 40}, {53, 54, 55, 56, 57}},
         ModeCase{"Special", FormatMode::SpecialFormat, false, {20, 39, 40, 54, 55, 56, 57}, {53}},
-        ModeCase{"FixedFormat", FormatMode::SpecialFormat, true, {53, 54, 55},
-                 {20, 39, 40, 56, 57}}),
+        ModeCase{
+            "FixedFormat", FormatMode::SpecialFormat, true, {53, 54, 55}, {20, 39, 40, 56, 57}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhotoEditorTest, FitInPadsThePhotoAndStoresTheCropInThePrintedPicture)
@@ -414,12 +421,13 @@ TEST_P(BadPhoto, IsReportedAndTheEditorDoesNotOpen)
     EXPECT_EQ(dialogs.Messages()[0].text, std::string(kPhotoUnreadable) + "\n" + path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editor, BadPhoto,
-    ::testing::Values(BadPhotoCase{"NotAPicture", "Dies ist kein Foto."},
-                      BadPhotoCase{"TruncatedJpeg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)},
-                      BadPhotoCase{"Missing", ""}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Editor, BadPhoto,
+                         ::testing::Values(BadPhotoCase{"NotAPicture", "Dies ist kein Foto."},
+                                           BadPhotoCase{
+                                               "TruncatedJpeg",
+                                               std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)},
+                                           BadPhotoCase{"Missing", ""}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PhotoEditorTest, SteppingOntoABadPhotoStoresAndReturnsToItsPage)
 {
@@ -471,22 +479,23 @@ TEST_P(UnwritableZoom, IsReportedOnceAndThePictureStillWorks)
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, UnwritableZoom,
-    ::testing::Values(
-        UnwritableCase{"TmpIsAFile", [](const TempFolder& f) { WriteBytes(f / "tmp", "x"); },
-                       false},
-        UnwritableCase{"ZoomFileIsAFolder",
-                       [](const TempFolder& f) {
-                           std::filesystem::create_directories(f / "tmp/zoom_tmp.bmp/inside");
-                       },
-                       false},
-        UnwritableCase{"ReadOnlyTmp",
-                       [](const TempFolder& f) {
-                           std::filesystem::create_directories(f / "tmp");
-                           std::filesystem::permissions(f / "tmp",
-                                                        std::filesystem::perms::owner_read |
+    ::testing::Values(UnwritableCase{"TmpIsAFile",
+                                     [](const TempFolder& f) { WriteBytes(f / "tmp", "x"); },
+                                     false},
+                      UnwritableCase{"ZoomFileIsAFolder",
+                                     [](const TempFolder& f) {
+                                         std::filesystem::create_directories(
+                                             f / "tmp/zoom_tmp.bmp/inside");
+                                     },
+                                     false},
+                      UnwritableCase{"ReadOnlyTmp",
+                                     [](const TempFolder& f) {
+                                         std::filesystem::create_directories(f / "tmp");
+                                         std::filesystem::permissions(
+                                             f / "tmp", std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
-                       },
-                       true}),
+                                     },
+                                     true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhotoEditorTest, EntryOutsideTheListOrAnOpenEditorIsRefused)

@@ -1,7 +1,6 @@
 // The scaling mask (31301) in the main window: its fields on opening, the adjust buttons, O.K.
 // setting the free size and resetting the crops, and Escape.
 #include "app/editor/scaling_mask.h"
-
 #include "tests/app_editor/editor_fixture.h"
 
 namespace kivrano::test {
@@ -27,10 +26,7 @@ protected:
     {
         return ElementWindow(scaling.Mask(), element)->Widget()->isEnabled();
     }
-    void OnePhoto()
-    {
-        AddEntry(folder / "photo.jpg", 1200, 1600);
-    }
+    void OnePhoto() { AddEntry(folder / "photo.jpg", 1200, 1600); }
 
     ScalingMask scaling{host};
 };

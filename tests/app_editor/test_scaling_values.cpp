@@ -1,11 +1,9 @@
 // The scaling mask's values: the fields on opening, the width and height adjustment, the free
 // size in pixels, and the field texts without the process locale.
 #include "app/editor/scaling_values.h"
-
 #include "tests/support/german_locale.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kivrano {

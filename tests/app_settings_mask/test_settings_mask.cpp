@@ -1,8 +1,7 @@
 // Operator flows in the settings mask: pictures, the special-format table, printers, ranges and
 // saving that fails.
-#include "tests/app_station/station_session.h"
-
 #include "image/picture.h"
+#include "tests/app_station/station_session.h"
 
 #include <filesystem>
 
@@ -40,13 +39,14 @@ protected:
 TEST_F(SettingsMaskFlow, WideLogoSitsAtTheTopAndIsKeptOnSaving)
 {
     const std::string logo = session.MakePhoto("logo.jpg", 2000, 250, 0x2040C0);
-    const CommandRun run = session.Operate({kOpen, ChooseLine({logo}), "press 30801 33", kSave, "state"});
+    const CommandRun run =
+        session.Operate({kOpen, ChooseLine({logo}), "press 30801 33", kSave, "state"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const CPicture kept = LoadPicture(Ini("logo.bmp"));
     EXPECT_EQ(kept.Width(), 1100);
     EXPECT_EQ(kept.Height(), 275);
-    EXPECT_EQ(InkRows(kept, 550), 137);                 // 2000 x 250 fitted to 1100 x 137 ...
-    EXPECT_NE(kept.GetPixel(550, 136), 0xFFFFFFu);      // ... at the top
+    EXPECT_EQ(InkRows(kept, 550), 137);             // 2000 x 250 fitted to 1100 x 137 ...
+    EXPECT_NE(kept.GetPixel(550, 136), 0xFFFFFFu);  // ... at the top
     EXPECT_EQ(kept.GetPixel(550, 137), 0xFFFFFFu);
     EXPECT_FALSE(std::filesystem::exists(Tmp("logo_tmp.bmp")));
     EXPECT_NE(ReadBytes(Ini("init.txt")).find("1; Logo (0,1)"), std::string::npos);
@@ -56,8 +56,8 @@ TEST_F(SettingsMaskFlow, PreviewsAndCertificatePlaceWhileTheMaskIsOpen)
 {
     const std::string logo = session.MakePhoto("logo.jpg", 2000, 250, 0x2040C0);
     const std::string certificate = session.MakePhoto("cert.jpg", 200, 200, 0x102030);
-    const CommandRun run = session.Operate({kOpen, ChooseLine({logo}), "press 30801 33",
-                                            ChooseLine({certificate}), "press 30801 40"});
+    const CommandRun run = session.Operate(
+        {kOpen, ChooseLine({logo}), "press 30801 33", ChooseLine({certificate}), "press 30801 40"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const CPicture preview = LoadPicture(Tmp("logo_tmp_thumb.bmp"));
     EXPECT_EQ(preview.Width(), 300);
@@ -65,7 +65,7 @@ TEST_F(SettingsMaskFlow, PreviewsAndCertificatePlaceWhileTheMaskIsOpen)
     const CPicture placed = LoadPicture(Tmp("zertifikat_tmp.bmp"));
     ASSERT_EQ(placed.Width(), 412);
     ASSERT_EQ(placed.Height(), 400);
-    EXPECT_EQ(placed.GetPixel(5, 200), 0xFFFFFFu);   // 200 x 200 scaled to 400 x 400 at x = 6
+    EXPECT_EQ(placed.GetPixel(5, 200), 0xFFFFFFu);  // 200 x 200 scaled to 400 x 400 at x = 6
     EXPECT_NE(placed.GetPixel(6, 200), 0xFFFFFFu);
     EXPECT_NE(placed.GetPixel(405, 200), 0xFFFFFFu);
     EXPECT_EQ(placed.GetPixel(406, 200), 0xFFFFFFu);
@@ -85,9 +85,9 @@ TEST_F(SettingsMaskFlow, RemovingTheLogoDeletesTheKeptOne)
 
 TEST_F(SettingsMaskFlow, FirstSpecialFormatOfANewStationIsSaved)
 {
-    const CommandRun run = session.Operate({kOpen, "cell 30801 53 0 0 Visum USA", "cell 30801 53 0 1 600",
-                                            "cell 30801 53 0 2 600", "press 30801 52", kSave,
-                                            "cell 30801 53 30 0 Zuviel"});
+    const CommandRun run = session.Operate({kOpen, "cell 30801 53 0 0 Visum USA",
+                                            "cell 30801 53 0 1 600", "cell 30801 53 0 2 600",
+                                            "press 30801 52", kSave, "cell 30801 53 30 0 Zuviel"});
     EXPECT_EQ(run.exitCode, 1);  // the last line: mask closed after saving
     const std::string formats = ReadBytes(Ini("format.txt"));
     EXPECT_EQ(formats.rfind("Visum USA,600,600,", 0), 0u) << formats;
@@ -106,11 +106,11 @@ TEST_F(SettingsMaskFlow, CancelDropsTableEditsEscapeKeepsThemUnwritten)
     session.WriteStationSettings(settings);
     const std::string before = ReadBytes(Ini("format.txt"));
     const std::string photo = session.MakePhoto("p.jpg", 1000, 1000);
-    const CommandRun run = session.Operate({
-        ChooseLine({photo}), "press 30501 1",
-        kOpen, "cell 30801 53 0 1 1000", kCancel, "press 30501 9", "state",  // 531 x 709 again
-        "press 30501 6", kOpen, "cell 30801 53 0 1 1000", "key Escape",
-        "press 30501 9", "state"});  // 1000 x 709 in memory
+    const CommandRun run =
+        session.Operate({ChooseLine({photo}), "press 30501 1", kOpen, "cell 30801 53 0 1 1000",
+                         kCancel, "press 30501 9", "state",  // 531 x 709 again
+                         "press 30501 6", kOpen, "cell 30801 53 0 1 1000", "key Escape",
+                         "press 30501 9", "state"});  // 1000 x 709 in memory
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> crops = LinesStarting(run.output, "entry 0:");
     ASSERT_EQ(crops.size(), 2u);
@@ -136,13 +136,14 @@ TEST_F(SettingsMaskFlow, BadLogoAndUnwritableIniAreReported)
 {
     const std::string broken = session.MakeBrokenPhoto("logo.jpg");
     std::filesystem::create_directories(session.Base() + "/ini/init.txt");  // cannot be replaced
-    const CommandRun run = session.Operate({kOpen, ChooseLine({broken}), "press 30801 33", kSave,
-                                            "messages", "press 30801 35"});
+    const CommandRun run = session.Operate(
+        {kOpen, ChooseLine({broken}), "press 30801 33", kSave, "messages", "press 30801 35"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> messages = LinesStarting(run.output, "message: ");
     ASSERT_EQ(messages.size(), 2u) << run.output;
     EXPECT_NE(messages[0].find("kann nicht als Bild gelesen werden"), std::string::npos);
-    EXPECT_NE(messages[1].find("Die Einstellungen konnten nicht gespeichert werden."), std::string::npos);
+    EXPECT_NE(messages[1].find("Die Einstellungen konnten nicht gespeichert werden."),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(session.Base() + "/ini/logo.bmp"));
 }
 

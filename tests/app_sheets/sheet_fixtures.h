@@ -8,11 +8,10 @@
 #include "system/program_folders.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <span>
 #include <string>
@@ -22,8 +21,8 @@ namespace kivrano::test {
 
 // Colours 0x00BBGGRR.
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kPhotoColour = 0x2060C0;     // the photos
-constexpr std::uint32_t kLogoColour = 0x10A020;      // logo.bmp
+constexpr std::uint32_t kPhotoColour = 0x2060C0;        // the photos
+constexpr std::uint32_t kLogoColour = 0x10A020;         // logo.bmp
 constexpr std::uint32_t kCertificateColour = 0xA04010;  // zertifikat.bmp
 constexpr std::uint32_t kSeparatorColour = 0x00C800;
 
@@ -36,7 +35,8 @@ inline std::uint32_t DigitColour(int digit)
 inline bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance = 12)
 {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > tolerance)
             return false;
     }
     return true;
@@ -119,7 +119,8 @@ protected:
     }
 
     // A special format appended to the settings and selected.
-    void SelectSpecialFormat(const std::string& name, int x, int y, int printer, bool landscape = false)
+    void SelectSpecialFormat(const std::string& name, int x, int y, int printer,
+                             bool landscape = false)
     {
         SpecialFormat& format = state.settings.special_formats[state.settings.special_format_count];
         format = {name, x, y, printer, landscape};

@@ -4,9 +4,8 @@
 #include "tests/app_sheets/sheet_fixtures.h"
 #include "tests/support/run_command.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -26,7 +25,8 @@ protected:
     ToolSheet()
     {
         std::filesystem::create_directories(base / "ini");
-        test::WriteBytes(base / "ini/format.txt", "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\n");
+        test::WriteBytes(base / "ini/format.txt",
+                         "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\n");
         CPicture photo;
         photo.CreateBlank(826, 1062, kPhotoColour);
         photo.Save(base / "photo.bmp");
@@ -39,8 +39,8 @@ protected:
 
 TEST_F(ToolSheet, ComposesTheEuSheetAsPrintingDoes)
 {
-    const auto run = RunTool(Base() + "--mode eu --date 07.03.2007 '" + (base / "photo.bmp") + "' '" +
-                             (base / "sheet.bmp") + "'");
+    const auto run = RunTool(Base() + "--mode eu --date 07.03.2007 '" + (base / "photo.bmp") +
+                             "' '" + (base / "sheet.bmp") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("sheet 1818 x 1228\n"), std::string::npos) << run.output;
     CPicture sheet;
@@ -52,8 +52,8 @@ TEST_F(ToolSheet, ComposesTheEuSheetAsPrintingDoes)
 TEST_F(ToolSheet, SpecialFormatWithBorderCropAndTurns)
 {
     const std::string photo = "'" + (base / "photo.bmp") + "' ";
-    auto run = RunTool(Base() + "--mode special:Blatt --border 2 --crop 0,0,826,558 " + photo + "'" +
-                       (base / "blatt.bmp") + "'");
+    auto run = RunTool(Base() + "--mode special:Blatt --border 2 --crop 0,0,826,558 " + photo +
+                       "'" + (base / "blatt.bmp") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     CPicture sheet;
     ASSERT_EQ(sheet.Load(base / "blatt.bmp"), 0);
@@ -62,8 +62,8 @@ TEST_F(ToolSheet, SpecialFormatWithBorderCropAndTurns)
     EXPECT_TRUE(NearColour(sheet.GetPixel(23, 600), kPhotoColour));
 
     // A landscape format is turned; saving's composition has no border.
-    run = RunTool(Base() + "--mode 'special:Foto 6x4' --turns 1 --border 5 --save-layout " + photo + "'" +
-                  (base / "foto.jpg") + "'");
+    run = RunTool(Base() + "--mode 'special:Foto 6x4' --turns 1 --border 5 --save-layout " + photo +
+                  "'" + (base / "foto.jpg") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("sheet 400 x 600\n"), std::string::npos) << run.output;
     ASSERT_EQ(sheet.Load(base / "foto.jpg"), 0);
@@ -75,14 +75,14 @@ TEST_F(ToolSheet, BadArgumentsGiveUsage)
     const std::string files = "'" + (base / "photo.bmp") + "' '" + (base / "out.bmp") + "'";
     const std::vector<std::string> cases = {
         "",
-        Base() + files,                                     // no mode
-        "--mode eu " + files,                               // no base
+        Base() + files,                                       // no mode
+        "--mode eu " + files,                                 // no base
         Base() + "--mode eu '" + (base / "photo.bmp") + "'",  // no output
         Base() + "--mode passbild " + files,
-        Base() + "--mode special:blatt " + files,           // names compare with their capitals
+        Base() + "--mode special:blatt " + files,  // names compare with their capitals
         Base() + "--mode eu --date 7.3.2007 " + files,
         Base() + "--mode eu --date 32.01.2007 " + files,
-        Base() + "--mode eu --crop 10,10,5,20 " + files,    // empty crop
+        Base() + "--mode eu --crop 10,10,5,20 " + files,  // empty crop
         Base() + "--mode eu --crop 1,2,3 " + files,
         Base() + "--mode eu --turns 4 " + files,
         Base() + "--mode eu --border -1 " + files,
@@ -107,7 +107,8 @@ TEST_F(ToolSheet, PhotoThatDoesNotLoadWritesNothing)
         EXPECT_NE(run.output.find("cannot load the photo"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(base / "out.jpg"));
     }
-    const auto run = RunTool(Base() + "--mode eu '" + (base / "photo.bmp") + "' '" + (base / "out.gif") + "'");
+    const auto run =
+        RunTool(Base() + "--mode eu '" + (base / "photo.bmp") + "' '" + (base / "out.gif") + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_FALSE(std::filesystem::exists(base / "out.gif"));
 }

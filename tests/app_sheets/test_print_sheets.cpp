@@ -22,10 +22,11 @@ protected:
         backend.KeepPictures(true);
     }
 
-    void SetSlot(int number, const std::string& name, int resolution = 0, int offset_x = 0, int offset_y = 0,
-                 double max_width = 0, int extra_length = 0)
+    void SetSlot(int number, const std::string& name, int resolution = 0, int offset_x = 0,
+                 int offset_y = 0, double max_width = 0, int extra_length = 0)
     {
-        state.settings.printers[number - 1] = {name, resolution, offset_x, offset_y, max_width, extra_length};
+        state.settings.printers[number - 1] = {name,     resolution, offset_x,
+                                               offset_y, max_width,  extra_length};
     }
 
     RecordingPrintBackend backend;
@@ -122,7 +123,8 @@ TEST_F(PrintRunTest, ActivePrinterIsTheSlotNamedExactlyLikeTheDevice)
         ASSERT_TRUE(PrintSheets(state)) << c.slot_name;
         EXPECT_EQ(state.list.active_printer, c.expected) << c.slot_name << " / " << c.chosen;
         ASSERT_EQ(run_backend.Of("draw").size(), 1u);
-        EXPECT_EQ(run_backend.Of("draw")[0].picture_width, c.sheet_width) << c.slot_name << " / " << c.chosen;
+        EXPECT_EQ(run_backend.Of("draw")[0].picture_width, c.sheet_width)
+            << c.slot_name << " / " << c.chosen;
     }
 }
 
@@ -164,8 +166,8 @@ TEST_F(PrintRunTest, RollPrinterTurnsThePaperAndCutsItToThePicture)
     ASSERT_EQ(opens.size(), 2u);  // every print of a roll run is a document of its own
     for (const auto& open : opens) {
         EXPECT_TRUE(open.paper.custom);
-        EXPECT_EQ(open.paper.width, 846);          // PixelsToTenthMm(1000, 300)
-        EXPECT_EQ(open.paper.length, 1270 + 50);   // 1500 pixels plus 5 mm
+        EXPECT_EQ(open.paper.width, 846);         // PixelsToTenthMm(1000, 300)
+        EXPECT_EQ(open.paper.length, 1270 + 50);  // 1500 pixels plus 5 mm
     }
     EXPECT_EQ(state.list.free_width, 1500);
     EXPECT_EQ(state.list.free_height, 1000);
@@ -190,9 +192,9 @@ TEST_F(PrintRunTest, RollPaperPlan)
 {
     const RollCase cases[] = {
         {10.2, 0, 1500, 1000, true, 846, 1270},
-        {10.2, 0, 1000, 1500, false, 846, 1270},   // upright and narrow enough: as it is
-        {10.2, 0, 1000, 1200, true, 1016, 846},    // taller than wide within the roll: turned
-        {10.2, 0, 1210, 1300, true, 1019, 1024},   // turned, and the width cut to the roll
+        {10.2, 0, 1000, 1500, false, 846, 1270},  // upright and narrow enough: as it is
+        {10.2, 0, 1000, 1200, true, 1016, 846},   // taller than wide within the roll: turned
+        {10.2, 0, 1210, 1300, true, 1019, 1024},  // turned, and the width cut to the roll
         {10.2, -10, 1000, 1500, false, 846, 1170},
     };
     for (const RollCase& c : cases) {
@@ -202,7 +204,8 @@ TEST_F(PrintRunTest, RollPaperPlan)
         state.list.free_width = c.free_width;
         state.list.free_height = c.free_height;
         const PrintPlan plan = PlanPrintRun(state, [](const std::string&) { return true; });
-        const std::string label = std::to_string(c.free_width) + "x" + std::to_string(c.free_height);
+        const std::string label =
+            std::to_string(c.free_width) + "x" + std::to_string(c.free_height);
         EXPECT_TRUE(plan.roll_run) << label;
         EXPECT_TRUE(plan.custom_paper) << label;
         EXPECT_EQ(plan.paper_turned, c.turned) << label;
@@ -226,7 +229,7 @@ TEST_F(PrintRunTest, PrinterChoiceBySlot)
     EXPECT_EQ(plan.slot, 2);
     EXPECT_EQ(plan.printer_name, "");  // the system's default printer instead
     EXPECT_TRUE(plan.roll_run);
-    EXPECT_FALSE(plan.custom_paper);   // no roll paper for a printer that is not there
+    EXPECT_FALSE(plan.custom_paper);  // no roll paper for a printer that is not there
 
     state.mode = FormatMode::EuPassport;
     plan = PlanPrintRun(state);

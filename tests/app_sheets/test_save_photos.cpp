@@ -6,9 +6,8 @@
 #include "mask/dialogs/scripted_dialogs.h"
 #include "tests/app_sheets/sheet_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -84,7 +83,8 @@ TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
     SavePhotos(state);
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[0].text,
-              "3 Bilder sind im Zielordner bereits vorhanden !\n... sollen die Bilder überschrieben werden ?");
+              "3 Bilder sind im Zielordner bereits vorhanden !\n... sollen die Bilder "
+              "überschrieben werden ?");
     EXPECT_EQ(dialogs.Messages()[0].type & 0xF, kMessageYesNoCancel);
     EXPECT_EQ(LastMessage(), "7 Bilder wurden gespeichert !");
     EXPECT_EQ(test::ReadBytes(target + "/bild5.jpg"), "alt");

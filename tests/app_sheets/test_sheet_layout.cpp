@@ -36,7 +36,8 @@ struct Probe {
 void ExpectProbes(const CPicture& sheet, const std::vector<Probe>& probes)
 {
     for (const Probe& probe : probes) {
-        ASSERT_TRUE(probe.x >= 0 && probe.y >= 0 && probe.x < sheet.Width() && probe.y < sheet.Height())
+        ASSERT_TRUE(probe.x >= 0 && probe.y >= 0 && probe.x < sheet.Width() &&
+                    probe.y < sheet.Height())
             << probe.what << " outside the sheet";
         const std::uint32_t found = sheet.GetPixel(probe.x, probe.y);
         EXPECT_TRUE(NearColour(found, probe.colour))
@@ -66,29 +67,30 @@ TEST_F(PassportSheet, EuBlockOnTheDefaultPrintFormat)
     ASSERT_EQ(sheet.Height(), 1228);
     // Block at (169, 63); photos 413 x 531 at (702, 63), (1235, 63), (702, 634), (1235, 634).
     ExpectProbes(sheet, {
-        {"first photo, top left", 702, 63, kPhotoColour},
-        {"first photo, bottom right", 1114, 593, kPhotoColour},
-        {"left of the first photo", 701, 100, kWhite},
-        {"above the first photo", 800, 62, kWhite},
-        {"gap between the columns", 1120, 100, kWhite},
-        {"second photo", 1235, 63, kPhotoColour},
-        {"second photo, bottom right", 1647, 593, kPhotoColour},
-        {"right of the block", 1648, 300, kWhite},
-        {"gap between the rows", 800, 610, kWhite},
-        {"third photo", 702, 634, kPhotoColour},
-        {"fourth photo, bottom right", 1647, 1164, kPhotoColour},
-        {"below the block", 1647, 1165, kWhite},
-        {"template photo", 169 + 20, 634 + 20, kPhotoColour},
-        {"template crosshair", 169 + 80, 634 + 265, 0x0000FF},
-        {"template centre line", 169 + 159, 634 + 20, 0x0000FF},
-        {"template capsule top", 169 + 206, 634 + 35, 0x0000FF},
-        {"template capsule left side", 169 + 35, 634 + 250, 0x0000FF},
-        {"logo", 169, 63, kLogoColour},
-        {"logo, far corner", 169 + 411, 63 + 102, kLogoColour},  // 1100 x 275 scaled to 412 x 103
-        {"below the logo", 169 + 200, 63 + 110, kWhite},
-        {"certificate", 169, 191, kCertificateColour},
-        {"certificate, far corner", 169 + 411, 191 + 399, kCertificateColour},
-    });
+                            {"first photo, top left", 702, 63, kPhotoColour},
+                            {"first photo, bottom right", 1114, 593, kPhotoColour},
+                            {"left of the first photo", 701, 100, kWhite},
+                            {"above the first photo", 800, 62, kWhite},
+                            {"gap between the columns", 1120, 100, kWhite},
+                            {"second photo", 1235, 63, kPhotoColour},
+                            {"second photo, bottom right", 1647, 593, kPhotoColour},
+                            {"right of the block", 1648, 300, kWhite},
+                            {"gap between the rows", 800, 610, kWhite},
+                            {"third photo", 702, 634, kPhotoColour},
+                            {"fourth photo, bottom right", 1647, 1164, kPhotoColour},
+                            {"below the block", 1647, 1165, kWhite},
+                            {"template photo", 169 + 20, 634 + 20, kPhotoColour},
+                            {"template crosshair", 169 + 80, 634 + 265, 0x0000FF},
+                            {"template centre line", 169 + 159, 634 + 20, 0x0000FF},
+                            {"template capsule top", 169 + 206, 634 + 35, 0x0000FF},
+                            {"template capsule left side", 169 + 35, 634 + 250, 0x0000FF},
+                            {"logo", 169, 63, kLogoColour},
+                            {"logo, far corner", 169 + 411, 63 + 102,
+                             kLogoColour},  // 1100 x 275 scaled to 412 x 103
+                            {"below the logo", 169 + 200, 63 + 110, kWhite},
+                            {"certificate", 169, 191, kCertificateColour},
+                            {"certificate, far corner", 169 + 411, 191 + 399, kCertificateColour},
+                        });
 }
 
 TEST_F(PassportSheet, DateStampIsTenGlyphs210PixelsWide)
@@ -101,10 +103,17 @@ TEST_F(PassportSheet, DateStampIsTenGlyphs210PixelsWide)
     // First glyph at (169 + 101, 63 + 469): 0 7 . 0 3 . 2 0 0 7.
     const int y = 532 + 16;
     std::vector<Probe> probes = {
-        {"0", 270, y, DigitColour(0)},   {"7", 293, y, DigitColour(7)},    {"dot", 316, y, kSeparatorColour},
-        {"0", 329, y, DigitColour(0)},   {"3", 352, y, DigitColour(3)},    {"dot", 375, y, kSeparatorColour},
-        {"2", 388, y, DigitColour(2)},   {"0", 411, y, DigitColour(0)},    {"0", 434, y, DigitColour(0)},
-        {"7", 457, y, DigitColour(7)},   {"last column", 479, y, DigitColour(7)},
+        {"0", 270, y, DigitColour(0)},
+        {"7", 293, y, DigitColour(7)},
+        {"dot", 316, y, kSeparatorColour},
+        {"0", 329, y, DigitColour(0)},
+        {"3", 352, y, DigitColour(3)},
+        {"dot", 375, y, kSeparatorColour},
+        {"2", 388, y, DigitColour(2)},
+        {"0", 411, y, DigitColour(0)},
+        {"0", 434, y, DigitColour(0)},
+        {"7", 457, y, DigitColour(7)},
+        {"last column", 479, y, DigitColour(7)},
         {"after the stamp", 480, y, kCertificateColour},
         {"before the stamp", 269, y, kCertificateColour},
         {"glyph top row", 270, 532, DigitColour(0)},
@@ -124,11 +133,11 @@ TEST_F(PassportSheet, TimeStampOffsetMovesOnlyTheStamp)
     options.date = Day(1, 1, 2020);
     const CPicture sheet = Compose(options);
     ExpectProbes(sheet, {
-        {"first glyph moved", 280, 527, DigitColour(0)},
-        {"second glyph", 303, 527, DigitColour(1)},
-        {"left of the moved stamp", 279, 540, kWhite},
-        {"photos stay", 702, 63, kPhotoColour},
-    });
+                            {"first glyph moved", 280, 527, DigitColour(0)},
+                            {"second glyph", 303, 527, DigitColour(1)},
+                            {"left of the moved stamp", 279, 540, kWhite},
+                            {"photos stay", 702, 63, kPhotoColour},
+                        });
 }
 
 TEST_F(PassportSheet, MissingGlyphsLeaveTheStampOut)
@@ -152,7 +161,8 @@ TEST_F(PassportSheet, PrinterOffsetsWidenThePrintedSheetButNotTheSavedOne)
     ASSERT_EQ(printed.Width(), 1858);
     ASSERT_EQ(printed.Height(), 1248);
     // Block at ((1858 - 1479) / 2, (1248 - 1102) / 2) = (189, 73).
-    ExpectProbes(printed, {{"photo", 189 + 533, 73, kPhotoColour}, {"left of it", 189 + 532, 80, kWhite}});
+    ExpectProbes(printed,
+                 {{"photo", 189 + 533, 73, kPhotoColour}, {"left of it", 189 + 532, 80, kWhite}});
 
     SheetOptions saving = printing;
     saving.for_saving = true;
@@ -175,13 +185,13 @@ TEST_F(PassportSheet, PrivateHasTheTurnedLogoAndNoTemplateCertificateOrStamp)
         ASSERT_EQ(sheet.Width(), 1818);
         // The logo turned counter-clockwise: 275 x 1100 at (169, 63).
         ExpectProbes(sheet, {
-            {"logo top", 169, 63, kLogoColour},
-            {"logo bottom", 169 + 274, 63 + 1099, kLogoColour},
-            {"right of the logo", 169 + 276, 63 + 500, kWhite},
-            {"photos", 702, 634, kPhotoColour},
-            {"no template photo", 169 + 300, 634 + 20, kWhite},
-            {"no date stamp", 270 + 300, 540, kWhite},
-        });
+                                {"logo top", 169, 63, kLogoColour},
+                                {"logo bottom", 169 + 274, 63 + 1099, kLogoColour},
+                                {"right of the logo", 169 + 276, 63 + 500, kWhite},
+                                {"photos", 702, 634, kPhotoColour},
+                                {"no template photo", 169 + 300, 634 + 20, kWhite},
+                                {"no date stamp", 270 + 300, 540, kWhite},
+                            });
     }
     // The private sheet keeps the offsets when it is saved.
     options.offset_x = 15;
@@ -233,8 +243,10 @@ TEST_F(SingleSheet, SpecialFormatIsFittedAndTurnedWhenLandscape)
     ComposeSheet(state, 0, offsets, sheet);
     EXPECT_EQ(sheet.Width(), 1818 + 12);
     EXPECT_EQ(sheet.Height(), 1228 + 7);
-    ExpectProbes(sheet, {{"margin", 11, 7, kWhite}, {"picture", 12, 7, kPhotoColour},
-                         {"picture end", 12 + 399, 7 + 599, kPhotoColour}, {"after", 12 + 400, 7, kWhite}});
+    ExpectProbes(sheet, {{"margin", 11, 7, kWhite},
+                         {"picture", 12, 7, kPhotoColour},
+                         {"picture end", 12 + 399, 7 + 599, kPhotoColour},
+                         {"after", 12 + 400, 7, kWhite}});
 }
 
 TEST_F(SingleSheet, WhiteBorderOnlyOnSpecialFormats)
@@ -247,11 +259,15 @@ TEST_F(SingleSheet, WhiteBorderOnlyOnSpecialFormats)
     ASSERT_EQ(sheet.Width(), 1818);
     ASSERT_EQ(sheet.Height(), 1228);
     ExpectProbes(sheet, {
-        {"left border", 22, 600, kWhite},   {"left edge of the picture", 23, 600, kPhotoColour},
-        {"right border", 1795, 600, kWhite}, {"right edge of the picture", 1794, 600, kPhotoColour},
-        {"top border", 900, 22, kWhite},    {"top edge of the picture", 900, 23, kPhotoColour},
-        {"bottom border", 900, 1205, kWhite}, {"bottom edge of the picture", 900, 1204, kPhotoColour},
-    });
+                            {"left border", 22, 600, kWhite},
+                            {"left edge of the picture", 23, 600, kPhotoColour},
+                            {"right border", 1795, 600, kWhite},
+                            {"right edge of the picture", 1794, 600, kPhotoColour},
+                            {"top border", 900, 22, kWhite},
+                            {"top edge of the picture", 900, 23, kPhotoColour},
+                            {"bottom border", 900, 1205, kWhite},
+                            {"bottom edge of the picture", 900, 1204, kPhotoColour},
+                        });
     // Saving draws no border; neither do the passport and portrait sheets.
     SheetOptions saving;
     saving.for_saving = true;
@@ -285,7 +301,8 @@ TEST_F(SingleSheet, FitInPhotoIsPaddedToTheFormatBeforeCutting)
     ASSERT_EQ(sheet.Width(), 800);
     ASSERT_EQ(sheet.Height(), 400);
     // The square photo padded to 2:1 keeps its whole height: white at both sides.
-    ExpectProbes(sheet, {{"left padding", 10, 200, kWhite}, {"photo", 400, 200, kPhotoColour},
+    ExpectProbes(sheet, {{"left padding", 10, 200, kWhite},
+                         {"photo", 400, 200, kPhotoColour},
                          {"right padding", 789, 200, kWhite}});
 }
 
@@ -321,7 +338,8 @@ TEST_F(SingleSheet, PrintFormatWithoutAreaFallsBackToTheDefault)
     state.settings.print_format_y = 0;
     state.portrait_width = 0;
     state.portrait_height = 0;
-    for (FormatMode mode : {FormatMode::EuPassport, FormatMode::PrivatePassport, FormatMode::Portrait}) {
+    for (FormatMode mode :
+         {FormatMode::EuPassport, FormatMode::PrivatePassport, FormatMode::Portrait}) {
         state.mode = mode;
         state.list.entries[0].full_crop = {};
         CPicture sheet;

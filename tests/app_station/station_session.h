@@ -9,7 +9,6 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +18,8 @@ namespace kivrano::test {
 class StationSession {
 public:
     // A plain photo of width x height pixels in the photo folder; returns its path.
-    std::string MakePhoto(const std::string& name, int width, int height, std::uint32_t colour = 0x806040)
+    std::string MakePhoto(const std::string& name, int width, int height,
+                          std::uint32_t colour = 0x806040)
     {
         CPicture picture;
         picture.CreateBlank(width, height, colour);
@@ -58,8 +58,8 @@ public:
             script += line + "\n";
         const std::string script_path = photos_ / "script.txt";
         WriteBytes(script_path, script);
-        return RunCommand(ToolCommand("operate --base " + ShellQuoted(base_.Path()) + " " + options + " " +
-                                      ShellQuoted(script_path) + " 2>/dev/null"));
+        return RunCommand(ToolCommand("operate --base " + ShellQuoted(base_.Path()) + " " +
+                                      options + " " + ShellQuoted(script_path) + " 2>/dev/null"));
     }
 
 private:
@@ -90,7 +90,8 @@ inline std::vector<std::string> LinesStarting(const std::string& output, const s
 // The value of "key=" in entry line `entry` of the last state printed.
 inline std::string EntryField(const std::string& output, int entry, const std::string& key)
 {
-    const std::vector<std::string> lines = LinesStarting(output, "entry " + std::to_string(entry) + ":");
+    const std::vector<std::string> lines =
+        LinesStarting(output, "entry " + std::to_string(entry) + ":");
     if (lines.empty())
         return "(no entry)";
     const std::string& line = lines.back();

@@ -28,14 +28,15 @@ TEST_F(Formats, SpecialFormatTurnsPhotosOfTheOtherOrientationAndBackResetsToDefa
     session.WriteStationSettings(TwoSpecialFormats());
     const std::string wide = session.MakePhoto("a_wide.jpg", 300, 200);
     const std::string tall = session.MakePhoto("b_tall.jpg", 200, 300);
-    const CommandRun run = session.Operate({ChooseLine({wide, tall}), "press 30501 1", "state",
-                                            "press 30501 9", "state", "select 30501 10 1", "state",
-                                            "press 30501 6", "state"});
+    const CommandRun run =
+        session.Operate({ChooseLine({wide, tall}), "press 30501 1", "state", "press 30501 9",
+                         "state", "select 30501 10 1", "state", "press 30501 6", "state"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> modes = LinesStarting(run.output, "mode: ");
     const std::vector<std::string> specials = LinesStarting(run.output, "special: ");
     EXPECT_EQ(modes, (std::vector<std::string>{"mode: 0", "mode: 3", "mode: 3", "mode: 0"}));
-    EXPECT_EQ(specials, (std::vector<std::string>{"special: -1", "special: 0", "special: 1", "special: -1"}));
+    EXPECT_EQ(specials,
+              (std::vector<std::string>{"special: -1", "special: 0", "special: 1", "special: -1"}));
     const std::vector<std::string> wide_lines = LinesStarting(run.output, "entry 0:");
     const std::vector<std::string> tall_lines = LinesStarting(run.output, "entry 1:");
     ASSERT_EQ(wide_lines.size(), 4u);
@@ -57,7 +58,8 @@ TEST_F(Formats, FixedFormatModeNeedsTheExactName)
     EXPECT_EQ(exact.exitCode, 1);
     EXPECT_EQ(StateValue(exact.output, "mode"), "3");
     EXPECT_EQ(StateValue(exact.output, "special"), "1");
-    EXPECT_NE(exact.output.find("press 30501 4: element 4 is hidden"), std::string::npos) << exact.output;
+    EXPECT_NE(exact.output.find("press 30501 4: element 4 is hidden"), std::string::npos)
+        << exact.output;
 
     const CommandRun other_case = session.Operate({"state"}, "--fixed panorama");
     EXPECT_EQ(other_case.exitCode, 1);
@@ -69,8 +71,9 @@ TEST_F(Formats, FixedFormatTurnSetsTheLandscapeFlagInstead)
 {
     session.WriteStationSettings(TwoSpecialFormats());
     const std::string tall = session.MakePhoto("tall.jpg", 200, 300);
-    const CommandRun run = session.Operate({ChooseLine({tall}), "press 30501 1", "state", "press 30601 12", "state"},
-                                           "--fixed Panorama");
+    const CommandRun run =
+        session.Operate({ChooseLine({tall}), "press 30501 1", "state", "press 30601 12", "state"},
+                        "--fixed Panorama");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = LinesStarting(run.output, "entry 0:");
     ASSERT_EQ(lines.size(), 2u);
@@ -85,9 +88,12 @@ TEST_F(Formats, ExifTurnedPhotosShowUpright)
 {
     std::vector<std::string> photos;
     for (const char* orientation : {"6", "8"}) {
-        const std::string path = session.MakePhoto(std::string("exif") + orientation + ".jpg", 300, 200);
-        ASSERT_EQ(RunCommand("exiftool -q -overwrite_original -n -Orientation=" + std::string(orientation) +
-                             " '" + path + "'").exitCode, 0);
+        const std::string path =
+            session.MakePhoto(std::string("exif") + orientation + ".jpg", 300, 200);
+        ASSERT_EQ(RunCommand("exiftool -q -overwrite_original -n -Orientation=" +
+                             std::string(orientation) + " '" + path + "'")
+                      .exitCode,
+                  0);
         photos.push_back(path);
     }
     const CommandRun run = session.Operate({ChooseLine(photos), "press 30501 1", "state"});
@@ -111,9 +117,9 @@ TEST_F(BadInput, UndecodableAndVanishedPhotosStopNeitherPageNorWorker)
         photos.push_back(session.MakePhoto("p" + std::to_string(i) + ".jpg", 300, 200));
     photos[1] = session.MakeBrokenPhoto("p1_broken.jpg");
     photos[7] = session.PhotoFolder() + "/p7_vanished.jpg";  // chosen, then gone before loading
-    const CommandRun run = session.Operate({ChooseLine(photos), "press 30501 1", "wait", "state",
-                                            "press 30601 37", "screenshot " + session.PhotoFolder() + "/page2.png",
-                                            "press 30601 31", "state"});
+    const CommandRun run = session.Operate(
+        {ChooseLine(photos), "press 30501 1", "wait", "state", "press 30601 37",
+         "screenshot " + session.PhotoFolder() + "/page2.png", "press 30601 31", "state"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(StateValue(run.output, "count"), "9");
     for (int entry = 0; entry < 9; ++entry) {
@@ -134,8 +140,10 @@ TEST_F(BadInput, UnwritableTmpFolderIsReportedOnce)
     const CommandRun run = session.Operate({ChooseLine(photos), "press 30501 1", "press 30601 30",
                                             "press 30601 31", "messages", "state"});
     EXPECT_EQ(LinesStarting(run.output, "message: ").size(), 1u) << run.output;
-    EXPECT_NE(run.output.find("message: Im Ordner für temporäre Dateien können keine Vorschaubilder"),
-              std::string::npos) << run.output;
+    EXPECT_NE(
+        run.output.find("message: Im Ordner für temporäre Dateien können keine Vorschaubilder"),
+        std::string::npos)
+        << run.output;
     EXPECT_EQ(EntryField(run.output, 0, "count"), "1");
     EXPECT_EQ(EntryField(run.output, 1, "photo"), "300x200");
 }

@@ -14,7 +14,8 @@ QImage ToQImage(const CPicture& picture)
 
 QImage WithMargin(const CPicture& picture, int margin)
 {
-    QImage framed(picture.Width() + 2 * margin, picture.Height() + 2 * margin, QImage::Format_RGB32);
+    QImage framed(picture.Width() + 2 * margin, picture.Height() + 2 * margin,
+                  QImage::Format_RGB32);
     framed.fill(Qt::white);
     QPainter painter(&framed);
     painter.drawImage(margin, margin, ToQImage(picture));

@@ -3,7 +3,6 @@
 #include "image/barcode/barcode.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,22 +23,18 @@ TEST_P(InterleavedLength, CountsModulesOrRefuses)
     EXPECT_EQ(Interleaved2of5(modules, GetParam().text, GetParam().narrow), GetParam().modules);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterleavedLength,
-    testing::Values(
-        // 1 2 3 becomes 0 1 2 3: start 8, two pairs of 32, stop 9.
-        InterleavedCase{"123", false, 81},
-        InterleavedCase{"0123", false, 81},
-        InterleavedCase{"1234567890123456", false, kInterleavedMaxModules},
-        InterleavedCase{"12", true, 4 + 14 + 4},
-        InterleavedCase{"", false, 0},
-        InterleavedCase{"12345678901234567", false, -1},  // 17 digits
-        InterleavedCase{"12a4", false, -1},
-        InterleavedCase{"12 4", true, -1},
-        InterleavedCase{"-1", false, -1}),
-    [](const testing::TestParamInfo<InterleavedCase>& info) {
-        return "case" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, InterleavedLength,
+                         testing::Values(
+                             // 1 2 3 becomes 0 1 2 3: start 8, two pairs of 32, stop 9.
+                             InterleavedCase{"123", false, 81}, InterleavedCase{"0123", false, 81},
+                             InterleavedCase{"1234567890123456", false, kInterleavedMaxModules},
+                             InterleavedCase{"12", true, 4 + 14 + 4}, InterleavedCase{"", false, 0},
+                             InterleavedCase{"12345678901234567", false, -1},  // 17 digits
+                             InterleavedCase{"12a4", false, -1}, InterleavedCase{"12 4", true, -1},
+                             InterleavedCase{"-1", false, -1}),
+                         [](const testing::TestParamInfo<InterleavedCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 std::string AsText(const InterleavedModules& modules, int from, int count)
 {
@@ -99,7 +94,8 @@ TEST(Ean13Modules, PadsAppendsCheckAndEncodesHalves)
     // First digit 0: all six left digits use L codes; L(0) = 0001101.
     const std::vector<std::uint8_t> lZero = {0, 0, 0, 1, 1, 0, 1};
     for (int digit = 0; digit < 6; ++digit)
-        EXPECT_EQ(std::vector<std::uint8_t>(left.begin() + 7 * digit, left.begin() + 7 * digit + 7), lZero);
+        EXPECT_EQ(std::vector<std::uint8_t>(left.begin() + 7 * digit, left.begin() + 7 * digit + 7),
+                  lZero);
     // Right digits 0 0 1 2 3 6 in R codes.
     const std::string expectedRight = "111001011100101100110110110010000101010000";
     std::string rightText;

@@ -3,8 +3,8 @@
 #include "image/barcode/barcode.h"
 #include "image/picture.h"
 #include "picture_images.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 int DarkRun(const CPicture& picture, int x, int y, int dx, int dy)
 {
     int length = 0;
-    while (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height()
-           && picture.GetPixel(x, y) == kBlack) {
+    while (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height() &&
+           picture.GetPixel(x, y) == kBlack) {
         ++length;
         x += dx;
         y += dy;
@@ -35,14 +35,14 @@ TEST(RenderBarcode, EanKeptIsExactly102ModulesWithGuardsLongerThanBars)
     ASSERT_EQ(picture.Height(), length);
     for (int x = 0; x < 7; ++x)
         EXPECT_EQ(DarkRun(picture, x, 0, 0, 1), 0) << "quiet zone at " << x;
-    EXPECT_EQ(DarkRun(picture, 7, 0, 0, 1), length * 7 / 8);   // start guard
+    EXPECT_EQ(DarkRun(picture, 7, 0, 0, 1), length * 7 / 8);  // start guard
     EXPECT_EQ(DarkRun(picture, 8, 0, 0, 1), 0);
-    EXPECT_EQ(DarkRun(picture, 53, 0, 0, 1), length * 7 / 8);  // centre guard
-    EXPECT_EQ(DarkRun(picture, 101, 0, 0, 1), length * 7 / 8); // end guard at the right edge
+    EXPECT_EQ(DarkRun(picture, 53, 0, 0, 1), length * 7 / 8);   // centre guard
+    EXPECT_EQ(DarkRun(picture, 101, 0, 0, 1), length * 7 / 8);  // end guard at the right edge
     // First left digit 0 of 4-006381-333931 is an L code after parity "001101" → L(0) 0001101.
     EXPECT_EQ(DarkRun(picture, 10, 0, 0, 1), 0);
     EXPECT_EQ(DarkRun(picture, 13, 0, 0, 1), length * 6 / 8);
-    EXPECT_EQ(picture.GetPixel(13, length * 6 / 8), kWhite);   // room below for the digits
+    EXPECT_EQ(picture.GetPixel(13, length * 6 / 8), kWhite);  // room below for the digits
 }
 
 TEST(RenderBarcode, EanTurnedHangsBarsFromTheRightEdge)
@@ -98,7 +98,7 @@ TEST(RenderBarcode, FittedFillsTheBoxCentredOnWhite)
     ASSERT_TRUE(RenderBarcode(picture, "12345678", 400, 50, false, false, false));
     EXPECT_EQ(picture.Width(), 400);
     EXPECT_EQ(picture.Height(), 50);
-    EXPECT_EQ(DarkRun(picture, 0, 25, 1, 0), 6);    // 2 modules x 2.76, sampled
+    EXPECT_EQ(DarkRun(picture, 0, 25, 1, 0), 6);  // 2 modules x 2.76, sampled
     EXPECT_EQ(picture.GetPixel(399, 25), kBlack);
     EXPECT_EQ(picture.GetPixel(6, 25), kWhite);
 }
@@ -110,14 +110,14 @@ TEST(RenderBarcode, RefusesWhatGivesNoImage)
         int a, b;
         bool ean;
     } cases[] = {
-        {"", 100, 50, false},          // no modules
-        {"12x4", 100, 50, false},      // a letter
+        {"", 100, 50, false},      // no modules
+        {"12x4", 100, 50, false},  // a letter
         {"12345678901234567", 100, 50, false},
-        {"12A", 100, 50, true},        // EAN with a letter
-        {"123", 0, 50, true},          // empty box
+        {"12A", 100, 50, true},  // EAN with a letter
+        {"123", 0, 50, true},    // empty box
         {"123", 100, -5, false},
-        {"123", 100000000, 1, true},   // bars shorter than one pixel
-        {"123", 1, 100000000, true},   // far beyond the picture size limit
+        {"123", 100000000, 1, true},  // bars shorter than one pixel
+        {"123", 1, 100000000, true},  // far beyond the picture size limit
     };
     for (const auto& c : cases) {
         CPicture picture;
@@ -152,31 +152,30 @@ TEST_P(BarcodeReaderRoundTrip, ZbarimgReadsTheRenderedCode)
     // The reader needs a quiet zone on both sides; the interleaved code and the end of an EAN
     // code have none of their own.
     ASSERT_TRUE(test::WithMargin(picture, 40).save(QString::fromStdString(file)));
-    const test::CommandRun run =
-        test::RunCommand("zbarimg --quiet --raw -Si25.enable " + test::ShellQuoted(file) + " 2>/dev/null");
+    const test::CommandRun run = test::RunCommand("zbarimg --quiet --raw -Si25.enable " +
+                                                  test::ShellQuoted(file) + " 2>/dev/null");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, c.decoded + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BarcodeReaderRoundTrip,
-    testing::Values(
-        ReaderCase{true, "400638133393", false, "4006381333931"},
-        ReaderCase{true, "400638133393", true, "4006381333931"},
-        ReaderCase{true, "590123412345", false, "5901234123457"},
-        ReaderCase{true, "978030640615", true, "9780306406157"},
-        ReaderCase{true, "123", false, "0000000001236"},
-        ReaderCase{true, "123456789012", true, "1234567890128"},
-        ReaderCase{false, "12345678", false, "12345678"},
-        ReaderCase{false, "12345678", true, "12345678"},
-        ReaderCase{false, "1234567", false, "01234567"},
-        ReaderCase{false, "0987654321", true, "0987654321"},
-        ReaderCase{false, "1234567890123456", false, "1234567890123456"},
-        ReaderCase{false, "555555", true, "555555"}),
-    [](const testing::TestParamInfo<ReaderCase>& info) {
-        return std::string(info.param.ean ? "Ean_" : "Itf_") + info.param.digits
-               + (info.param.turned ? "_turned" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, BarcodeReaderRoundTrip,
+                         testing::Values(ReaderCase{true, "400638133393", false, "4006381333931"},
+                                         ReaderCase{true, "400638133393", true, "4006381333931"},
+                                         ReaderCase{true, "590123412345", false, "5901234123457"},
+                                         ReaderCase{true, "978030640615", true, "9780306406157"},
+                                         ReaderCase{true, "123", false, "0000000001236"},
+                                         ReaderCase{true, "123456789012", true, "1234567890128"},
+                                         ReaderCase{false, "12345678", false, "12345678"},
+                                         ReaderCase{false, "12345678", true, "12345678"},
+                                         ReaderCase{false, "1234567", false, "01234567"},
+                                         ReaderCase{false, "0987654321", true, "0987654321"},
+                                         ReaderCase{false, "1234567890123456", false,
+                                                    "1234567890123456"},
+                                         ReaderCase{false, "555555", true, "555555"}),
+                         [](const testing::TestParamInfo<ReaderCase>& info) {
+                             return std::string(info.param.ean ? "Ean_" : "Itf_") +
+                                    info.param.digits + (info.param.turned ? "_turned" : "");
+                         });
 
 }  // namespace
 }  // namespace kivrano

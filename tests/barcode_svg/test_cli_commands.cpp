@@ -1,6 +1,6 @@
 // The barcode and svg commands of kivrano-tool, run as a user would run them.
-#include "tests/support/temp_folder.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <QImage>
 
@@ -23,8 +23,9 @@ class ToolCommand : public testing::TestWithParam<CommandCase> {};
 TEST_P(ToolCommand, ExitsWithItsStatusAndWritesOnlyOnSuccess)
 {
     test::TempFolder folder;
-    test::WriteBytes((folder / "in.svg"), "<svg width=\"100\" height=\"50\">"
-                                           "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
+    test::WriteBytes((folder / "in.svg"),
+                     "<svg width=\"100\" height=\"50\">"
+                     "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
     std::string arguments = GetParam().arguments;
     for (std::size_t at; (at = arguments.find("OUT")) != std::string::npos;)
         arguments.replace(at, 3, (folder / "out"));
@@ -42,13 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ToolCommand,
     testing::Values(
         CommandCase{"Ean", "barcode ean13 400638133393 OUT.png", 0, true},
-        CommandCase{"ItfTurnedKept", "barcode itf 12345678 OUT.png --size 100,300 --keep --turned", 0, true},
+        CommandCase{"ItfTurnedKept", "barcode itf 12345678 OUT.png --size 100,300 --keep --turned",
+                    0, true},
         CommandCase{"EanLetters", "barcode ean13 12A OUT.png", 1, false},
         CommandCase{"ItfTooLong", "barcode itf 12345678901234567 OUT.png", 1, false},
         CommandCase{"BarcodeBadSize", "barcode ean13 123 OUT.png --size 0,5", 2, false},
         CommandCase{"BarcodeUnknownKind", "barcode qr 123 OUT.png", 2, false},
         CommandCase{"BarcodeMissingOut", "barcode ean13 123", 2, false},
-        CommandCase{"SvgWriteAndRender", "svg IN.svg --write OUT.svg --render OUT.png --size 300,200", 0, true},
+        CommandCase{"SvgWriteAndRender",
+                    "svg IN.svg --write OUT.svg --render OUT.png --size 300,200", 0, true},
         CommandCase{"SvgTrimAndWrite", "svg IN.svg --trim --write OUT.svg", 0, true},
         CommandCase{"SvgMissing", "svg OUT_missing.svg --render OUT.png", 1, false},
         CommandCase{"SvgRenderWithoutFile", "svg IN.svg --render", 2, false},
@@ -58,9 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolCommand, RenderedBarcodeAndDrawingHoldWhatWasAsked)
 {
     test::TempFolder folder;
-    test::WriteBytes((folder / "in.svg"), "<svg width=\"100\" height=\"50\">"
-                                           "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
-    test::CommandRun run = test::RunCommand(test::ToolCommand("barcode ean13 123 " + (folder / "code.png") + " --keep"));
+    test::WriteBytes((folder / "in.svg"),
+                     "<svg width=\"100\" height=\"50\">"
+                     "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"red\"/></svg>");
+    test::CommandRun run = test::RunCommand(
+        test::ToolCommand("barcode ean13 123 " + (folder / "code.png") + " --keep"));
     ASSERT_EQ(run.exitCode, 0);
     const std::string& output = run.output;
     EXPECT_EQ(output, "ean13 0000000001236 102x66 " + (folder / "code.png") + "\n");
@@ -75,7 +80,8 @@ TEST(ToolCommand, RenderedBarcodeAndDrawingHoldWhatWasAsked)
     const std::string trimmed = test::ReadBytes(folder / "trimmed.svg");
     // Enlarged four times on reading (100 x 50 to 401 x 201), then moved to the corner.
     EXPECT_NE(trimmed.find("<rect width=\"80\" height=\"80\" x=\"0\" y=\"0\" fill=\"#FF0000\" />"),
-              std::string::npos) << trimmed;
+              std::string::npos)
+        << trimmed;
     EXPECT_NE(trimmed.find("viewBox=\"0 0 81 81\">"), std::string::npos) << trimmed;
     const QImage drawing(QString::fromStdString(folder / "drawing.png"));
     ASSERT_FALSE(drawing.isNull());

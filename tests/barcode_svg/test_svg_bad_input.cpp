@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace kivrano {
@@ -59,28 +58,51 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenCase{"OnlyAnOpeningBracket", "<", false, 0},
         BrokenCase{"UnterminatedSvgTag", "<svg width=\"400\" height=\"400\"", false, 0},
-        BrokenCase{"UnterminatedPathTag", kHead + "<rect width=\"5\" height=\"5\"/><path d=\"M0 0 L10 10", true, 1},
-        BrokenCase{"UnterminatedValue", kHead + "<rect width=\"5 height=\"5\"/><circle r=\"5/>", true, 2},
-        BrokenCase{"UnterminatedComment", kHead + "<rect width=\"5\" height=\"5\"/><!-- <rect/>", true, 1},
+        BrokenCase{"UnterminatedPathTag",
+                   kHead + "<rect width=\"5\" height=\"5\"/><path d=\"M0 0 L10 10", true, 1},
+        BrokenCase{"UnterminatedValue", kHead + "<rect width=\"5 height=\"5\"/><circle r=\"5/>",
+                   true, 2},
+        BrokenCase{"UnterminatedComment", kHead + "<rect width=\"5\" height=\"5\"/><!-- <rect/>",
+                   true, 1},
         BrokenCase{"UnterminatedCharacterData", kHead + "<style><![CDATA[ .a{fill:red", true, 0},
         BrokenCase{"UnterminatedText", kHead + "<text x=\"1\" y=\"2\">abc", true, 0},
-        BrokenCase{"StrayClosingTags", kHead + "</g></g></defs></path><rect width=\"5\" height=\"5\"/></text></svg></svg>", true, 1},
-        BrokenCase{"EndTagOfAnotherShape", kHead + "<rect width=\"5\" height=\"5\"></circle></rect>", true, 1},
-        BrokenCase{"EmptyAttributes", kHead + "<path d=\"\"/><rect x=\"\" width=\"\"/><g transform=\"\"><line x1=\"\"/></g>", true, 3},
-        BrokenCase{"TransformWithoutValues", kHead + "<path transform=\"rotate() scale( translate(\" d=\"M0 0L1 1\"/>", true, 1},
-        BrokenCase{"ArcWithInfiniteRadii", kHead + "<path d=\"M0 0 A1e999 1e-999 1e999 1 1 1e999 -1e999\" stroke=\"red\"/>", true, 1},
-        BrokenCase{"HugeCoordinatesAndWidths", kHead + "<rect x=\"-1e300\" width=\"1e300\" height=\"1e300\" stroke=\"red\" stroke-width=\"1e300\"/>", true, 1},
-        BrokenCase{"HugeViewBox", "<svg viewBox=\"0 0 1e300 1e300\"><rect width=\"1\" height=\"1\"/></svg>", true, 1},
-        BrokenCase{"NegativeViewBox", "<svg viewBox=\"0 0 -10 -10\"><rect width=\"1\" height=\"1\"/></svg>", true, 1},
-        BrokenCase{"NulBytes", kHead + std::string("<rect width=\"5\"\0 height=\"5\"/>", 29), true, 1},
-        BrokenCase{"TextLongerThanItsField", kHead + "<text x=\"1\" y=\"1\">" + std::string(5000, 'x') + "</text>", true, 1}),
+        BrokenCase{
+            "StrayClosingTags",
+            kHead + "</g></g></defs></path><rect width=\"5\" height=\"5\"/></text></svg></svg>",
+            true, 1},
+        BrokenCase{"EndTagOfAnotherShape",
+                   kHead + "<rect width=\"5\" height=\"5\"></circle></rect>", true, 1},
+        BrokenCase{
+            "EmptyAttributes",
+            kHead + "<path d=\"\"/><rect x=\"\" width=\"\"/><g transform=\"\"><line x1=\"\"/></g>",
+            true, 3},
+        BrokenCase{"TransformWithoutValues",
+                   kHead + "<path transform=\"rotate() scale( translate(\" d=\"M0 0L1 1\"/>", true,
+                   1},
+        BrokenCase{"ArcWithInfiniteRadii",
+                   kHead + "<path d=\"M0 0 A1e999 1e-999 1e999 1 1 1e999 -1e999\" stroke=\"red\"/>",
+                   true, 1},
+        BrokenCase{"HugeCoordinatesAndWidths",
+                   kHead + "<rect x=\"-1e300\" width=\"1e300\" height=\"1e300\" stroke=\"red\" "
+                           "stroke-width=\"1e300\"/>",
+                   true, 1},
+        BrokenCase{"HugeViewBox",
+                   "<svg viewBox=\"0 0 1e300 1e300\"><rect width=\"1\" height=\"1\"/></svg>", true,
+                   1},
+        BrokenCase{"NegativeViewBox",
+                   "<svg viewBox=\"0 0 -10 -10\"><rect width=\"1\" height=\"1\"/></svg>", true, 1},
+        BrokenCase{"NulBytes", kHead + std::string("<rect width=\"5\"\0 height=\"5\"/>", 29), true,
+                   1},
+        BrokenCase{"TextLongerThanItsField",
+                   kHead + "<text x=\"1\" y=\"1\">" + std::string(5000, 'x') + "</text>", true, 1}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST(SvgBadInput, NumbersWithExponents)
 {
     SvgDrawing drawing;
-    ASSERT_TRUE(drawing.ReadSvgText(kHead + "<rect x=\"1e2\" y=\"-2.5E+1\" width=\"1e\" height=\"e5\""
-                                            " rx=\"4e-1\"/></svg>"));
+    ASSERT_TRUE(drawing.ReadSvgText(kHead +
+                                    "<rect x=\"1e2\" y=\"-2.5E+1\" width=\"1e\" height=\"e5\""
+                                    " rx=\"4e-1\"/></svg>"));
     ASSERT_EQ(drawing.elements.size(), 1u);
     const SvgElement& rect = drawing.elements[0];
     EXPECT_DOUBLE_EQ(rect.x, 100);

@@ -8,17 +8,16 @@
 // the same place in the other rendering (both ways), which forgives anti-aliasing and half-pixel
 // placement but not a missing, misplaced or wrongly coloured shape. The figure is the share of
 // different pixels.
-#include "tests/support/qt_application.h"
 #include "image/svg/svg.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <map>
 #include <regex>
@@ -91,8 +90,8 @@ std::vector<Row> IndexRows()
     while (std::getline(index, line)) {
         std::istringstream fields(line);
         Row row;
-        if (std::getline(fields, row.suite, '\t') && std::getline(fields, row.svg, '\t')
-            && std::getline(fields, row.png, '\t'))
+        if (std::getline(fields, row.suite, '\t') && std::getline(fields, row.svg, '\t') &&
+            std::getline(fields, row.png, '\t'))
             rows.push_back(row);
     }
     return rows;
@@ -107,8 +106,8 @@ std::string WithoutText(const std::string& svg)
 
 bool Near(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= 64 && std::abs(qGreen(a) - qGreen(b)) <= 64
-           && std::abs(qBlue(a) - qBlue(b)) <= 64;
+    return std::abs(qRed(a) - qRed(b)) <= 64 && std::abs(qGreen(a) - qGreen(b)) <= 64 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 64;
 }
 
 bool MatchedNearby(const QImage& image, int x, int y, QRgb colour)
@@ -116,8 +115,8 @@ bool MatchedNearby(const QImage& image, int x, int y, QRgb colour)
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const int px = x + dx, py = y + dy;
-            if (px >= 0 && py >= 0 && px < image.width() && py < image.height()
-                && Near(image.pixel(px, py), colour))
+            if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
+                Near(image.pixel(px, py), colour))
                 return true;
         }
     return false;
@@ -128,8 +127,8 @@ double DifferentShare(const QImage& ours, const QImage& reference)
     long different = 0;
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x)
-            if (!MatchedNearby(reference, x, y, ours.pixel(x, y))
-                || !MatchedNearby(ours, x, y, reference.pixel(x, y)))
+            if (!MatchedNearby(reference, x, y, ours.pixel(x, y)) ||
+                !MatchedNearby(ours, x, y, reference.pixel(x, y)))
                 ++different;
     return static_cast<double>(different) / (static_cast<double>(ours.width()) * ours.height());
 }
@@ -176,9 +175,10 @@ TEST(SvgCorpus, ReadsRendersAndMatchesTheReferenceRenderer)
         test::WriteBytes(stripped, WithoutText(test::ReadBytes((kCorpus / row.svg).string())));
         const std::string referenceFile = folder / "reference.png";
         std::filesystem::remove(referenceFile);
-        test::RunCommand("rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) +
-                         " -b white -o " + test::ShellQuoted(referenceFile) + " " +
-                         test::ShellQuoted(stripped) + " 2>/dev/null");
+        test::RunCommand("rsvg-convert -w " + std::to_string(width) + " -h " +
+                         std::to_string(height) + " -b white -o " +
+                         test::ShellQuoted(referenceFile) + " " + test::ShellQuoted(stripped) +
+                         " 2>/dev/null");
         QImage reference(QString::fromStdString(referenceFile));
         const QImage ours = RenderOurs(drawing, width, height);
         if (reference.isNull()) {
@@ -189,8 +189,8 @@ TEST(SvgCorpus, ReadsRendersAndMatchesTheReferenceRenderer)
         const double share = DifferentShare(ours, reference);
         const auto limit = kSupported.find(row.svg);
         std::cout << "  " << std::left << std::setw(64) << row.svg << " " << std::fixed
-                  << std::setprecision(4) << share << (limit != kSupported.end() ? "  supported" : "")
-                  << "\n";
+                  << std::setprecision(4) << share
+                  << (limit != kSupported.end() ? "  supported" : "") << "\n";
         if (limit != kSupported.end()) {
             EXPECT_LE(share, limit->second);
             ++checked;

@@ -1,15 +1,14 @@
 // Drawing an SvgDrawing with QPainter: fitting and centring, fill and stroke, transforms, the
 // curve conversions of the outline, text, and trimming a drawing to its drawn content.
-#include "tests/support/qt_application.h"
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
+#include "tests/support/qt_application.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -33,7 +32,10 @@ QImage Draw(SvgDrawing& drawing, int width, int height, int margin = 0, bool* dr
     return image;
 }
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 constexpr QRgb kRed = 0xFF0000, kWhite = 0xFFFFFF, kBlue = 0x0000FF;
 
@@ -50,7 +52,8 @@ QRect Content(const QImage& image)
 
 TEST(SvgDraw, FillsAndFitsIntoTheTarget)
 {
-    SvgDrawing drawing = Read("<rect x=\"100\" y=\"100\" width=\"200\" height=\"100\" fill=\"red\"/>");
+    SvgDrawing drawing =
+        Read("<rect x=\"100\" y=\"100\" width=\"200\" height=\"100\" fill=\"red\"/>");
     const QImage same = Draw(drawing, 400, 400);
     EXPECT_EQ(Content(same), QRect(100, 100, 200, 100));
     EXPECT_EQ(At(same, 150, 150), kRed);
@@ -66,8 +69,9 @@ TEST(SvgDraw, FillsAndFitsIntoTheTarget)
 
 TEST(SvgDraw, FillNoneDrawsOnlyTheOutline)
 {
-    SvgDrawing drawing = Read("<rect x=\"100\" y=\"100\" width=\"200\" height=\"200\" fill=\"none\""
-                              " stroke=\"blue\" stroke-width=\"4\"/>");
+    SvgDrawing drawing = Read(
+        "<rect x=\"100\" y=\"100\" width=\"200\" height=\"200\" fill=\"none\""
+        " stroke=\"blue\" stroke-width=\"4\"/>");
     const QImage image = Draw(drawing, 400, 400);
     EXPECT_EQ(At(image, 200, 200), kWhite);
     EXPECT_EQ(At(image, 100, 200), kBlue);
@@ -78,10 +82,11 @@ TEST(SvgDraw, FillNoneDrawsOnlyTheOutline)
 
 TEST(SvgDraw, StrokeWidthZeroOrNoneDrawsNoOutline)
 {
-    SvgDrawing drawing = Read("<rect x=\"100\" y=\"100\" width=\"200\" height=\"200\" fill=\"red\""
-                              " stroke=\"blue\" stroke-width=\"0\"/>"
-                              "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"none\" stroke=\"none\""
-                              " stroke-width=\"9\"/>");
+    SvgDrawing drawing = Read(
+        "<rect x=\"100\" y=\"100\" width=\"200\" height=\"200\" fill=\"red\""
+        " stroke=\"blue\" stroke-width=\"0\"/>"
+        "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"none\" stroke=\"none\""
+        " stroke-width=\"9\"/>");
     const QImage image = Draw(drawing, 400, 400);
     EXPECT_EQ(Content(image), QRect(100, 100, 200, 200));
     EXPECT_EQ(At(image, 100, 100), kRed);
@@ -89,8 +94,9 @@ TEST(SvgDraw, StrokeWidthZeroOrNoneDrawsNoOutline)
 
 TEST(SvgDraw, ThinStrokeIsAtLeastOnePixel)
 {
-    SvgDrawing drawing = Read("<line x1=\"0\" y1=\"200.4\" x2=\"400\" y2=\"200.4\" stroke=\"blue\""
-                              " stroke-width=\"0.1\"/>");
+    SvgDrawing drawing = Read(
+        "<line x1=\"0\" y1=\"200.4\" x2=\"400\" y2=\"200.4\" stroke=\"blue\""
+        " stroke-width=\"0.1\"/>");
     const QRect box = Content(Draw(drawing, 400, 400));
     EXPECT_GE(box.height(), 1);
     EXPECT_LE(box.height(), 2);
@@ -99,8 +105,9 @@ TEST(SvgDraw, ThinStrokeIsAtLeastOnePixel)
 
 TEST(SvgDraw, TransformsMoveTheShape)
 {
-    SvgDrawing drawing = Read("<g transform=\"translate(200 0)\">"
-                              "<rect transform=\"scale(2 1)\" width=\"50\" height=\"40\" fill=\"red\"/></g>");
+    SvgDrawing drawing = Read(
+        "<g transform=\"translate(200 0)\">"
+        "<rect transform=\"scale(2 1)\" width=\"50\" height=\"40\" fill=\"red\"/></g>");
     EXPECT_EQ(Content(Draw(drawing, 400, 400)), QRect(200, 0, 100, 40));
 }
 
@@ -125,8 +132,9 @@ TEST(SvgDraw, NothingVisibleOrNothingToDrawOn)
 TEST(SvgDraw, EachClosedSubpathIsClosedOnItsOwn)
 {
     // Two open-looking triangles, each closed by Z: only their own edges are stroked.
-    SvgDrawing drawing = Read("<path d=\"M10 10 L100 10 L100 100 Z M300 300 L390 300 L390 390 Z\""
-                              " fill=\"none\" stroke=\"blue\" stroke-width=\"2\"/>");
+    SvgDrawing drawing = Read(
+        "<path d=\"M10 10 L100 10 L100 100 Z M300 300 L390 300 L390 390 Z\""
+        " fill=\"none\" stroke=\"blue\" stroke-width=\"2\"/>");
     const QImage image = Draw(drawing, 400, 400);
     EXPECT_NE(At(image, 55, 55), kWhite);    // closing edge of the first triangle
     EXPECT_NE(At(image, 345, 345), kWhite);  // closing edge of the second
@@ -155,7 +163,8 @@ SvgElement PathOf(const std::string& d)
 TEST(SvgOutline, QuadraticAndSmoothCurvesFollowTheirControlPoints)
 {
     // Q then T: the T control point is (30, -20), the reflection of (10, 20) about (20, 0).
-    const auto steps = svg::Outline(PathOf("M0 0 Q10 20 20 0 T40 0 M0 100 C0 50 50 50 50 100 S100 150 100 100"));
+    const auto steps =
+        svg::Outline(PathOf("M0 0 Q10 20 20 0 T40 0 M0 100 C0 50 50 50 50 100 S100 150 100 100"));
     ASSERT_EQ(steps.size(), 6u);
     const Point q = CubicAt({0, 0}, steps[1], 0.5);  // quadratic midpoint: (10, 10)
     EXPECT_NEAR(q.x, 10, 1e-9);
@@ -213,9 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Same x at both ends: still a half circle, not a straight line.
         ArcCase{"HalfCircleSameX", 50, 50, 0, false, true, {0, 0}, {0, 100}, {50, 50}},
         ArcCase{"HalfCircleOtherSide", 50, 50, 0, false, false, {0, 0}, {0, 100}, {-50, 50}},
-        ArcCase{"SmallSweep", 100, 100, 0, false, true, {0, 0}, {100, 0}, {50, -13.397459621556135}},
+        ArcCase{
+            "SmallSweep", 100, 100, 0, false, true, {0, 0}, {100, 0}, {50, -13.397459621556135}},
         ArcCase{"LargeSweep", 100, 100, 0, true, true, {0, 0}, {100, 0}, {50, -186.60254037844385}},
-        ArcCase{"LargeNoSweep", 100, 100, 0, true, false, {0, 0}, {100, 0}, {50, 186.60254037844385}},
+        ArcCase{
+            "LargeNoSweep", 100, 100, 0, true, false, {0, 0}, {100, 0}, {50, 186.60254037844385}},
         ArcCase{"RadiiTooSmallAreEnlarged", 10, 10, 0, false, true, {0, 0}, {100, 0}, {50, -50}},
         ArcCase{"RotatedEllipse", 100, 50, 90, false, true, {0, 0}, {0, 200}, {50, 100}}),
     [](const testing::TestParamInfo<ArcCase>& info) { return info.param.name; });
@@ -262,9 +273,10 @@ TEST(SvgOutline, RoundedRectangleCornersStayInside)
 
 TEST(SvgRender, TrimsTheViewBoxToTheOutlineAndMovesTheElements)
 {
-    SvgDrawing drawing = Read("<rect x=\"50\" y=\"60\" width=\"20\" height=\"30\" fill=\"red\"/>"
-                              "<line x1=\"50\" y1=\"60\" x2=\"60\" y2=\"70\" stroke=\"blue\"/>",
-                              "width=\"400\" height=\"200\"");
+    SvgDrawing drawing = Read(
+        "<rect x=\"50\" y=\"60\" width=\"20\" height=\"30\" fill=\"red\"/>"
+        "<line x1=\"50\" y1=\"60\" x2=\"60\" y2=\"70\" stroke=\"blue\"/>",
+        "width=\"400\" height=\"200\"");
     drawing.RenderSvgIntoPicture();
     EXPECT_FALSE(drawing.rendering);
     // Outline only, in black: the inside of the filled rectangle stays white.
@@ -304,8 +316,9 @@ TEST(SvgRender, EmptyDrawingsAreLeftAlone)
 TEST(SvgRender, TextIsDrawnBlackAndTrimmedWithTheShapes)
 {
     kivrano::test::TestApplication();
-    SvgDrawing drawing = Read("<text x=\"100\" y=\"300\" fill=\"red\" font-size=\"40\">HH</text>"
-                              "<rect x=\"100\" y=\"100\" width=\"10\" height=\"10\"/>");
+    SvgDrawing drawing = Read(
+        "<text x=\"100\" y=\"300\" fill=\"red\" font-size=\"40\">HH</text>"
+        "<rect x=\"100\" y=\"100\" width=\"10\" height=\"10\"/>");
     drawing.RenderSvgIntoPicture();
     // From the rectangle's corner down to the text's baseline, about 200 units.
     EXPECT_GE(drawing.viewY1, 195);
@@ -322,20 +335,23 @@ TEST(SvgRender, TextIsDrawnBlackAndTrimmedWithTheShapes)
 TEST(SvgDraw, TextSitsOnItsBaselineInTheFillColour)
 {
     kivrano::test::TestApplication();
-    SvgDrawing drawing = Read("<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"'No Such Font', DejaVu Sans\""
-                              " font-size=\"60\">HHH</text>");
+    SvgDrawing drawing = Read(
+        "<text x=\"20\" y=\"200\" fill=\"red\" font-family=\"'No Such Font', DejaVu Sans\""
+        " font-size=\"60\">HHH</text>");
     const QImage image = Draw(drawing, 400, 400);
     const QRect box = Content(image);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(box.bottom(), 195);  // capitals end on the baseline
     EXPECT_LE(box.bottom(), 201);
-    EXPECT_GE(box.height(), 35);   // cap height of a 60-pixel font
+    EXPECT_GE(box.height(), 35);  // cap height of a 60-pixel font
     EXPECT_LE(box.height(), 50);
     EXPECT_GE(box.left(), 20);
     EXPECT_LE(box.left(), 30);
-    EXPECT_EQ(qRed(image.pixel(box.center())) > 200 && qGreen(image.pixel(box.center())) < 60, true);
+    EXPECT_EQ(qRed(image.pixel(box.center())) > 200 && qGreen(image.pixel(box.center())) < 60,
+              true);
 
-    SvgDrawing turned = Read("<text x=\"200\" y=\"200\" font-size=\"60\" transform=\"rotate(90 200 200)\">HHH</text>");
+    SvgDrawing turned = Read(
+        "<text x=\"200\" y=\"200\" font-size=\"60\" transform=\"rotate(90 200 200)\">HHH</text>");
     const QRect turnedBox = Content(Draw(turned, 400, 400));
     EXPECT_GT(turnedBox.height(), turnedBox.width());  // runs downwards
 }

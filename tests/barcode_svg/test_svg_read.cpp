@@ -3,19 +3,18 @@
 #include "image/svg/svg.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
 
 // A drawing 400 x 400 (no enlargement) around `body`.
-std::string Document(const std::string& body, const std::string& svgAttributes =
-                                                  "width=\"400\" height=\"400\"")
+std::string Document(const std::string& body,
+                     const std::string& svgAttributes = "width=\"400\" height=\"400\"")
 {
-    return "<?xml version=\"1.0\"?>\n<svg " + svgAttributes + " xmlns=\"http://www.w3.org/2000/svg\">\n"
-           + body + "\n</svg>\n";
+    return "<?xml version=\"1.0\"?>\n<svg " + svgAttributes +
+           " xmlns=\"http://www.w3.org/2000/svg\">\n" + body + "\n</svg>\n";
 }
 
 SvgDrawing Read(const std::string& text)
@@ -39,9 +38,10 @@ std::vector<std::vector<double>> Segments(const SvgElement& e)
 
 TEST(SvgRead, SmallViewBoxIsEnlargedByDoubling)
 {
-    const SvgDrawing drawing = Read(Document("<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" stroke-width=\"0.5\"/>"
-                                             "<path d=\"M1 1 L2 3\"/>",
-                                             "width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\""));
+    const SvgDrawing drawing =
+        Read(Document("<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" stroke-width=\"0.5\"/>"
+                      "<path d=\"M1 1 L2 3\"/>",
+                      "width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\""));
     EXPECT_EQ(drawing.viewX1, 321);  // factor 32: 10 x 32 + 1
     EXPECT_EQ(drawing.viewY1, 321);
     EXPECT_EQ(drawing.width, 10);
@@ -64,15 +64,15 @@ TEST(SvgRead, ViewBoxSizes)
         int x1, y1;
         double width, height;
     } cases[] = {
-        {"width=\"150\" height=\"150\"", 301, 301, 150, 150},                 // factor 2
-        {"width=\"150.7px\" height=\"150.2px\"", 302, 301, 150, 150},         // back to whole numbers
+        {"width=\"150\" height=\"150\"", 301, 301, 150, 150},          // factor 2
+        {"width=\"150.7px\" height=\"150.2px\"", 302, 301, 150, 150},  // back to whole numbers
         {"width=\"480\" height=\"360\" viewBox=\"0 0 480 360\"", 480, 360, 480, 360},
         {"width=\"100%\" height=\"100%\" viewBox=\"0 0 200 100\"", 401, 201, 100, 100},
         {"viewBox=\"0,0,1000,300\"", 1000, 300, 0, 0},
-        {"width=\"0\" height=\"0\"", 0, 0, 0, 0},                              // nothing to enlarge
+        {"width=\"0\" height=\"0\"", 0, 0, 0, 0},  // nothing to enlarge
         {"width=\"-5\" height=\"10\"", 0, 10, -5, 10},
-        {"width=\"1e-30\" height=\"1e-30\"", 1, 1, 0, 0},                      // doubling stops
-        {"width=\"1e300\" height=\"5\"", 10000000, 321, 1e9, 5},                 // capped
+        {"width=\"1e-30\" height=\"1e-30\"", 1, 1, 0, 0},         // doubling stops
+        {"width=\"1e300\" height=\"5\"", 10000000, 321, 1e9, 5},  // capped
     };
     for (const auto& c : cases) {
         const SvgDrawing drawing = Read(Document("", c.attributes));
@@ -86,13 +86,13 @@ TEST(SvgRead, ViewBoxSizes)
 
 TEST(SvgRead, ElementsAreStoredAtSlashOrEndTag)
 {
-    const SvgDrawing drawing = Read(Document(
-        "<path d=\"M1 1 L5 5\"/>"                         // stored at once
-        "<path d=\"M2 2 L6 6\"></path>"                   // stored at its end tag
-        "<path/><path>"                                   // no attributes: not a path tag
-        "<rect x=\"1\" width=\"2\" height=\"3\">"          // never ended: lost
-        "<line\nx1=\"1\"\r\ny1=\"2\" x2=\"3\" y2=\"4\" />"  // attributes on further lines
-        "<circle cx=\"5\" cy=\"6\" r=\"7\"></circle>"));
+    const SvgDrawing drawing = Read(
+        Document("<path d=\"M1 1 L5 5\"/>"                  // stored at once
+                 "<path d=\"M2 2 L6 6\"></path>"            // stored at its end tag
+                 "<path/><path>"                            // no attributes: not a path tag
+                 "<rect x=\"1\" width=\"2\" height=\"3\">"  // never ended: lost
+                 "<line\nx1=\"1\"\r\ny1=\"2\" x2=\"3\" y2=\"4\" />"  // attributes on further lines
+                 "<circle cx=\"5\" cy=\"6\" r=\"7\"></circle>"));
     ASSERT_EQ(drawing.elements.size(), 4u);
     EXPECT_EQ(drawing.elements[0].type, kSvgPath);
     EXPECT_EQ(drawing.elements[1].type, kSvgPath);
@@ -106,11 +106,13 @@ TEST(SvgRead, ElementsAreStoredAtSlashOrEndTag)
 
 TEST(SvgRead, ShapesOutsideTheDrawingInDefinitionsOrInCommentsAreSkipped)
 {
-    const SvgDrawing drawing = Read("<rect width=\"1\" height=\"1\"/>" + Document(
-        "<!-- <g> <rect width=\"1\" height=\"1\"/> </g> -->"
-        "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ g > .b {} .a {fill:red} ]]></style></defs>"
-        "<path class=\"a\" d=\"M0 0 L2 2\"/><svg x=\"5\"></svg><path d=\"M1 1\"/>")
-        + "<rect width=\"1\" height=\"1\"/>");
+    const SvgDrawing drawing =
+        Read("<rect width=\"1\" height=\"1\"/>" +
+             Document("<!-- <g> <rect width=\"1\" height=\"1\"/> </g> -->"
+                      "<defs><path d=\"M0 0 L1 1\"/><style type=\"text/css\"><![CDATA[ g > .b {} "
+                      ".a {fill:red} ]]></style></defs>"
+                      "<path class=\"a\" d=\"M0 0 L2 2\"/><svg x=\"5\"></svg><path d=\"M1 1\"/>") +
+             "<rect width=\"1\" height=\"1\"/>");
     ASSERT_EQ(drawing.elements.size(), 2u);  // the nested svg element does not end the drawing
     EXPECT_EQ(drawing.elements[0].fill, (SvgColour{255, 0, 0}));
 }
@@ -136,31 +138,42 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SvgPathData,
     testing::Values(
         PathCase{"MoveWithTwoPairsIsTwoMoves", "M10 20 30 40", {{1, 10, 20}, {1, 30, 40}}, false},
-        PathCase{"IncompleteGroupDropped", "M0 0 L10 10 20 C1 2 3 4 5",
-                 {{1, 0, 0}, {2, 10, 10}}, false},
-        PathCase{"RelativeCommands", "m10 10 l5 0 h5 v5 l-10 0z",
-                 {{1, 10, 10}, {2, 15, 10}, {5, 20}, {6, 15}, {2, 10, 15}, {10}}, true},
-        PathCase{"RelativeAfterCloseStartsAtSubpath", "M10 10 L20 10 Z l5 5",
-                 {{1, 10, 10}, {2, 20, 10}, {10}, {2, 15, 15}}, true},
-        PathCase{"CurvesRelative", "M1 1 q1 1 2 0 t2 0 c1 1 2 2 3 3 s1 1 2 2",
+        PathCase{
+            "IncompleteGroupDropped", "M0 0 L10 10 20 C1 2 3 4 5", {{1, 0, 0}, {2, 10, 10}}, false},
+        PathCase{"RelativeCommands",
+                 "m10 10 l5 0 h5 v5 l-10 0z",
+                 {{1, 10, 10}, {2, 15, 10}, {5, 20}, {6, 15}, {2, 10, 15}, {10}},
+                 true},
+        PathCase{"RelativeAfterCloseStartsAtSubpath",
+                 "M10 10 L20 10 Z l5 5",
+                 {{1, 10, 10}, {2, 20, 10}, {10}, {2, 15, 15}},
+                 true},
+        PathCase{"CurvesRelative",
+                 "M1 1 q1 1 2 0 t2 0 c1 1 2 2 3 3 s1 1 2 2",
                  {{1, 1, 1}, {3, 2, 2, 3, 1}, {7, 5, 1}, {4, 6, 2, 7, 3, 8, 4}, {8, 9, 5, 10, 6}},
                  false},
-        PathCase{"ArcOnlyEndPointRelative", "M10 10 a5 6 30 1 0 10 0",
-                 {{1, 10, 10}, {9, 5, 6, 30, 1, 0, 20, 10}}, false},
-        PathCase{"ArcFlagsWithoutSeparators", "M0 0a5 5 0 1010 0",
-                 {{1, 0, 0}, {9, 5, 5, 0, 1, 0, 10, 0}}, false},
-        PathCase{"ExponentsAndPackedNumbers", "M1e2-2.5E1L.5.5-1-1",
-                 {{1, 100, -25}, {2, 0.5, 0.5}, {2, -1, -1}}, false},
-        PathCase{"StrayCharactersSkipped", "M0 0 L10 # 10 x L5 5",
-                 {{1, 0, 0}, {2, 5, 5}}, false},
-        PathCase{"HugeNumbersClamped", "M1e999 -1e999 L1e-999 0",
-                 {{1, 1e9, -1e9}, {2, 0, 0}}, false}),
+        PathCase{"ArcOnlyEndPointRelative",
+                 "M10 10 a5 6 30 1 0 10 0",
+                 {{1, 10, 10}, {9, 5, 6, 30, 1, 0, 20, 10}},
+                 false},
+        PathCase{"ArcFlagsWithoutSeparators",
+                 "M0 0a5 5 0 1010 0",
+                 {{1, 0, 0}, {9, 5, 5, 0, 1, 0, 10, 0}},
+                 false},
+        PathCase{"ExponentsAndPackedNumbers",
+                 "M1e2-2.5E1L.5.5-1-1",
+                 {{1, 100, -25}, {2, 0.5, 0.5}, {2, -1, -1}},
+                 false},
+        PathCase{"StrayCharactersSkipped", "M0 0 L10 # 10 x L5 5", {{1, 0, 0}, {2, 5, 5}}, false},
+        PathCase{
+            "HugeNumbersClamped", "M1e999 -1e999 L1e-999 0", {{1, 1e9, -1e9}, {2, 0, 0}}, false}),
     [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST(SvgRead, PointsOfPolylineAndPolygon)
 {
-    const SvgDrawing drawing = Read(Document("<polyline points=\"1,2 3,4 5,6 7\"/>"
-                                             "<polygon points=\"0 0 10 0 10 10\"/>"));
+    const SvgDrawing drawing =
+        Read(Document("<polyline points=\"1,2 3,4 5,6 7\"/>"
+                      "<polygon points=\"0 0 10 0 10 10\"/>"));
     ASSERT_EQ(drawing.elements.size(), 2u);
     EXPECT_EQ(Segments(drawing.elements[0]),
               (std::vector<std::vector<double>>{{1, 1, 2}, {2, 3, 4}, {2, 5, 6}}));
@@ -174,15 +187,24 @@ TEST(SvgRead, Colours)
         const char* value;
         SvgColour colour;
     } cases[] = {
-        {"white", {255, 255, 255}}, {"RED", {255, 0, 0}},         {"green", {0, 128, 0}},
-        {"blue", {0, 0, 255}},      {"yellow", {255, 255, 0}},    {"cyan", {0, 255, 255}},
-        {"magenta", {255, 0, 255}}, {"#1a2B3c", {26, 43, 60}},    {"#f0a", {255, 0, 170}},
-        {"rgb(10, 20,30)", {10, 20, 30}}, {"rgb(100%,50%,0%)", {255, 127, 0}},
-        {"rgb(300,-4,7)", {255, 0, 7}},   {"orange", {0, 0, 0}},  {"#zzzzzz", {0, 0, 0}},
+        {"white", {255, 255, 255}},
+        {"RED", {255, 0, 0}},
+        {"green", {0, 128, 0}},
+        {"blue", {0, 0, 255}},
+        {"yellow", {255, 255, 0}},
+        {"cyan", {0, 255, 255}},
+        {"magenta", {255, 0, 255}},
+        {"#1a2B3c", {26, 43, 60}},
+        {"#f0a", {255, 0, 170}},
+        {"rgb(10, 20,30)", {10, 20, 30}},
+        {"rgb(100%,50%,0%)", {255, 127, 0}},
+        {"rgb(300,-4,7)", {255, 0, 7}},
+        {"orange", {0, 0, 0}},
+        {"#zzzzzz", {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const SvgDrawing drawing = Read(Document(std::string("<path fill=\"") + c.value
-                                                 + "\" d=\"M0 0\"/>"));
+        const SvgDrawing drawing =
+            Read(Document(std::string("<path fill=\"") + c.value + "\" d=\"M0 0\"/>"));
         ASSERT_EQ(drawing.elements.size(), 1u);
         EXPECT_EQ(drawing.elements[0].fill, c.colour) << c.value;
         EXPECT_TRUE(drawing.elements[0].fillOn);
@@ -197,7 +219,8 @@ TEST(SvgRead, StylesFromClassesInlineAndAttributes)
         "<rect class=\"fil0 str1 unknown\" width=\"1\" height=\"1\"/>"
         "<rect class=\"fil0\" style=\"fill: none; stroke: red\" width=\"1\" height=\"1\"/>"
         "<rect style=\"fill:red\" fill=\"blue\" stroke-width=\"3\" width=\"1\" height=\"1\"/>"
-        "<text class=\"huge\" x=\"5\" y=\"6\" fill=\"red\" font-family=\"Arial\" font-style=\"italic\">"
+        "<text class=\"huge\" x=\"5\" y=\"6\" fill=\"red\" font-family=\"Arial\" "
+        "font-style=\"italic\">"
         "  Hello\n   world </text>"));
     ASSERT_EQ(drawing.elements.size(), 4u);
     ASSERT_EQ(drawing.styleClasses.size(), 4u);
@@ -228,19 +251,20 @@ TEST(SvgRead, StylesFromClassesInlineAndAttributes)
 
 TEST(SvgRead, StyleSheetWithoutCharacterData)
 {
-    const SvgDrawing drawing = Read(Document("<style type=\"text/css\">\n .fil { fill: green; }\n</style>"
-                                             "<rect class=\"fil\" width=\"1\" height=\"1\"/>"));
+    const SvgDrawing drawing =
+        Read(Document("<style type=\"text/css\">\n .fil { fill: green; }\n</style>"
+                      "<rect class=\"fil\" width=\"1\" height=\"1\"/>"));
     ASSERT_EQ(drawing.elements.size(), 1u);
     EXPECT_EQ(drawing.elements[0].fill, (SvgColour{0, 128, 0}));
 }
 
 TEST(SvgRead, GroupsHandTheirStyleToTheirShapes)
 {
-    const SvgDrawing drawing = Read(Document(
-        "<g fill=\"red\" stroke=\"blue\" font-size=\"30\"><g style=\"stroke-width:4\">"
-        "<rect width=\"1\" height=\"1\"/><rect fill=\"none\" width=\"1\" height=\"1\"/>"
-        "<text x=\"1\" y=\"1\">A</text></g></g>"
-        "<g stroke=\"yellow\"><line x2=\"1\"/></g><rect width=\"1\" height=\"1\"/>"));
+    const SvgDrawing drawing = Read(
+        Document("<g fill=\"red\" stroke=\"blue\" font-size=\"30\"><g style=\"stroke-width:4\">"
+                 "<rect width=\"1\" height=\"1\"/><rect fill=\"none\" width=\"1\" height=\"1\"/>"
+                 "<text x=\"1\" y=\"1\">A</text></g></g>"
+                 "<g stroke=\"yellow\"><line x2=\"1\"/></g><rect width=\"1\" height=\"1\"/>"));
     ASSERT_EQ(drawing.elements.size(), 5u);
     const SvgElement& first = drawing.elements[0];
     EXPECT_EQ(first.fill, (SvgColour{255, 0, 0}));
@@ -274,14 +298,14 @@ std::pair<double, double> Apply(const SvgElement& e, double px, double py)
 
 TEST(SvgRead, TransformsCombineWithGroupsFromTheInnermostOutward)
 {
-    const SvgDrawing drawing = Read(Document(
-        "<g transform=\"translate(100,0)\"><g transform=\"scale(2)\">"
-        "<path transform=\"rotate(90)\" d=\"M0 0\"/></g>"
-        "<path transform=\"rotate(90 10 10)\" d=\"M0 0\"/></g>"
-        "<path transform=\"matrix(1 2 3 4 5 6)\" d=\"M0 0\"/>"
-        "<path transform=\"skewX(45) translate(1)\" d=\"M0 0\"/>"
-        "<path transform=\"SkewY(45)\" d=\"M0 0\"/>"
-        "<path d=\"M0 0\"/>"));
+    const SvgDrawing drawing =
+        Read(Document("<g transform=\"translate(100,0)\"><g transform=\"scale(2)\">"
+                      "<path transform=\"rotate(90)\" d=\"M0 0\"/></g>"
+                      "<path transform=\"rotate(90 10 10)\" d=\"M0 0\"/></g>"
+                      "<path transform=\"matrix(1 2 3 4 5 6)\" d=\"M0 0\"/>"
+                      "<path transform=\"skewX(45) translate(1)\" d=\"M0 0\"/>"
+                      "<path transform=\"SkewY(45)\" d=\"M0 0\"/>"
+                      "<path d=\"M0 0\"/>"));
     ASSERT_EQ(drawing.elements.size(), 6u);
     const auto near = [](std::pair<double, double> p, double x, double y) {
         return std::abs(p.first - x) < 1e-9 && std::abs(p.second - y) < 1e-9;
@@ -318,9 +342,8 @@ TEST(SvgRead, Refusals)
     test::WriteBytes((folder / "empty.svg"), "");
     test::WriteBytes((folder / "nosvg.svg"), "<html><path d=\"M0 0\"/></html>");
     std::filesystem::create_directory(folder / "folder.svg");
-    for (const std::string& name : {std::string(), (folder / "missing.svg"),
-                                    (folder / "empty.svg"), (folder / "nosvg.svg"),
-                                    (folder / "folder.svg")}) {
+    for (const std::string& name : {std::string(), (folder / "missing.svg"), (folder / "empty.svg"),
+                                    (folder / "nosvg.svg"), (folder / "folder.svg")}) {
         SvgDrawing drawing;
         EXPECT_FALSE(drawing.ReadSvg(name)) << name;
         EXPECT_FALSE(drawing.loaded) << name;

@@ -1,13 +1,12 @@
 // WriteSvg: the exact lines written, colours kept through a read-write round trip, and a file
 // that is either written whole or not at all.
 #include "image/svg/svg.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/german_locale.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace kivrano {
@@ -15,7 +14,8 @@ namespace {
 
 const char* const kSource =
     "<svg width=\"400.5\" height=\"300px\" viewBox=\"0 0 400 300\">"
-    "<path d=\"M10 20 q5 5 10 0 T40 20 C1 2 3 4 5 6 s1 1 2 2 h5 v-5 a5 5 0 0 1 10 0z\" fill=\"none\" stroke=\"#102030\" stroke-width=\"2.25\"/>"
+    "<path d=\"M10 20 q5 5 10 0 T40 20 C1 2 3 4 5 6 s1 1 2 2 h5 v-5 a5 5 0 0 1 10 0z\" "
+    "fill=\"none\" stroke=\"#102030\" stroke-width=\"2.25\"/>"
     "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke=\"black\"/>"
     "<rect x=\"5\" y=\"6\" width=\"7\" height=\"8\" rx=\"1\" fill=\"red\" stroke=\"none\"/>"
     "<rect x=\"5\" y=\"6\" width=\"7\" height=\"8\"/>"
@@ -23,7 +23,9 @@ const char* const kSource =
     "<ellipse cx=\"1\" rx=\"3\" ry=\"2\" transform=\"translate(10 20)\"/>"
     "<polyline points=\"0 0 1 1 2 0\" fill=\"none\" stroke=\"blue\"/>"
     "<polygon points=\"0 0 1 1 2 0\" fill=\"rgb(1,2,3)\"/>"
-    "<text x=\"3\" y=\"4\" fill=\"cyan\" font-size=\"12\" font-family=\"DejaVu Sans\" font-weight=\"bold\">Gr\xc3\xbc\xc3\x9f""e</text>"
+    "<text x=\"3\" y=\"4\" fill=\"cyan\" font-size=\"12\" font-family=\"DejaVu Sans\" "
+    "font-weight=\"bold\">Gr\xc3\xbc\xc3\x9f"
+    "e</text>"
     "</svg>";
 
 const char* const kWritten =
@@ -34,15 +36,20 @@ const char* const kWritten =
     "viewBox=\"0 0 400 300\">\n"
     "   <g id=\"Ebene_x0020_1\">\n"
     "     <metadata id=\"CorelCorpID_0Corel-Layer\"/>\n"
-    "      <path d=\"M10 20 Q15 25 20 20 T40 20 C1 2 3 4 5 6 S6 7 7 8 H12 V3 A5 5 0 0 1 22 3 Z\" fill=\"none\" stroke=\"#102030\" stroke-width=\"2.25\" />\n"
+    "      <path d=\"M10 20 Q15 25 20 20 T40 20 C1 2 3 4 5 6 S6 7 7 8 H12 V3 A5 5 0 0 1 22 3 Z\" "
+    "fill=\"none\" stroke=\"#102030\" stroke-width=\"2.25\" />\n"
     "      <line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" stroke-width=\"1\" />\n"
-    "      <rect width=\"7\" height=\"8\" x=\"5\" y=\"6\" rx=\"1\" ry=\"0\" fill=\"#FF0000\" stroke=\"none\" />\n"
+    "      <rect width=\"7\" height=\"8\" x=\"5\" y=\"6\" rx=\"1\" ry=\"0\" fill=\"#FF0000\" "
+    "stroke=\"none\" />\n"
     "      <rect width=\"7\" height=\"8\" x=\"5\" y=\"6\"/>\n"
     "      <circle r=\"3\" fill=\"#00FF00\" />\n"
     "      <ellipse rx=\"3\" ry=\"2\" cx=\"1\" cy=\"0\" transform=\"matrix(1 0 0 1 10 20)\" />\n"
-    "      <polyline points=\"0 0 1 1 2 0\" fill=\"none\" stroke=\"#0000FF\" stroke-width=\"1\" />\n"
+    "      <polyline points=\"0 0 1 1 2 0\" fill=\"none\" stroke=\"#0000FF\" stroke-width=\"1\" "
+    "/>\n"
     "      <polygon points=\"0 0 1 1 2 0\" fill=\"#010203\" />\n"
-    "      <text x=\"3\" y=\"4\" fill=\"#00FFFF\" stroke=\"#00FFFF\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"12\">Gr\xfc\xdf""e</text>\n"
+    "      <text x=\"3\" y=\"4\" fill=\"#00FFFF\" stroke=\"#00FFFF\" font-family=\"DejaVu Sans\" "
+    "font-weight=\"bold\" font-size=\"12\">Gr\xfc\xdf"
+    "e</text>\n"
     "   </g>\n"
     "</svg>\n";
 
@@ -67,10 +74,10 @@ TEST(SvgWrite, NumbersKeepTheirPointUnderACommaLocale)
 
 bool SameLook(const SvgElement& a, const SvgElement& b)
 {
-    return a.type == b.type && a.fill == b.fill && a.stroke == b.stroke && a.fillOn == b.fillOn
-           && a.strokeOn == b.strokeOn && a.strokeWidth == b.strokeWidth && a.closed == b.closed
-           && a.text == b.text && a.fontSize == b.fontSize && a.matrix == b.matrix
-           && a.segments.size() == b.segments.size();
+    return a.type == b.type && a.fill == b.fill && a.stroke == b.stroke && a.fillOn == b.fillOn &&
+           a.strokeOn == b.strokeOn && a.strokeWidth == b.strokeWidth && a.closed == b.closed &&
+           a.text == b.text && a.fontSize == b.fontSize && a.matrix == b.matrix &&
+           a.segments.size() == b.segments.size();
 }
 
 TEST(SvgWrite, RoundTripKeepsColoursAndShapes)
@@ -83,7 +90,9 @@ TEST(SvgWrite, RoundTripKeepsColoursAndShapes)
     ASSERT_EQ(second.elements.size(), first.elements.size());
     for (std::size_t i = 0; i < first.elements.size(); ++i)
         EXPECT_TRUE(SameLook(first.elements[i], second.elements[i])) << "element " << i;
-    EXPECT_EQ(second.elements.back().text, "Gr\xc3\xbc\xc3\x9f""e");
+    EXPECT_EQ(second.elements.back().text,
+              "Gr\xc3\xbc\xc3\x9f"
+              "e");
     // Writing the copy again gives the same file.
     EXPECT_EQ(second.SvgText(), first.SvgText());
 }
@@ -91,8 +100,9 @@ TEST(SvgWrite, RoundTripKeepsColoursAndShapes)
 TEST(SvgWrite, EnlargedDrawingKeepsItsScaledCoordinates)
 {
     SvgDrawing drawing;
-    ASSERT_TRUE(drawing.ReadSvgText("<svg width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\">"
-                                    "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/></svg>"));
+    ASSERT_TRUE(
+        drawing.ReadSvgText("<svg width=\"10mm\" height=\"10mm\" viewBox=\"0 0 10 10\">"
+                            "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/></svg>"));
     const std::string text = drawing.SvgText();
     EXPECT_NE(text.find("<svg width=\"10mm\" height=\"10mm\""), std::string::npos);
     EXPECT_NE(text.find("viewBox=\"0 0 321 321\">"), std::string::npos);
@@ -116,8 +126,8 @@ TEST(SvgWrite, PathsKeepTheirCloseStepsThroughRoundTrips)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
         SvgDrawing first;
-        ASSERT_TRUE(first.ReadSvgText(std::string("<svg width=\"400\" height=\"400\"><path d=\"") + c.d
-                                      + "\"/></svg>"));
+        ASSERT_TRUE(first.ReadSvgText(std::string("<svg width=\"400\" height=\"400\"><path d=\"") +
+                                      c.d + "\"/></svg>"));
         const std::string text = first.SvgText();
         EXPECT_NE(text.find(c.written), std::string::npos) << text;
         SvgDrawing second;

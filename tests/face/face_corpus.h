@@ -16,8 +16,8 @@ namespace kivrano::test {
 // folder of the machine; none when neither holds annotations.tsv.
 inline std::optional<std::filesystem::path> FaceCorpusFolder()
 {
-    for (const std::filesystem::path& root : {std::filesystem::path(KIVRANO_CORPORA),
-                                             std::filesystem::path("/work/shared/corpora")}) {
+    for (const std::filesystem::path& root :
+         {std::filesystem::path(KIVRANO_CORPORA), std::filesystem::path("/work/shared/corpora")}) {
         std::error_code error;
         if (std::filesystem::is_regular_file(root / "faces" / "annotations.tsv", error))
             return root / "faces";
@@ -29,7 +29,7 @@ struct AnnotatedFace {
     std::string file;
     int width = 0;
     int height = 0;
-    double leftEyeX = 0, leftEyeY = 0;    // the eye on the image's left
+    double leftEyeX = 0, leftEyeY = 0;  // the eye on the image's left
     double rightEyeX = 0, rightEyeY = 0;
     double chinX = 0, chinY = 0;
 };
@@ -51,7 +51,8 @@ inline std::vector<AnnotatedFace> ReadAnnotations(const std::filesystem::path& f
     while (std::getline(in, line)) {
         std::vector<std::string_view> fields;
         std::string_view rest = line;
-        for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos; rest.remove_prefix(tab + 1))
+        for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;
+             rest.remove_prefix(tab + 1))
             fields.push_back(rest.substr(0, tab));
         fields.push_back(rest);
         if (fields.size() < 9)

@@ -1,9 +1,8 @@
 // The checks of a passport crop against the face and their German texts.
 #include "face/face_checks.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -64,7 +63,11 @@ TEST(CropChecks, ReportsTheRollAboveTwoDegrees)
     const struct {
         double roll;
         const char* text;
-    } cases[] = {{0.0, ""}, {2.4, ""}, {-2.49, ""}, {2.5, "Kopf geneigt: 3°"}, {-4.2, "Kopf geneigt: 4°"},
+    } cases[] = {{0.0, ""},
+                 {2.4, ""},
+                 {-2.49, ""},
+                 {2.5, "Kopf geneigt: 3°"},
+                 {-4.2, "Kopf geneigt: 4°"},
                  {19.6, "Kopf geneigt: 20°"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.roll);
@@ -76,7 +79,8 @@ TEST(CropChecks, WithoutAFaceSayThatNoneWasFound)
 {
     FaceFeatures none = Face(47, 230, 448);
     none.found = false;
-    for (const CropChecks& checks : {CheckPassportCrop(kFrame, none), CheckPassportCrop(CropRect{}, Face(47, 230, 448))}) {
+    for (const CropChecks& checks :
+         {CheckPassportCrop(kFrame, none), CheckPassportCrop(CropRect{}, Face(47, 230, 448))}) {
         EXPECT_FALSE(checks.faceFound);
         EXPECT_FALSE(checks.passes);
         EXPECT_EQ(checks.faceText, "kein Gesicht gefunden");
@@ -89,7 +93,8 @@ TEST(CropChecks, TextsIgnoreTheProcessLocale)
 {
     const char* before = std::setlocale(LC_ALL, nullptr);
     const std::string saved = before ? before : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr)
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr)
         GTEST_SKIP() << "no de_DE.UTF-8 or en_US.UTF-8 locale installed";
     const CropChecks checks = CheckPassportCrop(kFrame, Face(47, 230, 47 + 458));  // 38.8 mm
     std::setlocale(LC_ALL, saved.c_str());

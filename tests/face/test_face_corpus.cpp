@@ -13,11 +13,10 @@
 #include "face/face_crop.h"
 #include "tests/face/face_corpus.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace kivrano {
@@ -47,18 +46,23 @@ Measured Measure(const std::filesystem::path& folder, const AnnotatedFace& truth
     m.found = face.found;
     if (!m.found)
         return m;
-    const double eyeDistance = Distance(truth.leftEyeX, truth.leftEyeY, truth.rightEyeX, truth.rightEyeY);
-    const double left = Distance(face.leftEye.x, face.leftEye.y, truth.leftEyeX, truth.leftEyeY) / eyeDistance;
-    const double right = Distance(face.rightEye.x, face.rightEye.y, truth.rightEyeX, truth.rightEyeY) / eyeDistance;
+    const double eyeDistance =
+        Distance(truth.leftEyeX, truth.leftEyeY, truth.rightEyeX, truth.rightEyeY);
+    const double left =
+        Distance(face.leftEye.x, face.leftEye.y, truth.leftEyeX, truth.leftEyeY) / eyeDistance;
+    const double right =
+        Distance(face.rightEye.x, face.rightEye.y, truth.rightEyeX, truth.rightEyeY) / eyeDistance;
     m.eyeError = (left + right) / 2;
     m.worseEye = std::max(left, right);
     const double midX = (truth.leftEyeX + truth.rightEyeX) / 2;
     const double midY = (truth.leftEyeY + truth.rightEyeY) / 2;
-    m.chinError = Distance(face.chin.x, face.chin.y, truth.chinX, truth.chinY) / Distance(midX, midY, truth.chinX, truth.chinY);
+    m.chinError = Distance(face.chin.x, face.chin.y, truth.chinX, truth.chinY) /
+                  Distance(midX, midY, truth.chinX, truth.chinY);
 
     const CropRect wanted = PassportCropFor(photo.width, photo.height, face).wanted;
     const double mmPerPixel = kPassportHeightMm / wanted.Height();
-    const double chinLine = wanted.top + double(kPassportCrownGap + kPassportHeadHeight) / kPassportHeight * wanted.Height();
+    const double chinLine = wanted.top + double(kPassportCrownGap + kPassportHeadHeight) /
+                                             kPassportHeight * wanted.Height();
     m.chinLineMm = (truth.chinY - chinLine) * mmPerPixel;
     m.centreLineMm = (midX - (wanted.left + wanted.right) / 2.0) * mmPerPixel;
     return m;
@@ -87,9 +91,10 @@ struct Figures {
     void Print(const std::string& name) const
     {
         const int n = std::max(found, 1);
-        std::printf("| %-8s | %2d | %2d | %5.1f | %5.1f | %5.1f | %5.1f | %5.1f | %4.2f | %4.2f |\n", name.c_str(),
-                    photos, found, 100 * eyeSum / n, 100 * worstEye, 100.0 * eyesWithin10 / n, 100 * chinSum / n,
-                    100 * worstChin, worstChinLine, worstCentre);
+        std::printf(
+            "| %-8s | %2d | %2d | %5.1f | %5.1f | %5.1f | %5.1f | %5.1f | %4.2f | %4.2f |\n",
+            name.c_str(), photos, found, 100 * eyeSum / n, 100 * worstEye, 100.0 * eyesWithin10 / n,
+            100 * chinSum / n, 100 * worstChin, worstChinLine, worstCentre);
     }
 };
 
@@ -97,7 +102,8 @@ TEST(FaceCorpus, FindsEyesAndChinAndPlacesTheCrop)
 {
     const auto folder = test::FaceCorpusFolder();
     if (!folder)
-        GTEST_SKIP() << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+        GTEST_SKIP()
+            << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
     const std::vector<AnnotatedFace> truths = test::ReadAnnotations(*folder);
     ASSERT_FALSE(truths.empty());
 
@@ -112,11 +118,15 @@ TEST(FaceCorpus, FindsEyesAndChinAndPlacesTheCrop)
         EXPECT_LE(m.chinError, 0.12);
         EXPECT_LE(std::abs(m.chinLineMm), 2.0);
         EXPECT_LE(std::abs(m.centreLineMm), 1.0);
-        std::printf("%-16s eyes %5.1f %% (worse %5.1f %%)  chin %5.1f %%  chin line %+5.2f mm  centre %+5.2f mm\n",
-                    truth.file.c_str(), 100 * m.eyeError, 100 * m.worseEye, 100 * m.chinError, m.chinLineMm,
-                    m.centreLineMm);
+        std::printf(
+            "%-16s eyes %5.1f %% (worse %5.1f %%)  chin %5.1f %%  chin line %+5.2f mm  centre "
+            "%+5.2f mm\n",
+            truth.file.c_str(), 100 * m.eyeError, 100 * m.worseEye, 100 * m.chinError, m.chinLineMm,
+            m.centreLineMm);
     }
-    std::printf("\n| set      |  n | found | eye mean %% | eye worst %% | eyes within 10 %% (%% of photos) | chin mean %% | chin worst %% | chin line worst mm | centre line worst mm |\n");
+    std::printf(
+        "\n| set      |  n | found | eye mean %% | eye worst %% | eyes within 10 %% (%% of photos) "
+        "| chin mean %% | chin worst %% | chin line worst mm | centre line worst mm |\n");
     for (const auto& [name, figures] : sets)
         figures.Print(name);
     all.Print("all");

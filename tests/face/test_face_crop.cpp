@@ -2,9 +2,8 @@
 // inside the photo when the rule reaches past its edges, and the scaled crop of the thumbnail.
 #include "face/face_crop.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace kivrano {
@@ -31,11 +30,11 @@ struct CentredCase {
 TEST(CentredCrop, IsTheLargestRectangleOfTheAspectInTheMiddle)
 {
     const CentredCase cases[] = {
-        {3000, 2000, {722, 0, 2277, 2000}},   // landscape: full height
-        {2000, 3000, {0, 214, 2000, 2785}},   // portrait: full width
-        {413, 531, {0, 0, 413, 531}},         // the format itself
+        {3000, 2000, {722, 0, 2277, 2000}},  // landscape: full height
+        {2000, 3000, {0, 214, 2000, 2785}},  // portrait: full width
+        {413, 531, {0, 0, 413, 531}},        // the format itself
         {1, 1, {0, 0, 1, 1}},
-        {2, 1, {1, 0, 1, 1}},                 // too flat for a whole pixel of width: empty
+        {2, 1, {1, 0, 1, 1}},  // too flat for a whole pixel of width: empty
         {0, 100, {}},
         {100, -5, {}},
     };
@@ -79,7 +78,8 @@ TEST(PassportCrop, StaysInsideThePhotoAndSaysItMoved)
         EXPECT_GE(crop.crop.top, 0);
         EXPECT_LE(crop.crop.right, 2000);
         EXPECT_LE(crop.crop.bottom, 3000);
-        EXPECT_NEAR(double(crop.crop.Height()) / crop.crop.Width(), double(kPassportHeight) / kPassportWidth, 0.01);
+        EXPECT_NEAR(double(crop.crop.Height()) / crop.crop.Width(),
+                    double(kPassportHeight) / kPassportWidth, 0.01);
     }
 }
 

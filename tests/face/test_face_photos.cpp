@@ -8,10 +8,9 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -26,7 +25,8 @@ protected:
     {
         const auto folder = test::FaceCorpusFolder();
         if (!folder)
-            GTEST_SKIP() << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+            GTEST_SKIP()
+                << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
         if (RunCommand("command -v convert exiftool >/dev/null 2>&1").exitCode != 0)
             GTEST_SKIP() << "ImageMagick and exiftool are needed (tools/setup --test)";
         corpus_ = *folder;
@@ -35,14 +35,23 @@ protected:
     }
     std::string Corpus(const std::string& name) const { return (corpus_ / name).string(); }
     // Runs an ImageMagick or exiftool command line and fails the test when it fails.
-    void Make(const std::string& command) { ASSERT_EQ(RunCommand(command + " 2>&1").exitCode, 0) << command; }
+    void Make(const std::string& command)
+    {
+        ASSERT_EQ(RunCommand(command + " 2>&1").exitCode, 0) << command;
+    }
     // Both eyes within 10 % of the inter-eye distance of where the annotation puts them.
-    void ExpectEyesOf(const FaceFeatures& face, const AnnotatedFace& truth, double dx = 0, double dy = 0)
+    void ExpectEyesOf(const FaceFeatures& face, const AnnotatedFace& truth, double dx = 0,
+                      double dy = 0)
     {
         ASSERT_TRUE(face.found);
-        const double eyeDistance = std::hypot(truth.rightEyeX - truth.leftEyeX, truth.rightEyeY - truth.leftEyeY);
-        EXPECT_LT(std::hypot(face.leftEye.x - truth.leftEyeX - dx, face.leftEye.y - truth.leftEyeY - dy), 0.1 * eyeDistance);
-        EXPECT_LT(std::hypot(face.rightEye.x - truth.rightEyeX - dx, face.rightEye.y - truth.rightEyeY - dy), 0.1 * eyeDistance);
+        const double eyeDistance =
+            std::hypot(truth.rightEyeX - truth.leftEyeX, truth.rightEyeY - truth.leftEyeY);
+        EXPECT_LT(
+            std::hypot(face.leftEye.x - truth.leftEyeX - dx, face.leftEye.y - truth.leftEyeY - dy),
+            0.1 * eyeDistance);
+        EXPECT_LT(std::hypot(face.rightEye.x - truth.rightEyeX - dx,
+                             face.rightEye.y - truth.rightEyeY - dy),
+                  0.1 * eyeDistance);
     }
 
     std::filesystem::path corpus_;
@@ -95,7 +104,8 @@ TEST_F(FacePhotos, AHeadAtTheTopEdgeKeepsTheCropInsideAndMissesHeadRoom)
     EXPECT_LE(crop.crop.right, photo.width);
     const CropChecks checks = CheckPassportCrop(crop.crop, photo.face);
     EXPECT_FALSE(checks.passes);
-    EXPECT_NE(checks.verdict.find("zu wenig Platz über dem Kopf"), std::string::npos) << checks.verdict;
+    EXPECT_NE(checks.verdict.find("zu wenig Platz über dem Kopf"), std::string::npos)
+        << checks.verdict;
 }
 
 TEST_F(FacePhotos, APhotoStoredTurnedIsReadUpright)
@@ -148,12 +158,15 @@ TEST_F(FacePhotos, ToolPrintsTheFaceAndTheCrop)
 {
     const PhotoFace photo = FindFaceInPhoto(Corpus("london_024.jpg"));
     const CropRect crop = PassportCropFor(photo.width, photo.height, photo.face).crop;
-    const auto run = RunCommand(std::string(KIVRANO_TOOL) + " face " + Corpus("london_024.jpg") + " --mode eu");
+    const auto run =
+        RunCommand(std::string(KIVRANO_TOOL) + " face " + Corpus("london_024.jpg") + " --mode eu");
     ASSERT_EQ(run.exitCode, 0);
-    const std::string expectedCrop = "crop: " + std::to_string(crop.left) + "," + std::to_string(crop.top) + "," +
-                                     std::to_string(crop.right) + "," + std::to_string(crop.bottom) + "\n";
+    const std::string expectedCrop = "crop: " + std::to_string(crop.left) + "," +
+                                     std::to_string(crop.top) + "," + std::to_string(crop.right) +
+                                     "," + std::to_string(crop.bottom) + "\n";
     EXPECT_EQ(run.output.rfind("face: found\neyes: ", 0), 0u) << run.output;
-    for (const char* line : {"\nchin: ", "\ncrown: ", "\nroll: ", "\nhead: 34.0\n", "\neyes-from-top: ", "\nverdict: Passt\n"})
+    for (const char* line : {"\nchin: ", "\ncrown: ", "\nroll: ", "\nhead: 34.0\n",
+                             "\neyes-from-top: ", "\nverdict: Passt\n"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
     EXPECT_NE(run.output.find(expectedCrop), std::string::npos) << run.output;
 
@@ -165,10 +178,14 @@ TEST_F(FacePhotos, ToolPrintsTheFaceAndTheCrop)
     const struct {
         std::string args;
         int exitCode;
-    } failures[] = {{" face " + (temp_ / "missing.jpg"), 1}, {" face", 2}, {" face " + plain + " --mode us", 2},
+    } failures[] = {{" face " + (temp_ / "missing.jpg"), 1},
+                    {" face", 2},
+                    {" face " + plain + " --mode us", 2},
                     {" face " + plain + " " + plain, 2}};
     for (const auto& f : failures)
-        EXPECT_EQ(RunCommand(std::string(KIVRANO_TOOL) + f.args + " 2>/dev/null").exitCode, f.exitCode) << f.args;
+        EXPECT_EQ(RunCommand(std::string(KIVRANO_TOOL) + f.args + " 2>/dev/null").exitCode,
+                  f.exitCode)
+            << f.args;
 }
 
 }  // namespace

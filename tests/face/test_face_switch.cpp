@@ -1,13 +1,11 @@
 // The switch "Gesichtserkennung" in ini/gesicht.txt: on by default, written whole, and any file
 // that is not a clear "0" or "1" leaves it on.
 #include "face/face_switch.h"
-
 #include "system/program_folders.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -40,8 +38,14 @@ TEST_F(FaceSwitchFile, ReadsTheFirstLineAndIgnoresEverythingUnclear)
         std::string bytes;
         bool on;
     } cases[] = {
-        {"0", false},           {"0\n", false},     {" 0 ; aus\r\n", false}, {"1\r\n", true},
-        {"", true},             {"nein\r\n", true}, {"00\r\n", true},        {"\n0\r\n", true},
+        {"0", false},
+        {"0\n", false},
+        {" 0 ; aus\r\n", false},
+        {"1\r\n", true},
+        {"", true},
+        {"nein\r\n", true},
+        {"00\r\n", true},
+        {"\n0\r\n", true},
         {std::string("0\0x", 3), true},  // binary: not a settings file
         {std::string(5000, '0'), true},  // a runaway line
     };

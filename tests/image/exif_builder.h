@@ -15,14 +15,14 @@ struct ExifTag {
     std::uint16_t tag = 0;
     std::uint16_t format = 0;
     std::uint32_t count = 0;
-    Bytes value;           // already in the block's byte order (filled by the helpers below)
-    int linkTo = -1;       // >= 0: the value is the offset of that directory
+    Bytes value;                  // already in the block's byte order (filled by the helpers below)
+    int linkTo = -1;              // >= 0: the value is the offset of that directory
     std::int64_t rawOffset = -1;  // >= 0: an out-of-line value placed at this offset instead
 };
 
 struct ExifDirectory {
     std::vector<ExifTag> tags;
-    int next = -1;  // index of the next directory in the chain, or -1
+    int next = -1;              // index of the next directory in the chain, or -1
     std::int64_t rawNext = -1;  // >= 0: this link value instead
 };
 
@@ -32,8 +32,12 @@ public:
 
     ExifTag Short(std::uint16_t tag, std::uint16_t v) const { return {tag, 3, 1, Order(v, 2)}; }
     ExifTag Long(std::uint16_t tag, std::uint32_t v) const { return {tag, 4, 1, Order(v, 4)}; }
-    ExifTag SLong(std::uint16_t tag, std::int32_t v) const { return {tag, 9, 1, Order(static_cast<std::uint32_t>(v), 4)}; }
-    ExifTag Rational(std::uint16_t tag, std::int32_t n, std::int32_t d, std::uint16_t format = 5) const
+    ExifTag SLong(std::uint16_t tag, std::int32_t v) const
+    {
+        return {tag, 9, 1, Order(static_cast<std::uint32_t>(v), 4)};
+    }
+    ExifTag Rational(std::uint16_t tag, std::int32_t n, std::int32_t d,
+                     std::uint16_t format = 5) const
     {
         Bytes b = Order(static_cast<std::uint32_t>(n), 4);
         const Bytes lo = Order(static_cast<std::uint32_t>(d), 4);
@@ -89,8 +93,10 @@ public:
                     Append(data, t.value);
                 }
             }
-            const std::uint32_t next = dirs[i].rawNext >= 0 ? static_cast<std::uint32_t>(dirs[i].rawNext)
-                                       : dirs[i].next >= 0 ? dirOffsets[dirs[i].next] : 0;
+            const std::uint32_t next = dirs[i].rawNext >= 0
+                                           ? static_cast<std::uint32_t>(dirs[i].rawNext)
+                                       : dirs[i].next >= 0 ? dirOffsets[dirs[i].next]
+                                                           : 0;
             Append(out, Order(next, 4));
         }
         Append(out, data);
@@ -99,14 +105,16 @@ public:
 
     // A JPEG header stream: SOI, the given sections (marker, payload), a 3-component frame of
     // width x height, then a start of scan.
-    static Bytes Jpeg(const std::vector<std::pair<int, Bytes>>& sections, int width = 640, int height = 480)
+    static Bytes Jpeg(const std::vector<std::pair<int, Bytes>>& sections, int width = 640,
+                      int height = 480)
     {
         Bytes out{0xFF, 0xD8};
         for (const auto& [marker, payload] : sections)
             AppendSection(out, marker, payload);
-        AppendSection(out, 0xC0, {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                                  static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 3,
-                                  1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+        AppendSection(out, 0xC0,
+                      {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                       static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 3,
+                       1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
         AppendSection(out, 0xDA, {3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0});
         return out;
     }
@@ -128,7 +136,10 @@ public:
         Append(out, payload);
     }
 
-    static void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+    static void Append(Bytes& to, const Bytes& from)
+    {
+        to.insert(to.end(), from.begin(), from.end());
+    }
 
     Bytes Order(std::uint32_t v, int bytes) const
     {

@@ -7,16 +7,14 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace kivrano::test {
 
@@ -37,8 +35,14 @@ inline CPicture HalvesPicture(int width, int height)
     return picture;
 }
 
-inline bool IsReddish(std::uint32_t c) { return (c & 0xFF) > 180 && (c >> 16) < 80; }
-inline bool IsBluish(std::uint32_t c) { return (c >> 16) > 180 && (c & 0xFF) < 80; }
+inline bool IsReddish(std::uint32_t c)
+{
+    return (c & 0xFF) > 180 && (c >> 16) < 80;
+}
+inline bool IsBluish(std::uint32_t c)
+{
+    return (c >> 16) > 180 && (c & 0xFF) < 80;
+}
 
 // Writes a JPEG of `components` 1 (grey, value = x * 16) or 4 (CMYK, as Adobe stores it) with
 // libjpeg directly.
@@ -80,7 +84,8 @@ inline bool WriteJpegWithComponents(const std::string& path, int width, int heig
 }
 
 // The RAW file layout: 8 bytes, width and height (16-bit LE), 20 bytes, then RGB rows.
-inline std::vector<std::uint8_t> RawFile(int width, int height, const std::vector<std::uint8_t>& rgb)
+inline std::vector<std::uint8_t> RawFile(int width, int height,
+                                         const std::vector<std::uint8_t>& rgb)
 {
     std::vector<std::uint8_t> bytes(32, 0);
     bytes[8] = static_cast<std::uint8_t>(width);

@@ -3,12 +3,11 @@
 // trip.
 #include "image/codecs/bmp_codec.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 using kivrano::DecodeBmp;
@@ -19,15 +18,32 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Four colours as blue, green, red; every channel 0 or 255 so that 16-bit layouts hold them exactly.
-constexpr std::array<std::array<std::uint8_t, 3>, 4> kColours{{{0, 0, 0}, {255, 255, 255}, {0, 0, 255}, {255, 0, 0}}};
+// Four colours as blue, green, red; every channel 0 or 255 so that 16-bit layouts hold them
+// exactly.
+constexpr std::array<std::array<std::uint8_t, 3>, 4> kColours{
+    {{0, 0, 0}, {255, 255, 255}, {0, 0, 255}, {255, 0, 0}}};
 constexpr int kWidth = 5, kHeight = 3;  // odd width: rows need padding
 
-int IndexAt(int x, int y, int colours) { return (x + 2 * y) % colours; }
+int IndexAt(int x, int y, int colours)
+{
+    return (x + 2 * y) % colours;
+}
 
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) { b[at] = v & 0xFF; b[at + 1] = (v >> 8) & 0xFF; }
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) { Put16(b, at, v & 0xFFFF); Put16(b, at + 2, v >> 16); }
-void Push32(Bytes& b, std::uint32_t v) { b.resize(b.size() + 4); Put32(b, b.size() - 4, v); }
+void Put16(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+void Push32(Bytes& b, std::uint32_t v)
+{
+    b.resize(b.size() + 4);
+    Put32(b, b.size() - 4, v);
+}
 
 struct Layout {
     const char* name;
@@ -38,7 +54,8 @@ struct Layout {
     std::array<std::uint32_t, 3> masks;  // red, green, blue for bit fields
 };
 
-std::uint32_t PackWithMasks(const std::array<std::uint8_t, 3>& bgr, const std::array<std::uint32_t, 3>& masks)
+std::uint32_t PackWithMasks(const std::array<std::uint8_t, 3>& bgr,
+                            const std::array<std::uint32_t, 3>& masks)
 {
     std::uint32_t v = 0;
     const std::uint8_t channel[3] = {bgr[2], bgr[1], bgr[0]};
@@ -69,13 +86,15 @@ Bytes PixelRow(const Layout& l, int y)
         const auto& bgr = kColours[static_cast<std::size_t>(index)];
         if (l.bits <= 8) {
             const int perByte = 8 / l.bits;
-            row[static_cast<std::size_t>(x / perByte)] |= static_cast<std::uint8_t>(index << (8 - l.bits * (x % perByte + 1)));
+            row[static_cast<std::size_t>(x / perByte)] |=
+                static_cast<std::uint8_t>(index << (8 - l.bits * (x % perByte + 1)));
         } else if (l.bits == 24) {
             std::memcpy(&row[static_cast<std::size_t>(3 * x)], bgr.data(), 3);
         } else {
-            const std::array<std::uint32_t, 3> masks = l.compression == 3 ? l.masks
-                : l.bits == 16 ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
-                               : std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
+            const std::array<std::uint32_t, 3> masks =
+                l.compression == 3 ? l.masks
+                : l.bits == 16     ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
+                                   : std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
             const std::uint32_t v = PackWithMasks(bgr, masks);
             if (l.bits == 16)
                 Put16(row, static_cast<std::size_t>(2 * x), v);
@@ -105,7 +124,8 @@ Bytes MakeBmp(const Layout& l)
         Put32(file, 30, static_cast<std::uint32_t>(l.compression));
         if (l.compression == 3 && l.headerSize > 40)
             for (int i = 0; i < 3; ++i)
-                Put32(file, 54 + 4 * static_cast<std::size_t>(i), l.masks[static_cast<std::size_t>(i)]);
+                Put32(file, 54 + 4 * static_cast<std::size_t>(i),
+                      l.masks[static_cast<std::size_t>(i)]);
     }
     if (l.compression == 3 && l.headerSize == 40)
         for (std::uint32_t m : l.masks)
@@ -150,19 +170,23 @@ TEST_P(BmpLayouts, DecodeToTheSamePicture)
         }
 }
 
-void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+void PrintTo(const Layout& l, std::ostream* os)
+{
+    *os << l.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     BmpReader, BmpLayouts,
-    ::testing::Values(Layout{"Pal1", 1, 0, 40, false, {}}, Layout{"Pal2", 2, 0, 40, false, {}},
-                      Layout{"Pal4", 4, 0, 40, false, {}}, Layout{"Pal8", 8, 0, 40, false, {}},
-                      Layout{"Pal8TopDown", 8, 0, 40, true, {}}, Layout{"Pal8Os2Core", 8, 0, 12, false, {}},
-                      Layout{"Pal8V4Header", 8, 0, 108, false, {}}, Layout{"Rgb16_555", 16, 0, 40, false, {}},
-                      Layout{"Rgb16_565Fields", 16, 3, 40, false, {0xF800, 0x07E0, 0x001F}},
-                      Layout{"Rgb24", 24, 0, 40, false, {}}, Layout{"Rgb24TopDown", 24, 0, 40, true, {}},
-                      Layout{"Rgb32", 32, 0, 40, false, {}},
-                      Layout{"Rgba32FieldsV4", 32, 3, 108, false, {0xFF000000, 0x00FF0000, 0x0000FF00}},
-                      Layout{"Rle8", 8, 1, 40, false, {}}, Layout{"Rle4", 4, 2, 40, false, {}}),
+    ::testing::Values(
+        Layout{"Pal1", 1, 0, 40, false, {}}, Layout{"Pal2", 2, 0, 40, false, {}},
+        Layout{"Pal4", 4, 0, 40, false, {}}, Layout{"Pal8", 8, 0, 40, false, {}},
+        Layout{"Pal8TopDown", 8, 0, 40, true, {}}, Layout{"Pal8Os2Core", 8, 0, 12, false, {}},
+        Layout{"Pal8V4Header", 8, 0, 108, false, {}}, Layout{"Rgb16_555", 16, 0, 40, false, {}},
+        Layout{"Rgb16_565Fields", 16, 3, 40, false, {0xF800, 0x07E0, 0x001F}},
+        Layout{"Rgb24", 24, 0, 40, false, {}}, Layout{"Rgb24TopDown", 24, 0, 40, true, {}},
+        Layout{"Rgb32", 32, 0, 40, false, {}},
+        Layout{"Rgba32FieldsV4", 32, 3, 108, false, {0xFF000000, 0x00FF0000, 0x0000FF00}},
+        Layout{"Rle8", 8, 1, 40, false, {}}, Layout{"Rle4", 4, 2, 40, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs, literal groups with padding, deltas over skipped pixels, rows past the width.
@@ -171,19 +195,19 @@ TEST(BmpReader, Rle8LiteralsDeltasAndOverlongRows)
     Bytes file = MakeBmp({"", 8, 1, 40, false, {}});
     const std::size_t pixelOffset = file[10] | file[11] << 8;
     file.resize(pixelOffset);
-    const Bytes stream{
-        0, 3, 1, 2, 3, 0,   // bottom row: literal 1 2 3, padded to an even count
-        7, 2,               // a run of 7 index-2 pixels: only 2 more fit the 5-pixel row
-        0, 0,               // end of line
-        0, 2, 1, 1,         // delta: one right, one up (the top row, skipping row 1)
-        1, 3,               // one index-3 pixel at x = 1
-        0, 1};              // end of bitmap
+    const Bytes stream{0, 3, 1, 2, 3, 0,  // bottom row: literal 1 2 3, padded to an even count
+                       7, 2,        // a run of 7 index-2 pixels: only 2 more fit the 5-pixel row
+                       0, 0,        // end of line
+                       0, 2, 1, 1,  // delta: one right, one up (the top row, skipping row 1)
+                       1, 3,        // one index-3 pixel at x = 1
+                       0, 1};       // end of bitmap
     file.insert(file.end(), stream.begin(), stream.end());
     PixelStore store;
     ASSERT_TRUE(DecodeBmp(file.data(), file.size(), store));
     auto index = [&](int x, int y) {
         for (int i = 0; i < 4; ++i)
-            if (std::memcmp(store.Row(y) + 3 * x, kColours[static_cast<std::size_t>(i)].data(), 3) == 0)
+            if (std::memcmp(store.Row(y) + 3 * x, kColours[static_cast<std::size_t>(i)].data(),
+                            3) == 0)
                 return i;
         return -1;
     };
@@ -202,7 +226,10 @@ struct BadFile {
     std::function<void(Bytes&)> spoil;
 };
 
-void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadFile& b, std::ostream* os)
+{
+    *os << b.name;
+}
 
 class BmpBadFiles : public ::testing::TestWithParam<BadFile> {};
 
@@ -229,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ZeroHeight", [](Bytes& f) { Put32(f, 22, 0); }},
         BadFile{"HeightIntMin", [](Bytes& f) { Put32(f, 22, 0x80000000u); }},
         BadFile{"HugeWidthAboveTheCap", [](Bytes& f) { Put32(f, 18, 0x7FFFFFFF); }},
-        BadFile{"SizesWhoseProductIsAboveTheCap", [](Bytes& f) { Put32(f, 18, 20000); Put32(f, 22, 20000); }},
+        BadFile{"SizesWhoseProductIsAboveTheCap",
+                [](Bytes& f) {
+                    Put32(f, 18, 20000);
+                    Put32(f, 22, 20000);
+                }},
         BadFile{"PixelsClaimedBeyondTheFile", [](Bytes& f) { Put32(f, 22, 3000); }},
         BadFile{"PixelOffsetBeyondTheFile", [](Bytes& f) { Put32(f, 10, 0x7FFFFF30); }},
         BadFile{"TruncatedPixels", [](Bytes& f) { f.erase(f.end() - 3, f.end()); }},
@@ -241,8 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"PaletteBeyondTheFile", [](Bytes& f) { f.resize(60); }},
         BadFile{"RleTopDown", [](Bytes& f) { Put32(f, 22, static_cast<std::uint32_t>(-kHeight)); }},
         BadFile{"RleWithoutEndOfBitmap", [](Bytes& f) { f.erase(f.end() - 4, f.end()); }},
-        BadFile{"RleLiteralPastTheEnd", [](Bytes& f) { f.erase(f.end() - 4, f.end()); f.push_back(0); f.push_back(200); }},
-        BadFile{"RleDeltaCutShort", [](Bytes& f) { f.erase(f.end() - 4, f.end()); f.push_back(0); f.push_back(2); f.push_back(1); }}),
+        BadFile{"RleLiteralPastTheEnd",
+                [](Bytes& f) {
+                    f.erase(f.end() - 4, f.end());
+                    f.push_back(0);
+                    f.push_back(200);
+                }},
+        BadFile{"RleDeltaCutShort",
+                [](Bytes& f) {
+                    f.erase(f.end() - 4, f.end());
+                    f.push_back(0);
+                    f.push_back(2);
+                    f.push_back(1);
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A palette whose colour count is larger than the bit count allows reads only what it needs.
@@ -269,7 +311,8 @@ TEST(BmpWriter, RoundTripIsExactAndBottomUp)
     const Bytes file = EncodeBmp(store);
     ASSERT_EQ(file.size(), 54u + 24u * 4);  // 7 pixels = 21 bytes, padded to 24
     EXPECT_EQ(file[28], 24);
-    EXPECT_GT(static_cast<std::int32_t>(file[22] | file[23] << 8 | file[24] << 16 | file[25] << 24), 0);
+    EXPECT_GT(static_cast<std::int32_t>(file[22] | file[23] << 8 | file[24] << 16 | file[25] << 24),
+              0);
     // The first stored row is the bottom one.
     EXPECT_EQ(file[54 + 1], 3 * 60);
     PixelStore back;

@@ -5,16 +5,14 @@
 // Skipped, with a message, when the corpora are not there.
 #include "image/exif/jpeg_exif_reader.h"
 #include "image/picture.h"
-
 #include "picture_fixtures.h"
 
 #include <QImage>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -27,9 +25,9 @@ namespace {
 
 const std::filesystem::path kCorpora = KIVRANO_CORPORA;
 
-#define SKIP_WITHOUT(folder)                                                                       \
-    if (!std::filesystem::exists(kCorpora / (folder)))                                             \
-    GTEST_SKIP() << "corpora folder " << (kCorpora / (folder)).string()                            \
+#define SKIP_WITHOUT(folder)                                            \
+    if (!std::filesystem::exists(kCorpora / (folder)))                  \
+    GTEST_SKIP() << "corpora folder " << (kCorpora / (folder)).string() \
                  << " does not exist: conformance over the shared corpora was skipped"
 
 std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path)
@@ -53,23 +51,51 @@ std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path)
 // Files a photo station is expected to open even where the manifest leaves it open: ordinary
 // baseline, progressive, grey, CMYK, arithmetic-coded and damaged-metadata JPEGs, the common BMP,
 // TIFF and GIF kinds.
-const std::set<std::string> kMustLoad = {
-    "jpeg/hopper.jpg", "jpeg/hopper_gray.jpg", "jpeg/pil_sample_cmyk.jpg", "jpeg/pil_sample_rgb.jpg",
-    "jpeg/testorig.jpg", "jpeg/testimgint.jpg", "jpeg/testimgari.jpg", "jpeg/hopper_16bit_qtables.jpg",
-    "jpeg/app13-multiple.jpg", "jpeg/icc_profile_big.jpg", "jpeg/photoshop-200dpi.jpg",
-    "jpeg/invalid-exif.jpg", "jpeg/multiple_exif.jpg", "jpeg/jpeg_ff00_header.jpg", "jpeg/icc-after-SOF.jpg",
-    "jpeg/hopper_orientation_6.jpg", "jpeg/orientation_rectangle.jpg", "jpeg/exif-ifd-offset.jpg",
-    "jpeg/frozenpond.mpo", "jpeg/hopper_bad_exif.jpg",
-    "bmp/hopper.bmp", "bmp/hopper_rle8.bmp", "bmp/hopper_rle8_grayscale.bmp", "bmp/vgl_6434_0018a.bmp",
-    "bmp/shira_bird8.bmp", "bmp/rgb32bf-abgr.bmp", "bmp/rgb32bf-rgba.bmp",
-    "tiff/hopper.tif", "tiff/hopper_lzw.tif", "tiff/hopper_g4.tif", "tiff/16bit.cropped.tif",
-    "tiff/hopper_gray_4bpp.tif", "tiff/multipage.tiff", "tiff/tiff_adobe_deflate.tif", "tiff/hopper_bigtiff.tif",
-    "gif/hopper.gif", "gif/test.colors.gif", "gif/chi.gif", "gif/iss634.gif", "gif/transparent.gif",
-    "gif/first_frame_transparency.gif"};
+const std::set<std::string> kMustLoad = {"jpeg/hopper.jpg",
+                                         "jpeg/hopper_gray.jpg",
+                                         "jpeg/pil_sample_cmyk.jpg",
+                                         "jpeg/pil_sample_rgb.jpg",
+                                         "jpeg/testorig.jpg",
+                                         "jpeg/testimgint.jpg",
+                                         "jpeg/testimgari.jpg",
+                                         "jpeg/hopper_16bit_qtables.jpg",
+                                         "jpeg/app13-multiple.jpg",
+                                         "jpeg/icc_profile_big.jpg",
+                                         "jpeg/photoshop-200dpi.jpg",
+                                         "jpeg/invalid-exif.jpg",
+                                         "jpeg/multiple_exif.jpg",
+                                         "jpeg/jpeg_ff00_header.jpg",
+                                         "jpeg/icc-after-SOF.jpg",
+                                         "jpeg/hopper_orientation_6.jpg",
+                                         "jpeg/orientation_rectangle.jpg",
+                                         "jpeg/exif-ifd-offset.jpg",
+                                         "jpeg/frozenpond.mpo",
+                                         "jpeg/hopper_bad_exif.jpg",
+                                         "bmp/hopper.bmp",
+                                         "bmp/hopper_rle8.bmp",
+                                         "bmp/hopper_rle8_grayscale.bmp",
+                                         "bmp/vgl_6434_0018a.bmp",
+                                         "bmp/shira_bird8.bmp",
+                                         "bmp/rgb32bf-abgr.bmp",
+                                         "bmp/rgb32bf-rgba.bmp",
+                                         "tiff/hopper.tif",
+                                         "tiff/hopper_lzw.tif",
+                                         "tiff/hopper_g4.tif",
+                                         "tiff/16bit.cropped.tif",
+                                         "tiff/hopper_gray_4bpp.tif",
+                                         "tiff/multipage.tiff",
+                                         "tiff/tiff_adobe_deflate.tif",
+                                         "tiff/hopper_bigtiff.tif",
+                                         "gif/hopper.gif",
+                                         "gif/test.colors.gif",
+                                         "gif/chi.gif",
+                                         "gif/iss634.gif",
+                                         "gif/transparent.gif",
+                                         "gif/first_frame_transparency.gif"};
 
 // Cut-short files: a picture that breaks off is a failed load, not a grey-padded photo.
-const std::set<std::string> kMustFail = {"jpeg/truncated_jpeg.jpg", "jpeg/truncated.jpg", "bmp/bmpsuite/b/shortfile.bmp",
-                                         "bmp/bw_gradient.png"};
+const std::set<std::string> kMustFail = {"jpeg/truncated_jpeg.jpg", "jpeg/truncated.jpg",
+                                         "bmp/bmpsuite/b/shortfile.bmp", "bmp/bw_gradient.png"};
 
 enum class Expect { kLoad, kFail, kEither };
 
@@ -80,8 +106,9 @@ Expect ExpectationOf(const std::string& key, const std::string& note)
     // A fuzzer's crash reproducer must not crash; libtiff reads some of them as small pictures.
     if (note.find("crash reproducer") != std::string::npos)
         return Expect::kEither;
-    if (kMustFail.count(key) != 0 || note.find("must fail") != std::string::npos
-        || note.find("must be refused") != std::string::npos || note.find("must reject") != std::string::npos)
+    if (kMustFail.count(key) != 0 || note.find("must fail") != std::string::npos ||
+        note.find("must be refused") != std::string::npos ||
+        note.find("must reject") != std::string::npos)
         return Expect::kFail;
     return Expect::kEither;
 }
@@ -104,7 +131,8 @@ TEST(CorporaConformance, UnusualImagesLoadOrFailAsTheManifestSays)
             ++loaded;
             EXPECT_GT(picture.Width(), 0) << key;
             EXPECT_GT(picture.Height(), 0) << key;
-            EXPECT_LE(static_cast<std::int64_t>(picture.Width()) * picture.Height(), kivrano::kMaxPicturePixels);
+            EXPECT_LE(static_cast<std::int64_t>(picture.Width()) * picture.Height(),
+                      kivrano::kMaxPicturePixels);
         } else {
             ++failed;
             EXPECT_TRUE(picture.IsEmpty()) << key;
@@ -136,7 +164,8 @@ TEST(CorporaConformance, BmpSuiteGoodFilesMatchTheirReferences)
     const std::filesystem::path suite = kCorpora / "unusual-images" / "bmp" / "bmpsuite";
     int compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(suite / "g")) {
-        const std::filesystem::path reference = suite / "reference-png" / (entry.path().stem().string() + ".png");
+        const std::filesystem::path reference =
+            suite / "reference-png" / (entry.path().stem().string() + ".png");
         if (!std::filesystem::exists(reference))
             continue;
         QImage expected(QString::fromStdString(reference.string()));
@@ -151,8 +180,8 @@ TEST(CorporaConformance, BmpSuiteGoodFilesMatchTheirReferences)
             for (int x = 0; x < picture.Width(); ++x) {
                 const QRgb want = expected.pixel(x, y);
                 const std::uint8_t* got = picture.PixelAddress(x, y);
-                worst = std::max({worst, std::abs(got[2] - qRed(want)), std::abs(got[1] - qGreen(want)),
-                                  std::abs(got[0] - qBlue(want))});
+                worst = std::max({worst, std::abs(got[2] - qRed(want)),
+                                  std::abs(got[1] - qGreen(want)), std::abs(got[0] - qBlue(want))});
             }
         EXPECT_LE(worst, 4) << entry.path();
         ++compared;
@@ -185,7 +214,8 @@ TEST(CorporaConformance, ExifOrientationMatchesExiftool)
 TEST(CorporaConformance, ThumbnailOrientationLeavesThePhotoUpright)
 {
     SKIP_WITHOUT("exif-jpeg/exif-py");
-    const std::filesystem::path path = kCorpora / "exif-jpeg" / "exif-py" / "jpg" / "Panasonic_DMC-FZ30.jpg";
+    const std::filesystem::path path =
+        kCorpora / "exif-jpeg" / "exif-py" / "jpg" / "Panasonic_DMC-FZ30.jpg";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     ExifInfo info;
@@ -215,7 +245,9 @@ TEST(CorporaConformance, OrientationSixAndEightComeOutUpright)
     const std::filesystem::path folder = kCorpora / "exif-jpeg" / "recurser-orientation";
     for (const char* kind : {"Landscape", "Portrait"}) {
         CPicture reference;
-        ASSERT_EQ(reference.LoadScaled((folder / (std::string(kind) + "_1.jpg")).string(), 300, 0, true), 0);
+        ASSERT_EQ(
+            reference.LoadScaled((folder / (std::string(kind) + "_1.jpg")).string(), 300, 0, true),
+            0);
         CPicture upsideDown;
         upsideDown.CopyFrom(reference);
         upsideDown.RotateQuarter(2);
@@ -275,8 +307,10 @@ TEST(CorporaConformance, CameraFilesLoadAndTheirMakesMatchTheDump)
         reader.ReadSections(file);
         std::fclose(file);
         // A first directory offset outside 8..16 is refused as suspicious: no make then.
-        std::string expected = std::strcmp(reader.LastError(), "Suspicious offset of first IFD value") == 0
-                                   ? std::string() : make->second.substr(0, 31);
+        std::string expected =
+            std::strcmp(reader.LastError(), "Suspicious offset of first IFD value") == 0
+                ? std::string()
+                : make->second.substr(0, 31);
         expected.erase(expected.find_last_not_of(' ') + 1);
         std::string got = info.cameraMake;
         got.erase(got.find_last_not_of(' ') + 1);

@@ -3,12 +3,11 @@
 #include "image/picture.h"
 #include "tests/image/picture_test_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,8 +21,8 @@ namespace {
 
 std::uint32_t Rgb(int red, int green, int blue)
 {
-    return static_cast<std::uint32_t>(blue) << 16 | static_cast<std::uint32_t>(green) << 8
-           | static_cast<std::uint32_t>(red);
+    return static_cast<std::uint32_t>(blue) << 16 | static_cast<std::uint32_t>(green) << 8 |
+           static_cast<std::uint32_t>(red);
 }
 
 // One row of grey pixels with the given levels.
@@ -201,7 +200,8 @@ void ReferenceSharpen(CPicture& picture, int a, int threshold)
                 if (count == 0 || std::abs(sum / count - v) < threshold)
                     continue;
                 const int value = v + static_cast<int>((v - sum / count) * amount);
-                picture.PixelAddress(x, y)[c] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                picture.PixelAddress(x, y)[c] =
+                    static_cast<std::uint8_t>(std::clamp(value, 0, 255));
             }
         }
     }
@@ -373,7 +373,8 @@ TEST_P(PipelineTest, EqualsTheSingleStepsInOrder)
     // A warm cast so that colour dominance has a channel to act on.
     for (int y = 0; y < expected.Height(); ++y)
         for (int x = 0; x < expected.Width(); ++x)
-            expected.PixelAddress(x, y)[2] = static_cast<std::uint8_t>(150 + expected.PixelAddress(x, y)[2] % 100);
+            expected.PixelAddress(x, y)[2] =
+                static_cast<std::uint8_t>(150 + expected.PixelAddress(x, y)[2] % 100);
     CPicture picture;
     picture.CopyFrom(expected);
 
@@ -405,13 +406,12 @@ TEST_P(PipelineTest, EqualsTheSingleStepsInOrder)
     EXPECT_NE(Pixels(picture), Pixels(untouched));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PipelineTest,
-    testing::Values(PipelineCase{3, -2, 4, -5, 6, 0, false, -3, 2, 7},
-                    PipelineCase{-10, 10, -10, 10, -10, 5, true, 10, -10, -10},
-                    PipelineCase{10, 0, 0, 0, 10, 2, false, 10, 10, 10},
-                    PipelineCase{0, 0, 0, 0, -50, 1, true, 0, 0, 4},
-                    PipelineCase{-4, 0, 3, 0, 0, 0, false, -7, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Values, PipelineTest,
+                         testing::Values(PipelineCase{3, -2, 4, -5, 6, 0, false, -3, 2, 7},
+                                         PipelineCase{-10, 10, -10, 10, -10, 5, true, 10, -10, -10},
+                                         PipelineCase{10, 0, 0, 0, 10, 2, false, 10, 10, 10},
+                                         PipelineCase{0, 0, 0, 0, -50, 1, true, 0, 0, 4},
+                                         PipelineCase{-4, 0, 3, 0, 0, 0, false, -7, 0, 0}));
 
 TEST(Correct, EmptyPicturesAndExtremeValuesAreSafe)
 {
@@ -425,6 +425,6 @@ TEST(Correct, EmptyPicturesAndExtremeValuesAreSafe)
     CPicture picture = GreyRow({0, 60, 128, 200, 255});
     picture.Correct(2'000'000'000, -2'000'000'000, 0, 0, 2'000'000'000, 2'000'000'000, true,
                     -2'000'000'000, 2'000'000'000, 2'000'000'000);
-    EXPECT_EQ(Pixels(picture), (std::vector<std::uint32_t>{Grey(0), Grey(0), Grey(255), Grey(0),
-                                                           Grey(0)}));
+    EXPECT_EQ(Pixels(picture),
+              (std::vector<std::uint32_t>{Grey(0), Grey(0), Grey(255), Grey(0), Grey(0)}));
 }

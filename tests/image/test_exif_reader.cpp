@@ -1,15 +1,13 @@
 // The JPEG section walk and EXIF interpretation on hand-made header streams: the error texts,
 // the section table limits, the directory quirks and every conversion the loader relies on, plus
 // hostile blocks (offsets outside the section, loops) that must end cleanly.
-#include "image/exif/jpeg_exif_reader.h"
-
 #include "exif_builder.h"
-
-#include <gtest/gtest.h>
+#include "image/exif/jpeg_exif_reader.h"
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 using kivrano::ExifInfo;
@@ -63,19 +61,22 @@ std::vector<ReaderCase> ReaderCases()
 {
     return {
         {"NotAJpeg", [] { return Bytes{0x89, 'P', 'N', 'G', 0, 0, 0, 0}; }, false, "", 0, nullptr},
-        {"OrientationSixIntel",
-         [] { return ExifJpeg(false, {{{intel.Short(0x0112, 6)}}}); }, true, "", 6, nullptr},
-        {"OrientationEightMotorola",
-         [] { return ExifJpeg(true, {{{motorola.Short(0x0112, 8)}}}); }, true, "", 8, nullptr},
+        {"OrientationSixIntel", [] { return ExifJpeg(false, {{{intel.Short(0x0112, 6)}}}); }, true,
+         "", 6, nullptr},
+        {"OrientationEightMotorola", [] { return ExifJpeg(true, {{{motorola.Short(0x0112, 8)}}}); },
+         true, "", 8, nullptr},
         {"OrientationNineIsUndefinedButLaterTagsAreRead",
-         [] { return ExifJpeg(false, {{{intel.Short(0x0112, 9), intel.Ascii(0x0110, "Model X")}}}); },
+         [] {
+             return ExifJpeg(false, {{{intel.Short(0x0112, 9), intel.Ascii(0x0110, "Model X")}}});
+         },
          true, "Undefined rotation value", 0,
          [](const ExifInfo& i) { EXPECT_STREQ(i.cameraModel, "Model X"); }},
-        {"OrientationStoredAsSLong",
-         [] { return ExifJpeg(false, {{{intel.SLong(0x0112, 3)}}}); }, true, "", 3, nullptr},
+        {"OrientationStoredAsSLong", [] { return ExifJpeg(false, {{{intel.SLong(0x0112, 3)}}}); },
+         true, "", 3, nullptr},
         {"FirstDirectoryOffsetTwentyIsSuspicious",
-         [] { return ExifJpeg(false, {{{intel.Short(0x0112, 6)}}}, 20); },
-         true, "Suspicious offset of first IFD value", 0, [](const ExifInfo& i) { EXPECT_FALSE(i.isExif); }},
+         [] { return ExifJpeg(false, {{{intel.Short(0x0112, 6)}}}, 20); }, true,
+         "Suspicious offset of first IFD value", 0,
+         [](const ExifInfo& i) { EXPECT_FALSE(i.isExif); }},
         {"FirstDirectoryOffsetTwelveIsReadAtEight",
          [] { return ExifJpeg(false, {{{intel.Short(0x0112, 6)}}}, 12); }, true, "", 6,
          [](const ExifInfo& i) { EXPECT_TRUE(i.isExif); }},
@@ -101,12 +102,15 @@ std::vector<ReaderCase> ReaderCases()
          },
          true, "Incorrect Exif header", 0, nullptr},
         {"ExifBlockTooShortForItsHeader",
-         [] { return ExifBuilder::Jpeg({{kApp1, Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42}}}); },
+         [] {
+             return ExifBuilder::Jpeg({{kApp1, Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42}}});
+         },
          true, "Invalid Exif start (1)", 0, nullptr},
         {"ThumbnailDirectoryGivesOnlyTheThumbnail",
          [] {
              return ExifJpeg(false, {{{intel.Short(0x0112, 6), intel.Ascii(0x010F, "Canon"),
-                                       intel.Ascii(0x0110, "EOS"), intel.Rational(0x011A, 300, 1)}, 1},
+                                       intel.Ascii(0x0110, "EOS"), intel.Rational(0x011A, 300, 1)},
+                                      1},
                                      {{intel.Short(0x0112, 3), intel.Ascii(0x010F, "Thumb"),
                                        intel.Ascii(0x0110, "Small"), intel.Rational(0x011A, 72, 1),
                                        intel.Long(0x0201, 0), intel.Long(0x0202, 4)}}});
@@ -120,18 +124,22 @@ std::vector<ReaderCase> ReaderCases()
          }},
         {"ThumbnailOrientationNeverStandsInForAMissingOne",
          [] {
-             return ExifJpeg(false, {{{intel.Ascii(0x010F, "Canon")}, 1},
-                                     {{intel.Short(0x0112, 8), intel.Ascii(0x9003, "2001:01:01 00:00:00")}}});
+             return ExifJpeg(
+                 false, {{{intel.Ascii(0x010F, "Canon")}, 1},
+                         {{intel.Short(0x0112, 8), intel.Ascii(0x9003, "2001:01:01 00:00:00")}}});
          },
          true, "", 0, [](const ExifInfo& i) { EXPECT_STREQ(i.dateTime, ""); }},
         {"MotorolaLeavesTheThumbnailDirectoryAlone",
          [] {
              return ExifJpeg(true, {{{motorola.Short(0x0112, 6)}, 1},
-                                    {{motorola.Short(0x0112, 3), motorola.Long(0x0201, 0), motorola.Long(0x0202, 4)}}});
+                                    {{motorola.Short(0x0112, 3), motorola.Long(0x0201, 0),
+                                      motorola.Long(0x0202, 4)}}});
          },
          true, "", 6, [](const ExifInfo& i) { EXPECT_EQ(i.thumbnailSize, 0); }},
         {"ThumbnailPastTheBlockIsIgnored",
-         [] { return ExifJpeg(false, {{{intel.Long(0x0201, 60000), intel.Long(0x0202, 10)}}}); },
+         [] {
+             return ExifJpeg(false, {{{intel.Long(0x0201, 60000), intel.Long(0x0202, 10)}}});
+         },
          true, "", 0, [](const ExifInfo& i) { EXPECT_EQ(i.thumbnailSize, 0); }},
         {"SubDirectoryValuesAreRead",
          [] {
@@ -153,8 +161,9 @@ std::vector<ReaderCase> ReaderCases()
          }},
         {"ApexValuesFillOnlyEmptyFields",
          [] {
-             return ExifJpeg(false, {{{intel.Rational(0x9201, 8, 1, 10), intel.Rational(0x9202, 4, 1),
-                                       intel.Rational(0x829D, 56, 10), intel.Rational(0x9205, 2, 1)}}});
+             return ExifJpeg(false,
+                             {{{intel.Rational(0x9201, 8, 1, 10), intel.Rational(0x9202, 4, 1),
+                                intel.Rational(0x829D, 56, 10), intel.Rational(0x9205, 2, 1)}}});
          },
          true, "", 0,
          [](const ExifInfo& i) {
@@ -178,8 +187,10 @@ std::vector<ReaderCase> ReaderCases()
              EXPECT_NEAR(i.sensorWidth, 3000 * 0.03937008 / 1000, 1e-6);
          }},
         {"UnknownResolutionUnitLeavesTheField",
-         [] { return ExifJpeg(false, {{{intel.Short(0x0128, 2), intel.Short(0x0128, 9)}}}); }, true, "", 0,
-         [](const ExifInfo& i) { EXPECT_FLOAT_EQ(i.resolutionUnit, 1.0f); }},
+         [] {
+             return ExifJpeg(false, {{{intel.Short(0x0128, 2), intel.Short(0x0128, 9)}}});
+         },
+         true, "", 0, [](const ExifInfo& i) { EXPECT_FLOAT_EQ(i.resolutionUnit, 1.0f); }},
         {"UserCommentWithAsciiPrefix",
          [] {
              Bytes v{'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'H', 'a', 'l', 'l', 'o', ' ', ' ', ' '};
@@ -199,14 +210,18 @@ std::vector<ReaderCase> ReaderCases()
              return ExifJpeg(false, {{{bad, intel.Ascii(0x010F, "Never")}}});
          },
          true, "Illegal format code in EXIF dir", 0,
-         [](const ExifInfo& i) { EXPECT_STREQ(i.cameraMake, ""); EXPECT_FALSE(i.isExif); }},
+         [](const ExifInfo& i) {
+             EXPECT_STREQ(i.cameraMake, "");
+             EXPECT_FALSE(i.isExif);
+         }},
         {"ValueOffsetOutsideTheBlock",
          [] {
              ExifTag far = intel.Ascii(0x010F, "Canon EOS");
              far.rawOffset = 0x7FFFFFF0;
              return ExifJpeg(false, {{{far}}});
          },
-         true, "Illegal pointer offset value in EXIF.", 0, [](const ExifInfo& i) { EXPECT_STREQ(i.cameraMake, ""); }},
+         true, "Illegal pointer offset value in EXIF.", 0,
+         [](const ExifInfo& i) { EXPECT_STREQ(i.cameraMake, ""); }},
         {"HugeComponentCountDoesNotWrap",
          [] {
              ExifTag far = intel.Ascii(0x010F, "Canon EOS");
@@ -242,8 +257,8 @@ std::vector<ReaderCase> ReaderCases()
              return ExifJpeg(false, {{{focal, intel.Short(0x0112, 6)}}});
          },
          true, "", 6, [](const ExifInfo& i) { EXPECT_EQ(i.focalLength, 0.0f); }},
-        {"StartOfFrameFillsSizeAndColour",
-         [] { return ExifBuilder::Jpeg({}, 1234, 567); }, true, "", 0,
+        {"StartOfFrameFillsSizeAndColour", [] { return ExifBuilder::Jpeg({}, 1234, 567); }, true,
+         "", 0,
          [](const ExifInfo& i) {
              EXPECT_EQ(i.width, 1234);
              EXPECT_EQ(i.height, 567);
@@ -258,16 +273,20 @@ std::vector<ReaderCase> ReaderCases()
          },
          true, "", 0, [](const ExifInfo& i) { EXPECT_STREQ(i.comments, "a\nb?\tc"); }},
         {"LongCommentIsCutToTheField",
-         [] { return ExifBuilder::Jpeg({{kComment, Bytes(900, 'x')}}); }, true, "", 0,
+         [] {
+             return ExifBuilder::Jpeg({{kComment, Bytes(900, 'x')}});
+         },
+         true, "", 0,
          [](const ExifInfo& i) { EXPECT_EQ(std::strlen(i.comments), sizeof i.comments - 1); }},
-        {"MarkerLengthBelowTwo",
-         [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE2, 0x00, 0x01}; }, false, "invalid marker", 0, nullptr},
-        {"SectionCutShort",
-         [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE2, 0x01, 0x00, 1, 2, 3}; }, false, "Premature end of file?", 0, nullptr},
-        {"EndOfImageBeforeAnyScan",
-         [] { return Bytes{0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x02}; }, false, "", 0, nullptr},
+        {"MarkerLengthBelowTwo", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE2, 0x00, 0x01}; }, false,
+         "invalid marker", 0, nullptr},
+        {"SectionCutShort", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE2, 0x01, 0x00, 1, 2, 3}; },
+         false, "Premature end of file?", 0, nullptr},
+        {"EndOfImageBeforeAnyScan", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x02}; }, false,
+         "", 0, nullptr},
         {"SevenPaddingBytes",
-         [] { return Bytes{0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE2, 0, 2}; }, false, "", 0, nullptr},
+         [] { return Bytes{0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE2, 0, 2}; },
+         false, "", 0, nullptr},
         {"ShortFrameHeaderIsKeptUninterpreted",
          [] {
              Bytes out{0xFF, 0xD8};
@@ -275,11 +294,18 @@ std::vector<ReaderCase> ReaderCases()
              ExifBuilder::AppendSection(out, 0xDA, {0});
              return out;
          },
-         true, "", 0, [](const ExifInfo& i) { EXPECT_EQ(i.width, 0); EXPECT_EQ(i.process, 0); }},
+         true, "", 0,
+         [](const ExifInfo& i) {
+             EXPECT_EQ(i.width, 0);
+             EXPECT_EQ(i.process, 0);
+         }},
     };
 }
 
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -302,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(ExifReader, ReaderTable, ::testing::ValuesIn(ReaderCase
 TEST(ExifReader, SectionLimitCountsOnlyKeptSections)
 {
     const ExifBuilder b(false);
-    std::vector<std::pair<int, Bytes>> sections{{kApp1, ExifBuilder::ExifPayload(b.Tiff({{{b.Short(0x0112, 6)}}}))}};
+    std::vector<std::pair<int, Bytes>> sections{
+        {kApp1, ExifBuilder::ExifPayload(b.Tiff({{{b.Short(0x0112, 6)}}}))}};
     for (int i = 0; i < 30; ++i) {
         sections.push_back({kApp0, Bytes{'J', 'F', 'I', 'F', 0}});
         sections.push_back({kApp1, Bytes{'h', 't', 't', 'p', ':'}});
@@ -329,7 +356,8 @@ TEST(ExifReader, ThumbnailPointerAddressesTheThumbnailBytes)
     const Bytes tiff = b.Tiff({{{thumbBytes}, 1}, {{b.Long(0x0201, 0), b.Long(0x0202, 6)}}});
     // The out-of-line value sits right after the two directories: 8 + (2+12+4) + (2+24+4).
     const std::uint32_t valueOffset = 8 + 18 + 30;
-    const Bytes fixed = b.Tiff({{{thumbBytes}, 1}, {{b.Long(0x0201, valueOffset), b.Long(0x0202, 6)}}});
+    const Bytes fixed =
+        b.Tiff({{{thumbBytes}, 1}, {{b.Long(0x0201, valueOffset), b.Long(0x0202, 6)}}});
     ASSERT_EQ(tiff.size(), fixed.size());
     const Bytes jpeg = ExifBuilder::Jpeg({{kApp1, ExifBuilder::ExifPayload(fixed)}});
     ExifInfo info;
@@ -346,7 +374,8 @@ TEST(ExifReader, ThumbnailPointerAddressesTheThumbnailBytes)
 TEST(ExifReader, OwnRecordAndFileSource)
 {
     const ExifBuilder b(true);
-    const Bytes jpeg = ExifJpeg(true, {{{b.Short(0x0112, 8), b.Ascii(0x010F, "NIKON CORPORATION")}}});
+    const Bytes jpeg =
+        ExifJpeg(true, {{{b.Short(0x0112, 8), b.Ascii(0x010F, "NIKON CORPORATION")}}});
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     std::fwrite(jpeg.data(), 1, jpeg.size(), file);
@@ -364,10 +393,12 @@ TEST(ExifReader, OwnRecordAndFileSource)
 TEST(ExifReader, EveryTruncationEndsCleanly)
 {
     const ExifBuilder b(false);
-    const Bytes jpeg = ExifJpeg(false, {{{b.Short(0x0112, 6), b.Ascii(0x010F, "Canon")}, 1},
-                                        {{b.Short(0x0112, 6)}}});
-    const std::size_t exifEnd = 2 + 4 + 6 + b.Tiff({{{b.Short(0x0112, 6), b.Ascii(0x010F, "Canon")}, 1},
-                                                    {{b.Short(0x0112, 6)}}}).size();
+    const Bytes jpeg = ExifJpeg(
+        false, {{{b.Short(0x0112, 6), b.Ascii(0x010F, "Canon")}, 1}, {{b.Short(0x0112, 6)}}});
+    const std::size_t exifEnd =
+        2 + 4 + 6 +
+        b.Tiff({{{b.Short(0x0112, 6), b.Ascii(0x010F, "Canon")}, 1}, {{b.Short(0x0112, 6)}}})
+            .size();
     for (std::size_t n = 0; n < jpeg.size(); ++n) {
         const ReadResult r = Read(Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(n)));
         EXPECT_FALSE(r.result) << n;

@@ -4,10 +4,9 @@
 #include "image/picture.h"
 #include "tests/image/picture_test_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,12 +60,11 @@ TEST_P(RotateQuarterTest, MovesCornersClockwise)
     EXPECT_EQ(picture.GetPixel(c.topRightX, c.topRightY), 0x640004u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, RotateQuarterTest,
-                         testing::Values(TurnCase{0, 5, 3, 0, 0, 4, 0},
-                                         TurnCase{1, 3, 5, 2, 0, 2, 4},
-                                         TurnCase{2, 5, 3, 4, 2, 0, 2},
-                                         TurnCase{3, 3, 5, 0, 4, 0, 0}),
-                         [](const auto& info) { return "q" + std::to_string(info.param.quarterTurns); });
+INSTANTIATE_TEST_SUITE_P(
+    Turns, RotateQuarterTest,
+    testing::Values(TurnCase{0, 5, 3, 0, 0, 4, 0}, TurnCase{1, 3, 5, 2, 0, 2, 4},
+                    TurnCase{2, 5, 3, 4, 2, 0, 2}, TurnCase{3, 3, 5, 0, 4, 0, 0}),
+    [](const auto& info) { return "q" + std::to_string(info.param.quarterTurns); });
 
 TEST(RotateQuarter, TurnsComposeToTheWholeTurn)
 {
@@ -141,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{1000, 500, 0, 100, 100, 50}, SizeCase{1000, 500, 1, 100, 50, 100},
                     SizeCase{500, 1000, 0, 100, 50, 100}, SizeCase{500, 1000, 3, 100, 100, 50},
                     SizeCase{640, 640, 1, 99, 99, 99},
-                    SizeCase{300, 200, 0, 7, 7, 4},      // 200 / (300 / 7) = 4.67
-                    SizeCase{10, 4, 0, 25, 25, 10},      // enlargement repeats samples
-                    SizeCase{1000, 1, 0, 10, 10, 1},     // the short side never drops to 0
+                    SizeCase{300, 200, 0, 7, 7, 4},   // 200 / (300 / 7) = 4.67
+                    SizeCase{10, 4, 0, 25, 25, 10},   // enlargement repeats samples
+                    SizeCase{1000, 1, 0, 10, 10, 1},  // the short side never drops to 0
                     SizeCase{1, 1000, 1, 10, 10, 1}),
     [](const auto& info) {
         const SizeCase& c = info.param;
-        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_q"
-               + std::to_string(c.quarterTurns) + "_n" + std::to_string(c.longSide);
+        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_q" +
+               std::to_string(c.quarterTurns) + "_n" + std::to_string(c.longSide);
     });
 
 // Which source columns and rows a result pixel averages, for each window size.
@@ -190,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{15, 15, 3, 3, 2, 0, 12, 14, 8, 12}),
     [](const auto& info) {
         const WindowCase& c = info.param;
-        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_q"
-               + std::to_string(c.quarterTurns) + "_n" + std::to_string(c.longSide) + "_at"
-               + std::to_string(c.resultX) + "_" + std::to_string(c.resultY);
+        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_q" +
+               std::to_string(c.quarterTurns) + "_n" + std::to_string(c.longSide) + "_at" +
+               std::to_string(c.resultX) + "_" + std::to_string(c.resultY);
     });
 
 TEST(TurnAndResample, ReadsRedFirstSourcesWithoutAnIntermediatePicture)

@@ -5,16 +5,14 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 using kivrano::CPicture;
@@ -34,11 +32,15 @@ protected:
         source_.CreateBlank(64, 48, 0);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x)
-                source_.SetPixel(x, y, (random() & 0x3F3F3F) + static_cast<std::uint32_t>(x * 3) * 0x010101u);
+                source_.SetPixel(
+                    x, y, (random() & 0x3F3F3F) + static_cast<std::uint32_t>(x * 3) * 0x010101u);
         ASSERT_EQ(source_.Save(Path("in.bmp")), 0);
     }
 
-    std::string Path(const std::string& name) const { return folder_ / name; }
+    std::string Path(const std::string& name) const
+    {
+        return folder_ / name;
+    }
 
     // Runs the tool with `arguments` and returns its exit status.
     int Run(const std::string& arguments) const
@@ -68,10 +70,10 @@ protected:
 
 TEST_F(ImageCommandTest, RunsTheOperationsInOrderLikeTheMembers)
 {
-    ASSERT_EQ(Run(Path("in.bmp") + " " + Path("out.bmp")
-                  + " turn=1 turnscale=2,40 fit=30,30,cover,exact rotate=-7"
-                    " tone=2,-1,0,3,4,-2,1,5 autosharpen=1,1 double crop=-3,4,50,40"
-                    " replace=0xFFFFFF,0x0000FF display=25,25"),
+    ASSERT_EQ(Run(Path("in.bmp") + " " + Path("out.bmp") +
+                  " turn=1 turnscale=2,40 fit=30,30,cover,exact rotate=-7"
+                  " tone=2,-1,0,3,4,-2,1,5 autosharpen=1,1 double crop=-3,4,50,40"
+                  " replace=0xFFFFFF,0x0000FF display=25,25"),
               0);
     CPicture expected;
     expected.CopyFrom(source_);
@@ -98,8 +100,8 @@ TEST_F(ImageCommandTest, RunsTheOperationsInOrderLikeTheMembers)
 
 TEST_F(ImageCommandTest, LoadOptionsPasteAndOval)
 {
-    ASSERT_EQ(Run("--turns 3 --scaled 32 " + Path("in.bmp") + " " + Path("out.bmp") + " paste="
-                  + Path("in.bmp") + ",20,-40 oval"),
+    ASSERT_EQ(Run("--turns 3 --scaled 32 " + Path("in.bmp") + " " + Path("out.bmp") +
+                  " paste=" + Path("in.bmp") + ",20,-40 oval"),
               0);
     CPicture result;
     ASSERT_EQ(result.Load(Path("out.bmp")), 0);
@@ -170,12 +172,16 @@ TEST_F(ImageCommandTest, ExifFlagTurnsAJpegWithOrientationSix)
     CPicture landscape;
     landscape.CreateBlank(40, 16, 0x336699);
     ASSERT_EQ(landscape.Save(Path("photo.JPEG")), 0);
-    ASSERT_EQ(kivrano::test::RunCommand("exiftool -q -overwrite_original -Orientation#=6 " + Path("photo.JPEG")).exitCode, 0);
+    ASSERT_EQ(kivrano::test::RunCommand("exiftool -q -overwrite_original -Orientation#=6 " +
+                                        Path("photo.JPEG"))
+                  .exitCode,
+              0);
 
     ASSERT_EQ(Run(Path("photo.JPEG") + " " + Path("plain.jpg")), 0);
     EXPECT_EQ(Output(), "40 x 16");
     ASSERT_EQ(Run("--exif " + Path("photo.JPEG") + " " + Path("upright.jpg")), 0);
     EXPECT_EQ(Output(), "16 x 40");
-    ASSERT_EQ(Run("--exif --scaled 20 --turns 1 " + Path("photo.JPEG") + " " + Path("both.bmp")), 0);
+    ASSERT_EQ(Run("--exif --scaled 20 --turns 1 " + Path("photo.JPEG") + " " + Path("both.bmp")),
+              0);
     EXPECT_EQ(Output(), "20 x 8");  // the EXIF turn and one more: upside down, long side 20
 }

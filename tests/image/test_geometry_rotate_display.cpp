@@ -3,14 +3,13 @@
 #include "image/picture.h"
 #include "tests/image/picture_test_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 using kivrano::CPicture;
-using kivrano::test::Grey;
 using kivrano::test::Coordinates;
+using kivrano::test::Grey;
 using kivrano::test::Pixels;
 
 namespace {
@@ -137,12 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplaySizeCase{500, 1000, 300, 200, 100, 200},
                     DisplaySizeCase{640, 480, 640, 900, 640, 480},  // same width: a plain copy
                     DisplaySizeCase{2, 4, 2, 3, 1, 3},
-                    DisplaySizeCase{1000, 1, 100, 100, 100, 1},    // never a side of 0
-                    DisplaySizeCase{1, 1000, 100, 10, 1, 10}),     // and never past the box
+                    DisplaySizeCase{1000, 1, 100, 100, 100, 1},  // never a side of 0
+                    DisplaySizeCase{1, 1000, 100, 10, 1, 10}),   // and never past the box
     [](const auto& info) {
         const DisplaySizeCase& c = info.param;
-        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_in_"
-               + std::to_string(c.boxWidth) + "x" + std::to_string(c.boxHeight);
+        return std::to_string(c.width) + "x" + std::to_string(c.height) + "_in_" +
+               std::to_string(c.boxWidth) + "x" + std::to_string(c.boxHeight);
     });
 
 TEST(DisplayCopy, ReductionCountsTheSampleTwiceIncludingTheFirstRowAndColumn)

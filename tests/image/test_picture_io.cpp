@@ -1,15 +1,13 @@
 // Loading and saving pictures: EXIF orientation by name and flag, every codec's colour handling,
 // the RAW format and its turns, reduced loading, bad files of every kind, safe saving and
 // ProbeFileSize.
-#include "image/picture.h"
-
 #include "image/bitmap_resources.h"
 #include "image/codecs/bmp_codec.h"
+#include "image/picture.h"
 #include "picture_fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using kivrano::CPicture;
 using namespace kivrano::test;
@@ -27,7 +25,10 @@ struct OrientationCase {
     const char* redSide;  // where the source's left (red) half ends up
 };
 
-void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrientationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadOrientation : public ::testing::TestWithParam<OrientationCase> {};
 
@@ -39,7 +40,8 @@ TEST_P(LoadOrientation, TurnsByFlagNameAndTag)
     ASSERT_EQ(HalvesPicture(40, 20).Save(folder / "source.jpg"), 0);
     std::filesystem::rename((folder / "source.jpg"), path);
     if (c.orientation != 0)
-        ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=" + std::to_string(c.orientation) + " '" + path + "'"))
+        ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=" +
+                               std::to_string(c.orientation) + " '" + path + "'"))
             << "exiftool (libimage-exiftool-perl) is needed for this fixture";
     CPicture picture;
     ASSERT_EQ(picture.Load(path, c.quarterTurns, c.exifFlag), 0);
@@ -48,14 +50,14 @@ TEST_P(LoadOrientation, TurnsByFlagNameAndTag)
     ASSERT_EQ(picture.Width(), upright ? 40 : 20);
     ASSERT_EQ(picture.Height(), upright ? 20 : 40);
     const int w = picture.Width(), h = picture.Height();
-    const std::uint32_t near = side == "left" ? picture.GetPixel(2, h / 2)
-                             : side == "right" ? picture.GetPixel(w - 3, h / 2)
-                             : side == "top" ? picture.GetPixel(w / 2, 2)
-                                             : picture.GetPixel(w / 2, h - 3);
-    const std::uint32_t far = side == "left" ? picture.GetPixel(w - 3, h / 2)
-                            : side == "right" ? picture.GetPixel(2, h / 2)
-                            : side == "top" ? picture.GetPixel(w / 2, h - 3)
-                                            : picture.GetPixel(w / 2, 2);
+    const std::uint32_t near = side == "left"    ? picture.GetPixel(2, h / 2)
+                               : side == "right" ? picture.GetPixel(w - 3, h / 2)
+                               : side == "top"   ? picture.GetPixel(w / 2, 2)
+                                                 : picture.GetPixel(w / 2, h - 3);
+    const std::uint32_t far = side == "left"    ? picture.GetPixel(w - 3, h / 2)
+                              : side == "right" ? picture.GetPixel(2, h / 2)
+                              : side == "top"   ? picture.GetPixel(w / 2, h - 3)
+                                                : picture.GetPixel(w / 2, 2);
     EXPECT_TRUE(IsReddish(near)) << std::hex << near;
     EXPECT_TRUE(IsBluish(far)) << std::hex << far;
 }
@@ -112,7 +114,10 @@ struct MagickCase {
     const char* file;
 };
 
-void PrintTo(const MagickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MagickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadOtherFormats : public ::testing::TestWithParam<MagickCase> {};
 
@@ -136,10 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MagickCase{"PaletteGif", "convert -size 3x4 xc:red xc:blue +append $F", "a.gif"},
         MagickCase{"Tiff16Bit", "convert -size 3x4 xc:red xc:blue +append -depth 16 $F", "a.tif"},
-        MagickCase{"TiffWithAlpha", "convert -size 3x4 xc:red xc:blue +append -alpha on -depth 8 $F", "a.tiff"},
+        MagickCase{"TiffWithAlpha",
+                   "convert -size 3x4 xc:red xc:blue +append -alpha on -depth 8 $F", "a.tiff"},
         MagickCase{"TiffLzw", "convert -size 3x4 xc:red xc:blue +append -compress lzw $F", "a.tif"},
-        MagickCase{"Bmp8BitPalette", "convert -size 3x4 xc:red xc:blue +append -type palette BMP3:$F", "a.bmp"},
-        MagickCase{"Bmp32Bit", "convert -size 3x4 xc:red xc:blue +append -alpha on -define bmp:format=bmp4 $F", "a.bmp"}),
+        MagickCase{"Bmp8BitPalette",
+                   "convert -size 3x4 xc:red xc:blue +append -type palette BMP3:$F", "a.bmp"},
+        MagickCase{"Bmp32Bit",
+                   "convert -size 3x4 xc:red xc:blue +append -alpha on -define bmp:format=bmp4 $F",
+                   "a.bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the RAW format ----
@@ -149,9 +158,9 @@ TEST(PictureLoad, RawSwapsRedAndBlueAndTurnsLikeRotateQuarter)
     TempFolder folder;
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 3 * 2; ++i) {
-        rgb.push_back(static_cast<std::uint8_t>(10 * i));       // red
-        rgb.push_back(static_cast<std::uint8_t>(100 + i));      // green
-        rgb.push_back(static_cast<std::uint8_t>(200 + i));      // blue
+        rgb.push_back(static_cast<std::uint8_t>(10 * i));   // red
+        rgb.push_back(static_cast<std::uint8_t>(100 + i));  // green
+        rgb.push_back(static_cast<std::uint8_t>(200 + i));  // blue
     }
     WriteBytes((folder / "p.raw"), RawFile(3, 2, rgb));
     CPicture plain;
@@ -216,7 +225,9 @@ TEST(PictureLoad, LoadReducedDecodesSmallerAndReportsTheUprightPhotoSize)
     const std::string path = folder / "p.jpg";
     ASSERT_EQ(HalvesPicture(800, 600).Save(path), 0);
     ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=6 '" + path + "'"));
-    struct { int minLongSide, width, height; } cases[] = {{360, 300, 400}, {150, 150, 200}, {100, 75, 100}, {900, 600, 800}};
+    struct {
+        int minLongSide, width, height;
+    } cases[] = {{360, 300, 400}, {150, 150, 200}, {100, 75, 100}, {900, 600, 800}};
     for (const auto& c : cases) {
         CPicture picture;
         int photoWidth = 0, photoHeight = 0;
@@ -242,11 +253,15 @@ TEST(PictureLoad, LoadReducedDecodesSmallerAndReportsTheUprightPhotoSize)
 struct BadLoad {
     const char* name;
     const char* fileName;
-    std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& goodJpeg)> make;  // null: no file
+    std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& goodJpeg)>
+        make;  // null: no file
     int quarterTurns;
 };
 
-void PrintTo(const BadLoad& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadLoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadBadInput : public ::testing::TestWithParam<BadLoad> {};
 
@@ -262,7 +277,8 @@ TEST_P(LoadBadInput, FailsAndLeavesThePictureEmpty)
     for (bool scaled : {false, true}) {
         CPicture picture;
         ASSERT_EQ(picture.CreateBlank(5, 5), 0);
-        const int result = scaled ? picture.LoadScaled(path, 16, c.quarterTurns, true) : picture.Load(path, c.quarterTurns, true);
+        const int result = scaled ? picture.LoadScaled(path, 16, c.quarterTurns, true)
+                                  : picture.Load(path, c.quarterTurns, true);
         EXPECT_EQ(result, 1) << (scaled ? "LoadScaled" : "Load");
         EXPECT_TRUE(picture.IsEmpty());
         EXPECT_EQ(picture.Width(), 0);
@@ -286,28 +302,56 @@ INSTANTIATE_TEST_SUITE_P(
     PictureLoad, LoadBadInput,
     ::testing::Values(
         BadLoad{"MissingFile", "missing.jpg", nullptr, 0},
-        BadLoad{"EmptyFile", "empty.jpg", [](const auto&) { return std::vector<std::uint8_t>{}; }, 0},
-        BadLoad{"TextFile", "text.jpg", [](const auto&) { return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}; }, 0},
-        BadLoad{"TruncatedJpeg", "cut.jpg", [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + static_cast<long>(g.size() / 2)); }, 0},
-        BadLoad{"JpegHeaderOnly", "head.jpg", [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + 200); }, 0},
-        BadLoad{"JpegClaiming65535Squared", "huge.jpg", [](const auto& g) { return WithFrameSize(g, 65535, 65535); }, 0},
-        BadLoad{"JpegClaimingZeroWidth", "zero.jpg", [](const auto& g) { return WithFrameSize(g, 0, 48); }, 0},
+        BadLoad{"EmptyFile", "empty.jpg", [](const auto&) { return std::vector<std::uint8_t>{}; },
+                0},
+        BadLoad{"TextFile", "text.jpg",
+                [](const auto&) {
+                    return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'};
+                },
+                0},
+        BadLoad{"TruncatedJpeg", "cut.jpg",
+                [](const auto& g) {
+                    return std::vector<std::uint8_t>(g.begin(),
+                                                     g.begin() + static_cast<long>(g.size() / 2));
+                },
+                0},
+        BadLoad{"JpegHeaderOnly", "head.jpg",
+                [](const auto& g) { return std::vector<std::uint8_t>(g.begin(), g.begin() + 200); },
+                0},
+        BadLoad{"JpegClaiming65535Squared", "huge.jpg",
+                [](const auto& g) { return WithFrameSize(g, 65535, 65535); }, 0},
+        BadLoad{"JpegClaimingZeroWidth", "zero.jpg",
+                [](const auto& g) { return WithFrameSize(g, 0, 48); }, 0},
         BadLoad{"QuarterTurnsFour", "good.jpg", nullptr, 4},
         BadLoad{"QuarterTurnsNegative", "good.jpg", nullptr, -1},
-        BadLoad{"RawShorterThanItsHeader", "short.raw", [](const auto&) { return std::vector<std::uint8_t>(20, 1); }, 0},
-        BadLoad{"RawShorterThanItsPixels", "pixels.raw", [](const auto&) { return RawFile(4, 4, std::vector<std::uint8_t>(47, 9)); }, 0},
-        BadLoad{"RawNegativeWidth", "neg.raw", [](const auto&) { return RawFile(-4, 4, std::vector<std::uint8_t>(48, 9)); }, 1},
+        BadLoad{"RawShorterThanItsHeader", "short.raw",
+                [](const auto&) { return std::vector<std::uint8_t>(20, 1); }, 0},
+        BadLoad{"RawShorterThanItsPixels", "pixels.raw",
+                [](const auto&) { return RawFile(4, 4, std::vector<std::uint8_t>(47, 9)); }, 0},
+        BadLoad{"RawNegativeWidth", "neg.raw",
+                [](const auto&) { return RawFile(-4, 4, std::vector<std::uint8_t>(48, 9)); }, 1},
         BadLoad{"RawZeroHeight", "zero.raw", [](const auto&) { return RawFile(4, 0, {}); }, 0},
-        BadLoad{"BmpWhoseSizesLie", "lie.bmp", [](const auto&) {
-            kivrano::PixelStore s;
-            s.Allocate(4, 4);
-            auto bmp = kivrano::EncodeBmp(s);
-            bmp[22] = 0xFF; bmp[23] = 0x7F;  // height 32767 rows, only 4 present
-            return bmp; }, 0},
-        BadLoad{"GifWithZeroWidth", "zero.gif", [](const auto&) {
-            return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0, 1, 0, 0, 0, 0, 0x3B}; }, 0},
-        BadLoad{"TiffHeaderOnly", "bad.tif", [](const auto&) {
-            return std::vector<std::uint8_t>{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0}; }, 0}),
+        BadLoad{"BmpWhoseSizesLie", "lie.bmp",
+                [](const auto&) {
+                    kivrano::PixelStore s;
+                    s.Allocate(4, 4);
+                    auto bmp = kivrano::EncodeBmp(s);
+                    bmp[22] = 0xFF;
+                    bmp[23] = 0x7F;  // height 32767 rows, only 4 present
+                    return bmp;
+                },
+                0},
+        BadLoad{"GifWithZeroWidth", "zero.gif",
+                [](const auto&) {
+                    return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0,
+                                                     0,   1,   0,   0,   0,   0,   0x3B};
+                },
+                0},
+        BadLoad{"TiffHeaderOnly", "bad.tif",
+                [](const auto&) {
+                    return std::vector<std::uint8_t>{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0};
+                },
+                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- saving ----
@@ -319,7 +363,9 @@ TEST(PictureSave, JpegAndBmpRoundTrips)
     ASSERT_EQ(gradient.CreateBlank(37, 21, 0), 0);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 37; ++x)
-            gradient.SetPixel(x, y, static_cast<std::uint32_t>(x * 6) | static_cast<std::uint32_t>(y * 12) << 8 | 0x400000u);
+            gradient.SetPixel(x, y,
+                              static_cast<std::uint32_t>(x * 6) |
+                                  static_cast<std::uint32_t>(y * 12) << 8 | 0x400000u);
     for (const char* name : {"a.bmp", "b.BMP"}) {
         ASSERT_EQ(gradient.Save((folder / name)), 0);
         CPicture back;
@@ -368,12 +414,13 @@ TEST(PictureSave, ReplacingAFileKeepsItsPermissions)
     for (const char* name : {"p.jpg", "p.bmp"}) {
         const std::string path = (folder / name);
         ASSERT_EQ(HalvesPicture(8, 8).Save(path), 0);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-                                               | std::filesystem::perms::group_read);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
         ASSERT_EQ(HalvesPicture(16, 4).Save(path), 0);
         EXPECT_EQ(std::filesystem::status(path).permissions(),
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-                      | std::filesystem::perms::group_read)
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read)
             << name;
     }
 }
@@ -402,13 +449,18 @@ TEST(PictureProbe, SizesByExtension)
     std::filesystem::copy_file((folder / "a.jpg"), (folder / "b.JPEG"));
     ASSERT_EQ(HalvesPicture(7, 5).Save(folder / "a.bmp"), 0);
     auto topDown = ReadByteVector(folder / "a.bmp");
-    topDown[22] = 0xFB; topDown[23] = topDown[24] = topDown[25] = 0xFF;  // height -5
+    topDown[22] = 0xFB;
+    topDown[23] = topDown[24] = topDown[25] = 0xFF;  // height -5
     WriteBytes((folder / "down.bmp"), topDown);
-    WriteBytes((folder / "short.bmp"), std::vector<std::uint8_t>(topDown.begin(), topDown.begin() + 40));
+    WriteBytes((folder / "short.bmp"),
+               std::vector<std::uint8_t>(topDown.begin(), topDown.begin() + 40));
     ASSERT_TRUE(RunQuietly("convert -size 9x9 xc:red '" + (folder / "a.gif") + "'"));
-    struct { const char* name; int width, height; } cases[] = {
-        {"header.raw", 300, 200}, {"a.jpg", 30, 20}, {"b.JPEG", 30, 20}, {"a.bmp", 7, 5},
-        {"down.bmp", 7, -5}, {"short.bmp", 0, 0}, {"a.gif", 0, 0}, {"missing.jpg", 0, 0}, {"jpg", 0, 0}};
+    struct {
+        const char* name;
+        int width, height;
+    } cases[] = {{"header.raw", 300, 200}, {"a.jpg", 30, 20},     {"b.JPEG", 30, 20},
+                 {"a.bmp", 7, 5},          {"down.bmp", 7, -5},   {"short.bmp", 0, 0},
+                 {"a.gif", 0, 0},          {"missing.jpg", 0, 0}, {"jpg", 0, 0}};
     for (const auto& c : cases) {
         const CPicture::Size size = CPicture::ProbeFileSize((folder / c.name));
         EXPECT_EQ(size.width, c.width) << c.name;

@@ -1,13 +1,12 @@
 // The Qt edge of the picture: the QImage wrap shares the store, the canvas draws straight into
 // the pixels, and the drawing operations (whole, fitted, oval, keyed) put the right pixels in
 // the right places.
-#include "tests/support/qt_application.h"
 #include "image/bitmap_resources.h"
 #include "image/codecs/bmp_codec.h"
 #include "image/qt/picture_canvas.h"
 #include "image/qt/picture_qimage.h"
-
 #include "picture_fixtures.h"
+#include "tests/support/qt_application.h"
 
 #include <QPainter>
 
@@ -31,8 +30,8 @@ QImage WhiteTarget(int width, int height)
 std::uint32_t At(const QImage& image, int x, int y)
 {
     const QRgb c = image.pixel(x, y);
-    return static_cast<std::uint32_t>(qRed(c)) | static_cast<std::uint32_t>(qGreen(c)) << 8
-         | static_cast<std::uint32_t>(qBlue(c)) << 16;
+    return static_cast<std::uint32_t>(qRed(c)) | static_cast<std::uint32_t>(qGreen(c)) << 8 |
+           static_cast<std::uint32_t>(qBlue(c)) << 16;
 }
 
 constexpr std::uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00;
@@ -73,7 +72,8 @@ TEST(PictureQt, CanvasDrawsStraightIntoThePixels)
         for (int x = 0; x < 20; ++x) {
             const bool drawn = x >= 2 && x < 6 && y >= 3 && y < 5;
             // Everything outside the rectangle is bit for bit what it was: no recompression.
-            EXPECT_EQ(picture.GetPixel(x, y), drawn ? kGreen : before.GetPixel(x, y)) << x << "," << y;
+            EXPECT_EQ(picture.GetPixel(x, y), drawn ? kGreen : before.GetPixel(x, y))
+                << x << "," << y;
         }
 
     CPicture empty;
@@ -109,15 +109,18 @@ TEST(PictureQt, DrawOvalDrawsOnlyInsideTheInscribedEllipse)
         EXPECT_TRUE(picture.DrawOval(painter, 1, 1));
         EXPECT_FALSE(CPicture().DrawOval(painter, 0, 0));
     }
-    struct { int j, i; bool drawn; } cases[] = {
-        {4, 3, true},    // centre
-        {4, 1, true},    // 4 < 9 * 16 / 16
-        {4, 0, false},   // 9 < 9 is false: the top point itself stays out
-        {0, 3, false},   // 0 < 0 is false at the left end
-        {1, 3, true},    // 0 < 9 * 7 / 16 = 3
-        {0, 0, false},   // corner
-        {8, 6, false},   // corner
-        {8, 3, false},   // column 8 lies at distance d from the centre, like column 0
+    struct {
+        int j, i;
+        bool drawn;
+    } cases[] = {
+        {4, 3, true},   // centre
+        {4, 1, true},   // 4 < 9 * 16 / 16
+        {4, 0, false},  // 9 < 9 is false: the top point itself stays out
+        {0, 3, false},  // 0 < 0 is false at the left end
+        {1, 3, true},   // 0 < 9 * 7 / 16 = 3
+        {0, 0, false},  // corner
+        {8, 6, false},  // corner
+        {8, 3, false},  // column 8 lies at distance d from the centre, like column 0
         {7, 3, true},
     };
     for (const auto& c : cases)
@@ -146,9 +149,12 @@ TEST(PictureQt, DrawOvalKeepsItsShapeOnLargePictures)
         QPainter painter(&target);
         ASSERT_TRUE(picture.DrawOval(painter, 0, 0));
     }
-    struct { int j, i; bool drawn; } cases[] = {
-        {300, 200, true}, {1, 200, true}, {0, 200, false}, {300, 1, true}, {300, 0, false},
-        {0, 0, false}, {599, 399, false}, {599, 200, true}, {30, 30, false}, {100, 100, true}};
+    struct {
+        int j, i;
+        bool drawn;
+    } cases[] = {{300, 200, true}, {1, 200, true},  {0, 200, false},   {300, 1, true},
+                 {300, 0, false},  {0, 0, false},   {599, 399, false}, {599, 200, true},
+                 {30, 30, false},  {100, 100, true}};
     for (const auto& c : cases)
         EXPECT_EQ(At(target, c.j, c.i), c.drawn ? kRed : kWhite) << c.j << "," << c.i;
 }
@@ -216,7 +222,7 @@ TEST(PictureQt, DrawFittedPlacesTheDisplayCopyAndReusesIt)
         EXPECT_EQ(picture.DrawFitted(painter, 60, 60, 110, 110, false), 0);
         EXPECT_EQ(CPicture().DrawFitted(painter, 0, 0, 50, 50, false), 1);
     }
-    EXPECT_EQ(At(again, 0, 0), kBlue);   // a new size: rebuilt from the blue picture
+    EXPECT_EQ(At(again, 0, 0), kBlue);  // a new size: rebuilt from the blue picture
     EXPECT_EQ(At(again, 49, 24), kBlue);
     EXPECT_EQ(At(again, 0, 25), kWhite);
     EXPECT_EQ(At(again, 60, 60), kBlue);  // same size again: reused

@@ -2,17 +2,18 @@
 // messages and help requests are recorded instead of reaching an application or a dialog.
 #pragma once
 
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <string>
-#include <tuple>
-#include <vector>
-
 #include "mask/lang/load_mask.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
 #include "tests/support/qt_application.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace kivrano::test {
 
@@ -63,9 +64,7 @@ protected:
 
     MaskCallback Recorder()
     {
-        return [this](int slot, int element, int code) {
-            events.push_back({slot, element, code});
-        };
+        return [this](int slot, int element, int code) { events.push_back({slot, element, code}); };
     }
 
     // Opens, loads, builds and shows a mask written as a .msk text.
@@ -74,8 +73,8 @@ protected:
         CMask* mask = MaskManager::Instance().OpenMask(callback ? callback : Recorder(), modal);
         if (!mask)
             return nullptr;
-        EXPECT_EQ(LoadMaskFromFileBytes(*mask, {reinterpret_cast<const uint8_t*>(text.data()),
-                                               text.size()}),
+        EXPECT_EQ(LoadMaskFromFileBytes(
+                      *mask, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
                   kLoadMaskRead);
         lastBuild = BuildMask(mask);
         ShowMask(mask);

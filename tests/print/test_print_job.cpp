@@ -1,16 +1,14 @@
 // The print job against the recording printer layer: how a printer is reached, the paper it
 // gets, the picture fitting and alignment, page files and the document's end.
+#include "image/picture.h"
 #include "print/print_job.h"
 #include "print/printer_list.h"
 #include "print/recording_print_backend.h"
-
-#include "image/picture.h"
 #include "system/program_folders.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace kivrano {
@@ -129,10 +127,13 @@ TEST(PictureFitting, KeepsTheAspectAndPlacesByAlignment)
         {10, 10, 0, 30, kAlignCentre, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FitPictureBox(c.width, c.height, 0, 0, c.box_width, c.box_height, c.align), c.expected)
-            << c.width << "x" << c.height << " in " << c.box_width << "x" << c.box_height << " code " << c.align;
+        EXPECT_EQ(FitPictureBox(c.width, c.height, 0, 0, c.box_width, c.box_height, c.align),
+                  c.expected)
+            << c.width << "x" << c.height << " in " << c.box_width << "x" << c.box_height
+            << " code " << c.align;
     }
-    EXPECT_EQ(FitPictureBox(1000, 500, 7, 9, 600, 600, kAlignCentre), (PictureBox{7, 159, 600, 300}));
+    EXPECT_EQ(FitPictureBox(1000, 500, 7, 9, 600, 600, kAlignCentre),
+              (PictureBox{7, 159, 600, 300}));
 }
 
 TEST_F(PrintJobTest, PagesReachTheDeviceInOrderAndEmptyPicturesDrawNothing)
@@ -156,8 +157,9 @@ TEST_F(PrintJobTest, PagesReachTheDeviceInOrderAndEmptyPicturesDrawNothing)
     std::vector<std::string> kinds;
     for (const auto& event : backend.Events())
         kinds.push_back(event.what);
-    const std::vector<std::string> expected = {"open Kivrano-PDF", "doc Kivrano V2.4", "page", "draw", "endpage",
-                                               "page", "draw", "endpage", "endpage", "enddoc", "close"};
+    const std::vector<std::string> expected = {
+        "open Kivrano-PDF", "doc Kivrano V2.4", "page",   "draw", "endpage", "page", "draw",
+        "endpage",          "endpage",          "enddoc", "close"};
     EXPECT_EQ(kinds, expected);
     const auto draws = backend.Of("draw");
     EXPECT_EQ(draws[0].y, 300);
@@ -192,7 +194,8 @@ TEST_F(PrintJobTest, CloseDeletesThePageFilesOfTheLastDocumentUpTo1000)
     TempFolder base;
     SetBaseFolder(base.Path());
     std::filesystem::create_directories(base / "tmp");
-    for (const char* name : {"print001.jpg", "print999.jpg", "print1000.jpg", "print1001.jpg", "other.jpg"})
+    for (const char* name :
+         {"print001.jpg", "print999.jpg", "print1000.jpg", "print1001.jpg", "other.jpg"})
         test::WriteBytes(base / "tmp" + "/" + name, "x");
     CPrintJob job;
     ASSERT_TRUE(job.Open("Kivrano-PDF", false, -1, false, 0, 0));

@@ -18,10 +18,8 @@ TEST(PrintUnits, PixelsToTenthMmTruncates)
         {1228, 300, 1039},  // 1039.7
         {1500, 300, 1270},  // exactly 127 mm: no binary rounding error may cost a tenth
         {1000, 300, 846},   // 846.67
-        {413, 300, 349},
-        {600, 600, 254},
-        {-300, 300, -254},
-        {1228, 0, 0},       // no resolution: nothing
+        {413, 300, 349},   {600, 600, 254},
+        {-300, 300, -254}, {1228, 0, 0},  // no resolution: nothing
         {1228, -300, 0},
     };
     for (const auto& c : cases)
@@ -40,10 +38,8 @@ TEST(PrintUnits, CmToPixelsTruncates)
         {3.5, 300, 413},    // 413.39
         {10.2, 300, 1204},  // 1204.7: the roll width of a 10.2 cm printer
         {2.54, 300, 300},   // exactly one inch
-        {2.54, 600, 600},
-        {0.0, 300, 0},
-        {10.2, 0, 0},
-        {1e12, 300, 2147483647},  // saturates instead of overflowing
+        {2.54, 600, 600},  {0.0, 300, 0},
+        {10.2, 0, 0},      {1e12, 300, 2147483647},  // saturates instead of overflowing
     };
     for (const auto& c : cases)
         EXPECT_EQ(CmToPixels(c.cm, c.dpi), c.pixels) << c.cm << " cm at " << c.dpi;

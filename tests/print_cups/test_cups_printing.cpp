@@ -15,17 +15,15 @@
 #include <QImage>
 #include <QPrinter>
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <pwd.h>
 #include <set>
 #include <thread>
-
-#include <pwd.h>
 #include <unistd.h>
 
 namespace kivrano {
@@ -144,7 +142,8 @@ QImage RenderFirstPage(const std::string& pdf, const TempFolder& folder)
 
 bool NearPhoto(QRgb pixel)
 {
-    return std::abs(qRed(pixel) - 0xC0) < 40 && std::abs(qGreen(pixel) - 0x60) < 40 && std::abs(qBlue(pixel) - 0x20) < 40;
+    return std::abs(qRed(pixel) - 0xC0) < 40 && std::abs(qGreen(pixel) - 0x60) < 40 &&
+           std::abs(qBlue(pixel) - 0x20) < 40;
 }
 
 bool NearWhite(QRgb pixel)
@@ -231,9 +230,11 @@ TEST_F(CupsPrinting, PassportSheetOfThreeIsOnePdfOfThreePagesWithThePhotosInPlac
     } photos[] = {{702, 63}, {1235, 63}, {702, 634}, {1235, 634}};
     for (const auto& photo : photos) {
         EXPECT_TRUE(NearPhoto(page.pixel(photo.x + 6, photo.y + 6))) << photo.x << "," << photo.y;
-        EXPECT_TRUE(NearPhoto(page.pixel(photo.x + 406, photo.y + 524))) << photo.x << "," << photo.y;
+        EXPECT_TRUE(NearPhoto(page.pixel(photo.x + 406, photo.y + 524)))
+            << photo.x << "," << photo.y;
         EXPECT_TRUE(NearWhite(page.pixel(photo.x - 8, photo.y + 200))) << photo.x << "," << photo.y;
-        EXPECT_TRUE(NearWhite(page.pixel(photo.x + 200, photo.y + 540))) << photo.x << "," << photo.y;
+        EXPECT_TRUE(NearWhite(page.pixel(photo.x + 200, photo.y + 540)))
+            << photo.x << "," << photo.y;
     }
 }
 

@@ -6,9 +6,8 @@
 #include "mask/lang/load_mask.h"
 #include "tests/image/picture_test_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>

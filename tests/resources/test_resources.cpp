@@ -1,13 +1,12 @@
 // The compiled-in string table and the generator that builds it from resources/strings/*.txt.
-#include "tests/support/temp_folder.h"
-#include "tests/support/run_command.h"
 #include "resources/resources.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
@@ -25,10 +24,13 @@ TEST(StringTable, HoldsTheProgramTextsByIdAsUtf8)
         {30201, "V2.4"},
         {11300, "N"},
         {11303, "Ja"},
-        {12702, "Zur\xC3\xBC" "ck"},
+        {12702,
+         "Zur\xC3\xBC"
+         "ck"},
         {12713, "Fenster-Men\xC3\xBC"},
-        {20006, "F\xC3\xBCr dieses Programm ist ein Update verf\xC3\xBCgbar\n"
-                "... soll das Update jetzt eingespielt werden ?"},
+        {20006,
+         "F\xC3\xBCr dieses Programm ist ein Update verf\xC3\xBCgbar\n"
+         "... soll das Update jetzt eingespielt werden ?"},
         {30501, "MASK"},
         {30502, "     COLOR LIGHTGRAY"},
         {31329, "ENDMASK"},
@@ -51,10 +53,7 @@ TEST(StringTable, MissingIdsAreEmptyAndAbsent)
 // Runs resgen on string files written into a temporary folder.
 class Generator : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = temp_.Path();
-    }
+    void SetUp() override { folder_ = temp_.Path(); }
 
     fs::path Write(const std::string& name, const std::string& content)
     {
@@ -82,8 +81,8 @@ protected:
 
 TEST_F(Generator, JoinsEntryLinesAndDropsCommentsAndTrailingEmptyLines)
 {
-    auto file = Write("a.txt",
-                      "a comment line\n@@ 7 one line\r\n\n@@ 8\r\nfirst\n  second\n\n\n@@ 9\n");
+    auto file =
+        Write("a.txt", "a comment line\n@@ 7 one line\r\n\n@@ 8\r\nfirst\n  second\n\n\n@@ 9\n");
     ASSERT_EQ(Run(file.string()), 0) << Read("errors.txt");
     std::string out = Read("out.cpp");
     EXPECT_NE(out.find("{7, \"one line\", 8}"), std::string::npos) << out;

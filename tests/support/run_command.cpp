@@ -1,10 +1,9 @@
 // The command runner of the tests (see run_command.h).
 #include "tests/support/run_command.h"
 
+#include <array>
 #include <stdio.h>
 #include <sys/wait.h>
-
-#include <array>
 
 namespace kivrano::test {
 

@@ -1,11 +1,10 @@
 // Temporary folders and file helpers of the tests (see temp_folder.h).
 #include "tests/support/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <stdlib.h>
 
 namespace kivrano::test {
 

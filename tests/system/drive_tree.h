@@ -28,10 +28,10 @@ struct FixtureDisk {
     std::string name;
     unsigned major = 8;
     unsigned minor = 0;
-    std::string parentPath;              // below sys/devices
+    std::string parentPath;  // below sys/devices
     bool removable = false;
     std::vector<std::string> partitions;  // their minors follow the disk's
-    const char* scsiType = "0";          // "5" for an optical drive
+    const char* scsiType = "0";           // "5" for an optical drive
 };
 
 class DriveTree {

@@ -1,11 +1,9 @@
 // Amount: German text forms, parsing, rounding from doubles and sign-aware arithmetic.
 #include "system/amount.h"
-
 #include "tests/support/case_label.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -68,9 +66,9 @@ TEST_P(ParseAmountTable, LastSeparatorIsTheDecimalPoint)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseAmountTable,
     ::testing::Values(ParseCase{"1.234,5", 123450}, ParseCase{"12.5", 1250},
-                      ParseCase{"12,05", 1205}, ParseCase{"-3,10", -310},
-                      ParseCase{"  -0,5", -50}, ParseCase{"1.234.567,891", 123456789},
-                      ParseCase{"42", 4200}, ParseCase{"", 0}, ParseCase{"abc", 0},
+                      ParseCase{"12,05", 1205}, ParseCase{"-3,10", -310}, ParseCase{"  -0,5", -50},
+                      ParseCase{"1.234.567,891", 123456789}, ParseCase{"42", 4200},
+                      ParseCase{"", 0}, ParseCase{"abc", 0},
                       ParseCase{"99999999999,99", 429496729599LL}));  // units saturate
 
 TEST(Amount, FromDoubleRoundsCentsWithPointFortyNine)
@@ -127,7 +125,7 @@ TEST(Amount, MultiplyDivideAndCompare)
     Amount price = Make(2, 50);
     EXPECT_EQ(AmountToCents(MultiplyAmount(price, 3)), 750);
     EXPECT_EQ(AmountToCents(MultiplyAmount(price, -0.5)), -125);
-    EXPECT_EQ(AmountToCents(DivideAmount(price, 4)), 62);     // 0.625 -> 62 cents
+    EXPECT_EQ(AmountToCents(DivideAmount(price, 4)), 62);  // 0.625 -> 62 cents
     EXPECT_EQ(AmountToCents(DivideAmount(price, 2.0)), 125);
     EXPECT_TRUE(AmountIsZero(DivideAmount(price, 0)));
     EXPECT_TRUE(AmountIsZero(DivideAmount(price, 0.0)));

@@ -1,6 +1,5 @@
 // DateTime: text forms, parsing, day counting and arithmetic across month, year and leap days.
 #include "system/date_time.h"
-
 #include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
@@ -75,22 +74,17 @@ TEST_P(ParseDateTable, GivesTheDate)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ParseDateTable,
-    ::testing::Values(ParseDateCase{"24.12.2010", true, 24, 12, 2010},
-                      ParseDateCase{"  1.2.09\t", true, 1, 2, 2009},
-                      ParseDateCase{"1.2.50", true, 1, 2, 2050},
-                      ParseDateCase{"1.2.51", true, 1, 2, 1951},
-                      ParseDateCase{"0.0.0", true, 0, 0, 0},
-                      ParseDateCase{"290210", true, 29, 2, 2010},  // taken without checking
-                      ParseDateCase{"010199", true, 1, 1, 1999},
-                      ParseDateCase{"31122009", true, 31, 12, 2009},
-                      ParseDateCase{"20091231", true, 31, 12, 2009},
-                      ParseDateCase{"1-12-2009", true, 1, 12, 2009},
-                      ParseDateCase{"01/12/2009", true, 1, 12, 2009},
-                      ParseDateCase{"1.2.3.4", false, 0, 0, 0},
-                      ParseDateCase{"12345", false, 0, 0, 0},
-                      ParseDateCase{"ab12cd", false, 0, 0, 0},
-                      ParseDateCase{"", false, 0, 0, 0},
-                      ParseDateCase{"1.1.99999", false, 0, 0, 0}));
+    ::testing::Values(
+        ParseDateCase{"24.12.2010", true, 24, 12, 2010},
+        ParseDateCase{"  1.2.09\t", true, 1, 2, 2009}, ParseDateCase{"1.2.50", true, 1, 2, 2050},
+        ParseDateCase{"1.2.51", true, 1, 2, 1951}, ParseDateCase{"0.0.0", true, 0, 0, 0},
+        ParseDateCase{"290210", true, 29, 2, 2010},  // taken without checking
+        ParseDateCase{"010199", true, 1, 1, 1999}, ParseDateCase{"31122009", true, 31, 12, 2009},
+        ParseDateCase{"20091231", true, 31, 12, 2009},
+        ParseDateCase{"1-12-2009", true, 1, 12, 2009},
+        ParseDateCase{"01/12/2009", true, 1, 12, 2009}, ParseDateCase{"1.2.3.4", false, 0, 0, 0},
+        ParseDateCase{"12345", false, 0, 0, 0}, ParseDateCase{"ab12cd", false, 0, 0, 0},
+        ParseDateCase{"", false, 0, 0, 0}, ParseDateCase{"1.1.99999", false, 0, 0, 0}));
 
 TEST(DateTimeParse, SixDigitFebruaryTwentyNinthOfACommonYearIsNotValid)
 {
@@ -146,7 +140,7 @@ TEST_P(DaysBetweenTable, CountsBothWays)
 INSTANTIATE_TEST_SUITE_P(
     Calendar, DaysBetweenTable,
     ::testing::Values(DaysCase{Date(31, 12, 2009), Date(1, 1, 2010), 1},
-                      DaysCase{Date(28, 2, 2008), Date(1, 3, 2008), 2},   // over the leap day
+                      DaysCase{Date(28, 2, 2008), Date(1, 3, 2008), 2},  // over the leap day
                       DaysCase{Date(28, 2, 2009), Date(1, 3, 2009), 1},
                       DaysCase{Date(1, 1, 2008), Date(1, 1, 2009), 366},
                       DaysCase{Date(1, 3, 1900), Date(1, 3, 1901), 365},  // 1900: no leap day
@@ -164,8 +158,8 @@ TEST(DateTimeArithmetic, WeekdaysFromMonday)
 {
     EXPECT_EQ(Weekday(Date(31, 8, 2009)), 0);
     EXPECT_EQ(Weekday(Date(19, 9, 2005)), 0);
-    EXPECT_EQ(Weekday(Date(18, 9, 2005)), 6);  // before the reference day
-    EXPECT_EQ(Weekday(Date(12, 12, 2026)), 5); // a Saturday
+    EXPECT_EQ(Weekday(Date(18, 9, 2005)), 6);   // before the reference day
+    EXPECT_EQ(Weekday(Date(12, 12, 2026)), 5);  // a Saturday
     EXPECT_EQ(Weekday(Date(29, 2, 2000)), 1);
 }
 
@@ -230,7 +224,7 @@ TEST(DateTimeArithmetic, BadRecordsAndHugeStepsAreRefusedUnchanged)
     EXPECT_FALSE(AddSeconds(value, 1LL << 62));
     EXPECT_FALSE(AddDays(value, -2009LL * 366));  // before the year 1
     DateTime last = Date(31, 12, 65535);
-    EXPECT_FALSE(AddDays(last, 1));               // beyond the 16-bit year
+    EXPECT_FALSE(AddDays(last, 1));  // beyond the 16-bit year
     EXPECT_EQ(value, Date(1, 1, 2009));
     EXPECT_EQ(last, Date(31, 12, 65535));
 

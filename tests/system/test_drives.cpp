@@ -7,9 +7,8 @@
 #include "tests/support/case_label.h"
 #include "tests/system/drive_tree.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <tuple>
 
@@ -27,7 +26,10 @@ struct Escape {
     const char* decoded;
 };
 
-void PrintTo(const Escape& c, std::ostream* out) { *out << test::CaseLabel(c.written); }
+void PrintTo(const Escape& c, std::ostream* out)
+{
+    *out << test::CaseLabel(c.written);
+}
 
 class MountInfoField : public ::testing::TestWithParam<Escape> {};
 
@@ -40,13 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, MountInfoField,
     ::testing::Values(Escape{"/media/USB\\040STICK", "/media/USB STICK"},
                       Escape{"/a\\011b\\012c\\134d", "/a\tb\nc\\d"},
-                      Escape{"\\303\\244", "\xC3\xA4"},            // bytes of a UTF-8 name
-                      Escape{"/x\\000y", "/x\\000y"},              // no NUL in a path
-                      Escape{"/x\\400y", "/x\\400y"},              // beyond a byte
-                      Escape{"/x\\08y", "/x\\08y"},                // 8 is no octal digit
-                      Escape{"/end\\04", "/end\\04"},              // cut short
+                      Escape{"\\303\\244", "\xC3\xA4"},  // bytes of a UTF-8 name
+                      Escape{"/x\\000y", "/x\\000y"},    // no NUL in a path
+                      Escape{"/x\\400y", "/x\\400y"},    // beyond a byte
+                      Escape{"/x\\08y", "/x\\08y"},      // 8 is no octal digit
+                      Escape{"/end\\04", "/end\\04"},    // cut short
                       Escape{"\\", "\\"}, Escape{"", ""},
-                      Escape{"\\\\040", "\\ "}));                  // only the second starts one
+                      Escape{"\\\\040", "\\ "}));  // only the second starts one
 
 TEST(MountInfo, ReadsTheFieldsAroundAnyNumberOfOptionalFields)
 {
@@ -74,7 +76,7 @@ TEST(MountInfo, SkipsMalformedLinesAndKeepsTheGoodOnes)
     const char* bad[] = {
         "",
         "garbage",
-        "40 25 8:17 / /media/x",                       // no options, no separator
+        "40 25 8:17 / /media/x",                                // no options, no separator
         "40 25 8:17 / /media/x rw shared:1 vfat /dev/sdb1 rw",  // no separator
         "40 25 8-17 / /media/x rw - vfat /dev/sdb1 rw",
         "40 25 8: / /media/x rw - vfat /dev/sdb1 rw",
@@ -167,11 +169,11 @@ TEST_F(UsbDriveLookup, AnswersPerLetter)
         bool usable;
         const char* root;  // below media
     } cases[] = {
-        {'A', false, false, nullptr}, {'C', false, false, nullptr},
-        {'D', true, true, "/Backup"},  {'E', true, false, "/Card"},
-        {'F', true, true, "/Firewire"}, {'g', true, true, "/USB STICK"},
+        {'A', false, false, nullptr},    {'C', false, false, nullptr},
+        {'D', true, true, "/Backup"},    {'E', true, false, "/Card"},
+        {'F', true, true, "/Firewire"},  {'g', true, true, "/USB STICK"},
         {'G', true, true, "/USB STICK"}, {'H', false, false, nullptr},
-        {'Z', false, false, nullptr},  {'1', false, false, nullptr},
+        {'Z', false, false, nullptr},    {'1', false, false, nullptr},
         {0, false, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -189,10 +191,16 @@ TEST_F(UsbDriveLookup, TakesTheFirstUsableDriveThatIsNotExcluded)
         const char* excluded;
         char letter;
     } cases[] = {
-        {"", 'D'},       {"D", 'F'},      // E is an empty card reader
-        {"d", 'F'},      {"D, F", 'G'},   {"d,f", 'G'},  {"DF", 'G'},
-        {"DFG", 0},      {"d f g", 0},    {"ABCEHZ", 'D'},
-        {"1;D-\xC3\x9C", 'F'},            // digits, signs and an umlaut do not count
+        {"", 'D'},
+        {"D", 'F'},  // E is an empty card reader
+        {"d", 'F'},
+        {"D, F", 'G'},
+        {"d,f", 'G'},
+        {"DF", 'G'},
+        {"DFG", 0},
+        {"d f g", 0},
+        {"ABCEHZ", 'D'},
+        {"1;D-\xC3\x9C", 'F'},  // digits, signs and an umlaut do not count
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZABC", 0},
     };
     for (const Case& c : cases)
@@ -284,9 +292,9 @@ TEST(UsbDriveLetters, BrokenOrMissingSystemFilesMeanNoDrives)
     test::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "8:17");  // no line end is fine
     EXPECT_EQ(UsbDrives(tree.Roots()).size(), 1u);
 
-    for (SystemRoots roots : {SystemRoots{"/nonexistent", tree.Roots().sys},
-                              SystemRoots{tree.Roots().proc, "/nonexistent"},
-                              SystemRoots{"", ""}}) {
+    for (SystemRoots roots :
+         {SystemRoots{"/nonexistent", tree.Roots().sys},
+          SystemRoots{tree.Roots().proc, "/nonexistent"}, SystemRoots{"", ""}}) {
         EXPECT_TRUE(UsbDrives(roots).empty()) << roots.proc << " " << roots.sys;
         EXPECT_EQ(UsbDriveLetter("", roots), 0);
     }

@@ -1,6 +1,5 @@
 // Windows-1252 <-> UTF-8 conversion and the UTF-8 cutting helpers.
 #include "system/encoding.h"
-
 #include "tests/support/case_label.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +62,9 @@ TEST(Encoding, CharactersOutsideTheCodePageAndMalformedBytesBecomeQuestionMarks)
 
 TEST(Encoding, TextIsWindows1252UnlessItIsWellFormedUtf8)
 {
-    EXPECT_EQ(Utf8OrWindows1252ToUtf8("Gr\xF6\xDF" "e"), "Gr\u00F6\u00DFe");
+    EXPECT_EQ(Utf8OrWindows1252ToUtf8("Gr\xF6\xDF"
+                                      "e"),
+              "Gr\u00F6\u00DFe");
     EXPECT_EQ(Utf8OrWindows1252ToUtf8("Gr\u00F6\u00DFe"), "Gr\u00F6\u00DFe");
     EXPECT_EQ(Utf8OrWindows1252ToUtf8("plain"), "plain");
     // A surrogate is not well-formed UTF-8, so its bytes are Windows-1252 characters.
@@ -78,14 +79,12 @@ TEST(Encoding, DecodingGivesTheCharacterAndItsLength)
         std::size_t length;
     };
     const Case cases[] = {
-        {"A", U'A', 1},
-        {"\u00E4x", U'\u00E4', 2},
-        {"\u20AC", U'\u20AC', 3},
-        {"\U0001F600", U'\U0001F600', 4},
-        {"\xC0\x80", 0, 0},           // overlong
-        {"\xED\xA0\x80", 0, 0},       // surrogate
-        {"\xE2\x82", 0, 0},           // cut short
-        {"\x80", 0, 0},               // continuation byte alone
+        {"A", U'A', 1},           {"\u00E4x", U'\u00E4', 2},
+        {"\u20AC", U'\u20AC', 3}, {"\U0001F600", U'\U0001F600', 4},
+        {"\xC0\x80", 0, 0},      // overlong
+        {"\xED\xA0\x80", 0, 0},  // surrogate
+        {"\xE2\x82", 0, 0},      // cut short
+        {"\x80", 0, 0},          // continuation byte alone
     };
     for (const Case& c : cases) {
         char32_t code_point = 0;

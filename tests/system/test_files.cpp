@@ -3,20 +3,18 @@
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/program_folders.h"
+#include "tests/support/case_label.h"
 #include "tests/support/temp_folder.h"
 
-#include "tests/support/case_label.h"
-
-#include <gtest/gtest.h>
-
-#include <csignal>
 #include <atomic>
-#include <filesystem>
-#include <thread>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kivrano {
@@ -78,7 +76,7 @@ TEST(FileQueries, FilesFoldersSizesAndInfo)
     EXPECT_FALSE(FolderExists(folder / "a.txt"));
     EXPECT_FALSE(FolderExists("."));
     EXPECT_FALSE(FolderExists(".."));
-    EXPECT_TRUE(FolderExists("Q:"));     // a drive is taken as there without looking
+    EXPECT_TRUE(FolderExists("Q:"));  // a drive is taken as there without looking
     EXPECT_TRUE(FolderExists("Q:\\"));
     EXPECT_FALSE(FolderExists("Q:\\x"));
     EXPECT_EQ(FileSize(folder / "a.txt"), 5u);
@@ -233,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"dir/name.", "dir", "name", "", "name"},
                       SplitCase{"a.tar.gz", "", "a.tar", "gz", "a.tar.gz"},
                       SplitCase{"mixed\\sep/file.TXT", "mixed\\sep", "file", "TXT", "file.TXT"},
-                      SplitCase{"folder/", "folder", "", "", ""},
-                      SplitCase{"", "", "", "", ""}));
+                      SplitCase{"folder/", "folder", "", "", ""}, SplitCase{"", "", "", "", ""}));
 
 TEST(Paths, JoinNormaliseAndNative)
 {
@@ -290,7 +287,9 @@ TEST(WriteFileAtomically, FullDiskKeepsTheOldFile)
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {100, 100};
+        struct rlimit limit {
+            100, 100
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(WriteFileAtomically(folder / "f.txt", std::string(1000, 'n')));
     }

@@ -4,11 +4,10 @@
 #include "system/file_table.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +18,7 @@ using test::TempFolder;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
-void WriteFile(const TempFolder& folder, const std::string& name, std::size_t size,
-               long long mtime)
+void WriteFile(const TempFolder& folder, const std::string& name, std::size_t size, long long mtime)
 {
     WriteBytes(folder / name, std::string(size, 'x'));
     struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
@@ -75,10 +73,9 @@ TEST_P(ListFilesOrders, SortsByTheKeyOfTheOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ListFilesOrders,
-    ::testing::Values(
-        OrderCase{kByName, {".d.jpg", "a.JPG", "b.jpg", "c.jpg", "\u00e4rger.jpg"}},
-        OrderCase{kByTime, {"b.jpg", ".d.jpg", "\u00e4rger.jpg", "a.JPG", "c.jpg"}},
-        OrderCase{kBySize, {"c.jpg", ".d.jpg", "a.JPG", "\u00e4rger.jpg", "b.jpg"}}));
+    ::testing::Values(OrderCase{kByName, {".d.jpg", "a.JPG", "b.jpg", "c.jpg", "\u00e4rger.jpg"}},
+                      OrderCase{kByTime, {"b.jpg", ".d.jpg", "\u00e4rger.jpg", "a.JPG", "c.jpg"}},
+                      OrderCase{kBySize, {"c.jpg", ".d.jpg", "a.JPG", "\u00e4rger.jpg", "b.jpg"}}));
 
 TEST_F(PhotoFolder, EntriesCarryFolderPathSizeTagAndTime)
 {
@@ -174,8 +171,10 @@ class FolderTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto& [name, mtime] : {std::pair{"beta", 1300000000}, {"Alpha", 1300000300},
-                                          {"gamma", 1300000100}, {".hid", 1300000200}}) {
+        for (const auto& [name, mtime] : {std::pair{"beta", 1300000000},
+                                          {"Alpha", 1300000300},
+                                          {"gamma", 1300000100},
+                                          {".hid", 1300000200}}) {
             fs::create_directory(folder_ / name);
             struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
             ::utimensat(AT_FDCWD, (folder_ / name).c_str(), times, 0);

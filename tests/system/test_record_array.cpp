@@ -1,9 +1,8 @@
 // RecordArray: creation rules, growing, index checks and insertion.
 #include "system/record_array.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {

@@ -1,18 +1,15 @@
 // The small text helpers: trimming, quotes, upper-casing, replacing, hex, rounding, bounded copies
 // and lenient numbers.
 #include "system/text.h"
-
 #include "tests/support/case_label.h"
-
 #include "tests/support/german_locale.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -40,20 +37,26 @@ TEST_P(InPlaceTable, ChangesTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Helpers, InPlaceTable,
-    ::testing::Values(InPlaceCase{"Trim", Trim, " \t a  b \t", "a  b"}, InPlaceCase{"Trim", Trim, " \t ", ""},
-                      InPlaceCase{"Trim", Trim, "x", "x"},
+    ::testing::Values(InPlaceCase{"Trim", Trim, " \t a  b \t", "a  b"},
+                      InPlaceCase{"Trim", Trim, " \t ", ""}, InPlaceCase{"Trim", Trim, "x", "x"},
                       InPlaceCase{"TrimCollapse", TrimCollapse, "  a   b  c ", "a b c"},
                       InPlaceCase{"StripQuotes", StripQuotes, "'abc'def", "abc"},
                       InPlaceCase{"StripQuotes", StripQuotes, "'abc", "abc"},
                       InPlaceCase{"StripQuotes", StripQuotes, "abc'", "abc"},
                       InPlaceCase{"StripQuotes", StripQuotes, "a'b", "a'b"},
                       InPlaceCase{"StripQuotes", StripQuotes, "'", ""},
-                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts, "Gr\xC3\xB6\xC3\x9F" "e \xC3\x84", "Gr\xF6\xDF" "e \xC4"},
-                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts, "\xC3\xA9\xC3", "\xC3\xA9\xC3"}));
+                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts,
+                                  "Gr\xC3\xB6\xC3\x9F"
+                                  "e \xC3\x84",
+                                  "Gr\xF6\xDF"
+                                  "e \xC4"},
+                      InPlaceCase{"FixUtf8Umlauts", FixUtf8Umlauts, "\xC3\xA9\xC3",
+                                  "\xC3\xA9\xC3"}));
 
 TEST(Text, UpperGermanMapsUmlautsUpperAsciiDoesNot)
 {
-    EXPECT_EQ(UpperGerman("m\u00E4\u00F6\u00FCchen \u00DF 1a"), "M\u00C4\u00D6\u00DCCHEN \u00DF 1A");
+    EXPECT_EQ(UpperGerman("m\u00E4\u00F6\u00FCchen \u00DF 1a"),
+              "M\u00C4\u00D6\u00DCCHEN \u00DF 1A");
     EXPECT_EQ(UpperAscii("m\u00E4x"), "M\u00E4X");
 }
 
@@ -72,7 +75,9 @@ TEST(Text, WideToAnsiConvertsCutsTrimsAndDropsNull)
 {
     EXPECT_EQ(WideToAnsi(u"  Dr\u00FCcker 1 "), "Dr\u00FCcker 1");
     EXPECT_EQ(WideToAnsi(u"null"), "");
-    EXPECT_EQ(WideToAnsi(u"a\xD800" u"b"), "a?b");  // unpaired surrogate
+    EXPECT_EQ(WideToAnsi(u"a\xD800"
+                         u"b"),
+              "a?b");  // unpaired surrogate
     EXPECT_EQ(WideToAnsi(u"\xD83D\xDE00"), "\U0001F600");
     EXPECT_EQ(WideToAnsi(std::u16string(1500, u'x')).size(), 999u);
 }
@@ -135,14 +140,14 @@ TEST_P(LenientNumberTable, TakesTheLeadingNumber)
     EXPECT_DOUBLE_EQ(LenientDouble(GetParam().text), GetParam().decimal) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, LenientNumberTable,
-    ::testing::Values(NumberCase{"42", 42, 42}, NumberCase{"  -7x", -7, -7},
-                      NumberCase{"+3", 3, 3}, NumberCase{"12.75cm", 12, 12.75},
-                      NumberCase{"", 0, 0}, NumberCase{"abc", 0, 0}, NumberCase{"-", 0, 0},
-                      NumberCase{" 1 2", 1, 1}, NumberCase{".5", 0, 0.5},
-                      NumberCase{"1e3", 1, 1}, NumberCase{"99999999999", INT_MAX, 99999999999.0},
-                      NumberCase{"-99999999999", INT_MIN, -99999999999.0}));
+INSTANTIATE_TEST_SUITE_P(Fields, LenientNumberTable,
+                         ::testing::Values(NumberCase{"42", 42, 42}, NumberCase{"  -7x", -7, -7},
+                                           NumberCase{"+3", 3, 3}, NumberCase{"12.75cm", 12, 12.75},
+                                           NumberCase{"", 0, 0}, NumberCase{"abc", 0, 0},
+                                           NumberCase{"-", 0, 0}, NumberCase{" 1 2", 1, 1},
+                                           NumberCase{".5", 0, 0.5}, NumberCase{"1e3", 1, 1},
+                                           NumberCase{"99999999999", INT_MAX, 99999999999.0},
+                                           NumberCase{"-99999999999", INT_MIN, -99999999999.0}));
 
 TEST(Text, OneDecimalIgnoresTheProcessLocale)
 {
@@ -178,9 +183,15 @@ TEST(Text, FormatDecimalPrintsLikeTheCLocale)
         const char* text;
     };
     const Case cases[] = {
-        {3.5, 6, "3.5"},         {0.004f, 6, "0.004"},   {3053.4375, 6, "3053.44"},
-        {1e-7, 6, "1e-07"},      {123456789, 6, "1.23457e+08"}, {-2, 6, "-2"},
-        {1.0 / 3, 17, "0.33333333333333331"}, {2.5, 0, "2"}, {std::nan(""), 6, "0"},
+        {3.5, 6, "3.5"},
+        {0.004f, 6, "0.004"},
+        {3053.4375, 6, "3053.44"},
+        {1e-7, 6, "1e-07"},
+        {123456789, 6, "1.23457e+08"},
+        {-2, 6, "-2"},
+        {1.0 / 3, 17, "0.33333333333333331"},
+        {2.5, 0, "2"},
+        {std::nan(""), 6, "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDecimal(c.value, c.digits), c.text) << c.value;

@@ -1,12 +1,10 @@
 // Line reading of settings-style files, fields with the "(CHR n)" rule, and the plain-text check.
 #include "system/files.h"
 #include "system/text_file.h"
+#include "tests/support/case_label.h"
 #include "tests/support/temp_folder.h"
 
-#include "tests/support/case_label.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kivrano {
@@ -57,7 +55,10 @@ TEST(ReadConfigLine, MaximumIsBoundedOnBothSides)
 
 TEST(ReadConfigLine, DecodesWindows1252)
 {
-    EXPECT_EQ(Lines("Gr\xF6\xDF" "e;x\r\n", 300), Strings{"Gr\u00F6\u00DFe"});
+    EXPECT_EQ(Lines("Gr\xF6\xDF"
+                    "e;x\r\n",
+                    300),
+              Strings{"Gr\u00F6\u00DFe"});
     // Cuts count characters of the file, so an umlaut is never split.
     EXPECT_EQ(Lines("\xE4\xE4\xE4\xE4\n", 3), Strings{"\u00E4\u00E4"});
     // Bytes that happen to form UTF-8 are still Windows-1252 characters, so that a name like
@@ -98,21 +99,15 @@ TEST_P(ListFieldTable, TakesTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ListFieldTable,
-    ::testing::Values(FieldCase{"a,b,,c", 0, "a"}, FieldCase{"a,b,,c", 1, "b"},
-                      FieldCase{"a,b,,c", 2, ""}, FieldCase{"a,b,,c", 3, "c"},
-                      FieldCase{"a,b,,c", 4, ""}, FieldCase{"a,b,,c", -1, ""},
-                      FieldCase{"", 0, ""}, FieldCase{" a ,b", 0, " a "},
-                      FieldCase{"x(CHR 44)y,z", 0, "x,y"},
-                      FieldCase{"(CHR 59)(CHR 59)", 0, ";;"},
-                      FieldCase{"M(CHR 228)rz", 0, "M\u00E4rz"},
-                      FieldCase{"(CHR 128)", 0, "\u20AC"},
-                      FieldCase{"a (b) c", 0, "a (b) c"},
-                      FieldCase{"(CHR 44", 0, "(CHR 44"},
-                      FieldCase{"(CHR )", 0, "(CHR )"},
-                      FieldCase{"(CHR 0)", 0, "(CHR 0)"},
-                      FieldCase{"(CHR 256)", 0, "(CHR 256)"},
-                      FieldCase{"(CHR 99999999999)", 0, "(CHR 99999999999)"},
-                      FieldCase{"((CHR 65)", 0, "(A"}));
+    ::testing::Values(
+        FieldCase{"a,b,,c", 0, "a"}, FieldCase{"a,b,,c", 1, "b"}, FieldCase{"a,b,,c", 2, ""},
+        FieldCase{"a,b,,c", 3, "c"}, FieldCase{"a,b,,c", 4, ""}, FieldCase{"a,b,,c", -1, ""},
+        FieldCase{"", 0, ""}, FieldCase{" a ,b", 0, " a "}, FieldCase{"x(CHR 44)y,z", 0, "x,y"},
+        FieldCase{"(CHR 59)(CHR 59)", 0, ";;"}, FieldCase{"M(CHR 228)rz", 0, "M\u00E4rz"},
+        FieldCase{"(CHR 128)", 0, "\u20AC"}, FieldCase{"a (b) c", 0, "a (b) c"},
+        FieldCase{"(CHR 44", 0, "(CHR 44"}, FieldCase{"(CHR )", 0, "(CHR )"},
+        FieldCase{"(CHR 0)", 0, "(CHR 0)"}, FieldCase{"(CHR 256)", 0, "(CHR 256)"},
+        FieldCase{"(CHR 99999999999)", 0, "(CHR 99999999999)"}, FieldCase{"((CHR 65)", 0, "(A"}));
 
 TEST(Fields, FieldCountCountsSeparators)
 {
@@ -124,8 +119,8 @@ TEST(Fields, FieldCountCountsSeparators)
 
 TEST(Fields, EscapedFieldsReadBackUnchanged)
 {
-    for (std::string text : {"Visum 5,5", "a;b", "x(CHR 44)y", "line\r\nbreak", "plain",
-                             "(((", "M\u00E4rz (neu)"}) {
+    for (std::string text :
+         {"Visum 5,5", "a;b", "x(CHR 44)y", "line\r\nbreak", "plain", "(((", "M\u00E4rz (neu)"}) {
         std::string escaped = EscapeField(text);
         EXPECT_EQ(escaped.find_first_of(",;\r\n"), std::string::npos) << text;
         EXPECT_EQ(ListField(escaped + ",next", 0, ','), text);

@@ -2,10 +2,9 @@
 // and no overflow for the largest sizes.
 #include "update/download_status.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace kivrano {

@@ -1,13 +1,11 @@
 // The frame rules of web answers, and FetchFramedText against a real web server.
-#include "update/framed_text.h"
-
-#include "update/internet_session.h"
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-
-#include <gtest/gtest.h>
+#include "update/framed_text.h"
+#include "update/internet_session.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -46,12 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, Frame,
     ::testing::Values(
         FrameCase{"Plain", "START GETVERSION\nV2.5\nEND GETVERSION\n", "V2.5\n", true},
-        FrameCase{"CrLfAndNoiseAround", "<html>\r\nproxy\r\nSTART GETVERSION\r\nV2.5\r\n\r\nx\r\nEND GETVERSION\r\ntail\r\n",
-                  "V2.5\nx\n", true},
+        FrameCase{
+            "CrLfAndNoiseAround",
+            "<html>\r\nproxy\r\nSTART GETVERSION\r\nV2.5\r\n\r\nx\r\nEND GETVERSION\r\ntail\r\n",
+            "V2.5\nx\n", true},
         FrameCase{"OtherFrameName", "START GETHOST\nV2.5\nEND GETHOST\n", "", false},
         FrameCase{"ProxyPageWithoutFrame", "<html><body>Proxy error</body></html>\n", "", false},
         FrameCase{"StartWithoutEnd", "START GETVERSION\nV2.5\nmore\n", "V2.5\nmore\n", false},
-        FrameCase{"ForeignEndInsideIsText", "START GETVERSION\nEND OTHER\nEND GETVERSION", "END OTHER\n", true},
+        FrameCase{"ForeignEndInsideIsText", "START GETVERSION\nEND OTHER\nEND GETVERSION",
+                  "END OTHER\n", true},
         FrameCase{"MarkerMustBeTheWholeLine", "START GETVERSION \nV\nEND GETVERSION\n", "", false},
         FrameCase{"EmptyFrame", "START GETVERSION\n\n\nEND GETVERSION\n", "", true},
         FrameCase{"Empty", "", "", false}),
@@ -77,7 +78,10 @@ protected:
         CloseInternet();
         SetInternetTimeouts({});
     }
-    std::string Url(const std::string& name) const { return server_.Address() + "php/" + name + "?id=1"; }
+    std::string Url(const std::string& name) const
+    {
+        return server_.Address() + "php/" + name + "?id=1";
+    }
 
     TempFolder answers_;
     TempFolder local_;
@@ -86,7 +90,8 @@ protected:
 
 TEST_F(FetchFramedTextTest, WritesTheFramedLinesAndSendsTheUserAgent)
 {
-    WriteBytes(answers_ / "getversion.php", "noise\nSTART GETVERSION\nV2.5\nsecond\nEND GETVERSION\n");
+    WriteBytes(answers_ / "getversion.php",
+               "noise\nSTART GETVERSION\nV2.5\nsecond\nEND GETVERSION\n");
     ASSERT_TRUE(FetchFramedText(Url("getversion.php"), local_ / "version.txt"));
     EXPECT_EQ(ReadBytes(local_ / "version.txt"), "V2.5\nsecond\n");
     EXPECT_EQ(ReadBytes(answers_ / "requests.log"), "/php/getversion.php?id=1 AppUnknown\n");

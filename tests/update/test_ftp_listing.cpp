@@ -32,26 +32,32 @@ TEST_P(ListingLine, GivesNameSizeAndKind)
 INSTANTIATE_TEST_SUITE_P(
     Forms, ListingLine,
     ::testing::Values(
-        ListingCase{"-rw-r--r--   1 owner group   12345 Jan 02 10:00 kivrano", "kivrano", 12345, false},
-        ListingCase{"-rw-r--r--   1 owner group   12345 Jan 02  2023 name with  blanks.txt", "name with  blanks.txt",
-                    12345, false},
+        ListingCase{"-rw-r--r--   1 owner group   12345 Jan 02 10:00 kivrano", "kivrano", 12345,
+                    false},
+        ListingCase{"-rw-r--r--   1 owner group   12345 Jan 02  2023 name with  blanks.txt",
+                    "name with  blanks.txt", 12345, false},
         ListingCase{"drwxr-xr-x   2 owner group    4096 Jan 02 10:00 msk", "msk", 0, true},
-        ListingCase{"lrwxrwxrwx   1 owner group       7 Jan 02 10:00 link -> target", "link", 7, false},
+        ListingCase{"lrwxrwxrwx   1 owner group       7 Jan 02 10:00 link -> target", "link", 7,
+                    false},
         ListingCase{"-rw-r--r--   1 owner group 18446744073709551615 Jan 02 10:00 huge", "huge",
                     18446744073709551615ull, false},
         ListingCase{"-rw-r--r-- 1 owner group   Müll.txt", nullptr, 0, false},
-        ListingCase{"-rw-r--r--   1 owner group 18446744073709551616 Jan 02 10:00 overflow", nullptr, 0, false},
+        ListingCase{"-rw-r--r--   1 owner group 18446744073709551616 Jan 02 10:00 overflow",
+                    nullptr, 0, false},
         ListingCase{"-rw-r--r--   1 owner group    -12 Jan 02 10:00 negative", nullptr, 0, false},
         ListingCase{"drwxr-xr-x   2 owner group    4096 Jan 02 10:00 ..", nullptr, 0, false},
         ListingCase{"drwxr-xr-x   2 owner group    4096 Jan 02 10:00 .", nullptr, 0, false},
         ListingCase{"-rw-r--r--   1 owner group     3 Jan 02 10:00 ", nullptr, 0, false},
         ListingCase{"01-02-23  10:00AM       <DIR>          daten", "daten", 0, true},
-        ListingCase{"01-02-23  10:00AM                 4711 version.ini", "version.ini", 4711, false},
+        ListingCase{"01-02-23  10:00AM                 4711 version.ini", "version.ini", 4711,
+                    false},
         ListingCase{"01-02-23  10:00AM                 47x1 version.ini", nullptr, 0, false},
         ListingCase{"total 12", nullptr, 0, false},
         ListingCase{"-rw-r--r--   1 owner group     3 Jan 02 10:00 cut\rhere", nullptr, 0, false},
         ListingCase{"550 No such file", nullptr, 0, false}),
-    [](const ::testing::TestParamInfo<ListingCase>& info) { return "Line" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ListingCase>& info) {
+        return "Line" + std::to_string(info.index);
+    });
 
 TEST(ParseFtpListing, ReadsEveryLineOfAMixedListingInOrder)
 {

@@ -1,18 +1,15 @@
 // The FTP operations against a real FTP server on 127.0.0.1, in passive and active mode.
-#include "update/ftp_connection.h"
-
-#include "update/internet_session.h"
 #include "system/file_table.h"
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "update/ftp_connection.h"
+#include "update/internet_session.h"
 
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kivrano {
 namespace {
@@ -66,7 +63,8 @@ TEST_P(FtpTransfers, ListsFilesByExtensionsSortedWithUmlauts)
     EXPECT_EQ(FileTable().files[1].size, 3u);
 
     ASSERT_EQ(FtpListFiles("upd", "", 0), 5);
-    EXPECT_EQ(TableNames(5), (std::vector<std::string>{"a.jpg", "b.jpg", "c.txt", "z.jpgx", "ä.BMP"}));
+    EXPECT_EQ(TableNames(5),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "c.txt", "z.jpgx", "ä.BMP"}));
 
     // From a start index on, and never beyond 2000 entries in all.
     ASSERT_EQ(FtpListFiles("upd", "txt", 2), 1);
@@ -168,7 +166,9 @@ TEST_P(FtpTransfers, RemoteFileReadsInBlocks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpTransfers, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Passive" : "Active"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Passive" : "Active";
+                         });
 
 TEST(FtpConnection, WithoutAConnectionEverythingFails)
 {

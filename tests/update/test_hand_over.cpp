@@ -2,21 +2,17 @@
 // its daily check, installs the update, hands over to "update" and is started again as the new
 // program; the hand-over alone with the program of KIVRANO_HAND_OVER_PROGRAM; and downloads
 // killed in the middle, which must leave every file whole.
+#include "system/date_time.h"
 #include "update_site.h"
 
-#include "system/date_time.h"
-
+#include <chrono>
+#include <dirent.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <dirent.h>
-
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace kivrano {
 namespace {
@@ -127,13 +123,14 @@ TEST_P(HandOver, TheNewProgramTakesThePlaceOfTheOldOne)
     // The old program started once, the new one once, and the hand-over copy was gone then.
     const std::string expected_log =
         std::to_string(old_program_.size()) + "\n" + std::to_string(new_program_.size()) + "\n";
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(site_.Program() + "/started.log") == expected_log; }, 60s))
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadBytes(site_.Program() + "/started.log") == expected_log; }, 60s))
         << ReadBytes(site_.Program() + "/started.log");
     EXPECT_EQ(ReadBytes(Program()), new_program_);
     EXPECT_FALSE(site_.ProgramHas("update"));
     EXPECT_EQ(site_.ProgramFile("daten.txt"), "new data");
-    EXPECT_TRUE((std::filesystem::status(Program()).permissions() & std::filesystem::perms::owner_exec) !=
-                std::filesystem::perms::none);
+    EXPECT_TRUE((std::filesystem::status(Program()).permissions() &
+                 std::filesystem::perms::owner_exec) != std::filesystem::perms::none);
 }
 
 TEST_P(HandOver, KillsAtAnyMomentLeaveEveryFileWhole)
@@ -141,8 +138,12 @@ TEST_P(HandOver, KillsAtAnyMomentLeaveEveryFileWhole)
     // Enough files that the copying and the installing each take a while; every file of the
     // program folder must at every moment be either all old or all new.
     constexpr int kFiles = 60;
-    auto old_content = [](int i) { return std::string(20000 + i, static_cast<char>('a' + i % 26)); };
-    auto new_content = [](int i) { return std::string(30000 + i, static_cast<char>('A' + i % 26)); };
+    auto old_content = [](int i) {
+        return std::string(20000 + i, static_cast<char>('a' + i % 26));
+    };
+    auto new_content = [](int i) {
+        return std::string(30000 + i, static_cast<char>('A' + i % 26));
+    };
     site_.SetVersion("V9.9");
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "data" + std::to_string(100 + i) + ".bin";
@@ -152,9 +153,11 @@ TEST_P(HandOver, KillsAtAnyMomentLeaveEveryFileWhole)
     auto check_whole = [&](int round) {
         int installed = 0;
         for (int i = 0; i < kFiles; ++i) {
-            const std::string content = site_.ProgramFile("data" + std::to_string(100 + i) + ".bin");
+            const std::string content =
+                site_.ProgramFile("data" + std::to_string(100 + i) + ".bin");
             EXPECT_TRUE(content == old_content(i) || content == new_content(i))
-                << "file " << i << " half-written in round " << round << ": " << content.size() << " bytes";
+                << "file " << i << " half-written in round " << round << ": " << content.size()
+                << " bytes";
             installed += content == new_content(i);
         }
         return installed;
@@ -176,7 +179,8 @@ TEST_P(HandOver, KillsAtAnyMomentLeaveEveryFileWhole)
     EXPECT_EQ(ReadBytes(Program()), old_program_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, HandOver, ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp),
+INSTANTIATE_TEST_SUITE_P(Sources, HandOver,
+                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp),
                          test::KindLabel);
 
 }  // namespace
@@ -203,7 +207,8 @@ TEST(KilledDownload, LeavesTheProgramFolderAsItWasAndTheNextCheckStartsOver)
     site.AddProgramFile("b.dat", "old b", kLongAgo);
 
     const pid_t driver = StartDriver(program, "check");
-    const bool first_copied = WaitUntil([&] { return ReadBytes(site.Program() + "/tmp/a.dat").size() == first.size(); }, 60s);
+    const bool first_copied = WaitUntil(
+        [&] { return ReadBytes(site.Program() + "/tmp/a.dat").size() == first.size(); }, 60s);
     ::kill(driver, SIGKILL);
     WaitForExit(driver, 10s);
     ASSERT_TRUE(first_copied);
@@ -253,7 +258,9 @@ TEST(HandOverProgram, TheCopyTakesThePlaceOfTheRunningProgram)
     WaitForExit(old_main, 10s);
     EXPECT_EQ(WaitForExit(hand_over, 30s), 0);
 
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(main_file) == new_program && !std::filesystem::exists(copy); }, 30s));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ReadBytes(main_file) == new_program && !std::filesystem::exists(copy); },
+        30s));
     EXPECT_EQ(ReadBytes(main_file), new_program);
     EXPECT_FALSE(std::filesystem::exists(copy));
     KillProgramsOf(main_file);

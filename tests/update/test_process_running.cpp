@@ -1,18 +1,15 @@
 // ProcessRunning against real processes: a copy of sleep under a name of its own.
 #include "system/process_running.h"
-
 #include "tests/support/temp_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -24,7 +21,8 @@ using test::TempFolder;
 // A running copy of /bin/sleep named KivSleeper<pid>, so no other process shares the name.
 class NamedSleeper {
 public:
-    explicit NamedSleeper(const TempFolder& folder) : name_("KivSleeper" + std::to_string(::getpid()))
+    explicit NamedSleeper(const TempFolder& folder)
+        : name_("KivSleeper" + std::to_string(::getpid()))
     {
         const std::string path = folder / name_;
         std::filesystem::copy_file("/bin/sleep", path);

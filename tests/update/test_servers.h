@@ -2,13 +2,12 @@
 // 127.0.0.1 with a free port and stopped when the object ends.
 #pragma once
 
+#include <cstdio>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <string>
 #include <vector>
 
 extern char** environ;
@@ -69,7 +68,10 @@ inline std::string ScriptPath(const char* name)
 // The web server answering from the files of folder (see http_server.py).
 class WebServer : public ServerProcess {
 public:
-    explicit WebServer(const std::string& folder) : ServerProcess(ScriptPath("http_server.py"), {folder}) {}
+    explicit WebServer(const std::string& folder)
+        : ServerProcess(ScriptPath("http_server.py"), {folder})
+    {
+    }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/"; }
 };
 
@@ -83,7 +85,8 @@ public:
     std::string Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 
 private:
-    static std::vector<std::string> WithRoot(const std::string& root, std::vector<std::string> options)
+    static std::vector<std::string> WithRoot(const std::string& root,
+                                             std::vector<std::string> options)
     {
         options.insert(options.begin(), root);
         return options;

@@ -1,9 +1,5 @@
 // The version check, the download and the folder synchronisation in this process, from an
 // update folder and from real web and FTP servers, with the operator's answers scripted.
-#include "update/update.h"
-
-#include "update/internet_session.h"
-#include "update/update_source.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_dialog.h"
 #include "mask/dialogs/progress_state.h"
@@ -11,15 +7,17 @@
 #include "resources/resources.h"
 #include "system/date_time.h"
 #include "system/program_folders.h"
-#include "update_site.h"
 #include "tests/mask/dialogs/ui_steps.h"
+#include "update/internet_session.h"
+#include "update/update.h"
+#include "update/update_source.h"
+#include "update_site.h"
 
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -33,7 +31,10 @@ constexpr std::time_t kLater = 1600000000;    // 2020
 
 class UpdateFlow : public ::testing::TestWithParam<UpdateSourceKind> {
 protected:
-    explicit UpdateFlow(std::vector<std::string> ftp_options = {}) : site_(GetParam(), std::move(ftp_options)) {}
+    explicit UpdateFlow(std::vector<std::string> ftp_options = {})
+        : site_(GetParam(), std::move(ftp_options))
+    {
+    }
     void SetUp() override
     {
         ASSERT_TRUE(site_.Started()) << "test servers did not start";
@@ -113,7 +114,7 @@ TEST_P(UpdateFlow, ADataFileUpdateIsInstalledAndTheProgramGoesOn)
     EXPECT_FALSE(site_.ProgramHas("update"));
     EXPECT_FALSE(site_.ProgramHas("tmp/daten.txt"));
     EXPECT_FALSE(site_.ProgramHas("msk/neu.msk"));  // subfolders follow when the versions agree
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);       // the question, and no failure message
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);      // the question, and no failure message
     EXPECT_EQ(ReadBytes(site_.Program() + "/ini/lastupdate.txt").size(), 4u);
 }
 
@@ -134,7 +135,8 @@ TEST_P(UpdateFlow, LargeFilesArriveWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UpdateFlow,
-                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp), test::KindLabel);
+                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp),
+                         test::KindLabel);
 
 // Once a day, and the check's cost when the server does not answer.
 class DailyCheck : public UpdateFlow {};
@@ -152,7 +154,8 @@ TEST_P(DailyCheck, AsksTheServerOnceADayAndOnlyWhenSwitchedOn)
     const auto today = DateRecord(Today());
     EXPECT_EQ(ReadBytes(last), std::string(today.begin(), today.end()));
     const std::string asked_once = ReadBytes(site_.Answers() + "/requests.log");
-    EXPECT_EQ(std::count(asked_once.begin(), asked_once.end(), '\n'), 2);  // version query, host lookup
+    EXPECT_EQ(std::count(asked_once.begin(), asked_once.end(), '\n'),
+              2);  // version query, host lookup
 
     DateTime yesterday = Today();
     ASSERT_TRUE(AddDays(yesterday, -1));
@@ -176,11 +179,13 @@ TEST_P(DailyCheck, AServerThatNeverAnswersDelaysOnlyByTheTimeOut)
     EXPECT_GE(waited, std::chrono::milliseconds(1500));
     EXPECT_LT(waited, std::chrono::seconds(30));
     EXPECT_TRUE(dialogs_.Messages().empty());
-    EXPECT_TRUE(std::filesystem::exists(site_.Program() + "/ini/lastupdate.txt"));  // the day counts as checked
+    EXPECT_TRUE(std::filesystem::exists(site_.Program() +
+                                        "/ini/lastupdate.txt"));  // the day counts as checked
     EXPECT_FALSE(site_.ProgramHas("tmp/version.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, DailyCheck, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Web, DailyCheck, ::testing::Values(UpdateSourceKind::Ftp),
+                         test::KindLabel);
 
 // A server whose file query reports 5 bytes more for "liar.txt" than it sends.
 class SizeMismatch : public UpdateFlow {
@@ -204,7 +209,8 @@ TEST_P(SizeMismatch, FailsTheWholeDownloadBeforeAnythingIsInstalled)
     EXPECT_FALSE(site_.ProgramHas("zzz.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, SizeMismatch, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, SizeMismatch, ::testing::Values(UpdateSourceKind::Ftp),
+                         test::KindLabel);
 
 // A server that lists a file "../escape.txt" in every folder, which leads out of the source.
 class HostileNames : public UpdateFlow {
@@ -235,7 +241,8 @@ TEST_P(HostileNames, NamesLeadingOutOfTheFolderAreSkipped)
     EXPECT_FALSE(std::filesystem::exists(site_.Base() + "/escape.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, HostileNames, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, HostileNames, ::testing::Values(UpdateSourceKind::Ftp),
+                         test::KindLabel);
 
 // A slow server, so the operator can watch the download and cancel it.
 class CancelledDownload : public UpdateFlow {
@@ -280,7 +287,8 @@ TEST_P(CancelledDownload, ShowsItsProgressAndInstallsNothingWhenCancelled)
     EXPECT_EQ(site_.ProgramFile("a.dat"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, CancelledDownload, ::testing::Values(UpdateSourceKind::Ftp), test::KindLabel);
+INSTANTIATE_TEST_SUITE_P(Ftp, CancelledDownload, ::testing::Values(UpdateSourceKind::Ftp),
+                         test::KindLabel);
 
 }  // namespace
 }  // namespace kivrano

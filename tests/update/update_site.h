@@ -4,19 +4,16 @@
 // in prog/ini/updateserver.ini).
 #pragma once
 
-#include "update/update.h"
-
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "update/update.h"
 
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kivrano::test {
 
@@ -36,7 +33,8 @@ inline void WriteFileAt(const std::string& path, std::string_view bytes, std::ti
 
 class UpdateSite {
 public:
-    explicit UpdateSite(UpdateSourceKind kind, std::vector<std::string> ftp_options = {}) : kind_(kind)
+    explicit UpdateSite(UpdateSourceKind kind, std::vector<std::string> ftp_options = {})
+        : kind_(kind)
     {
         std::filesystem::create_directories(Program() + "/ini");
         std::filesystem::create_directories(SourceFolder());
@@ -49,16 +47,21 @@ public:
         ftp_ = std::make_unique<FtpServer>(base_ / "ftp", std::move(ftp_options));
         WriteBytes(Program() + "/ini/updateserver.ini", web_->Address() + "\r\n");
         WriteBytes(base_ / "answers/dizuradadad_gethost.php",
-                   "START DIZURADADAD_GETHOST\n" + ftp_->Host() + "\nkivrano\ngeheim\n1\nEND DIZURADADAD_GETHOST\n");
+                   "START DIZURADADAD_GETHOST\n" + ftp_->Host() +
+                       "\nkivrano\ngeheim\n1\nEND DIZURADADAD_GETHOST\n");
     }
 
-    bool Started() const { return kind_ == UpdateSourceKind::Folder || (web_->Port() > 0 && ftp_->Port() > 0); }
+    bool Started() const
+    {
+        return kind_ == UpdateSourceKind::Folder || (web_->Port() > 0 && ftp_->Port() > 0);
+    }
     std::string Base() const { return base_.Path(); }
     std::string Program() const { return base_ / "prog"; }
     // The folder whose top-level files and subfolders make the update.
     std::string SourceFolder() const
     {
-        return kind_ == UpdateSourceKind::Folder ? base_ / "source" : base_ / "ftp/php/dizuradadad_update/kivrano";
+        return kind_ == UpdateSourceKind::Folder ? base_ / "source"
+                                                 : base_ / "ftp/php/dizuradadad_update/kivrano";
     }
     std::string Answers() const { return base_ / "answers"; }
 
@@ -68,7 +71,8 @@ public:
             WriteBytes(SourceFolder() + "/version.ini", std::string(version) + "\r\n");
         else
             WriteBytes(Answers() + "/dizuradadad_getversion.php",
-                       "START DIZURADADAD_GETVERSION\n" + std::string(version) + "\nEND DIZURADADAD_GETVERSION\n");
+                       "START DIZURADADAD_GETVERSION\n" + std::string(version) +
+                           "\nEND DIZURADADAD_GETVERSION\n");
     }
     // Makes the version query hang: the server accepts it and never answers.
     void SilenceVersionQuery() { WriteBytes(Answers() + "/dizuradadad_getversion.php.silent", ""); }
@@ -81,8 +85,14 @@ public:
     {
         WriteFileAt(Program() + "/" + name, bytes, seconds);
     }
-    std::string ProgramFile(const std::string& name) const { return ReadBytes(Program() + "/" + name); }
-    bool ProgramHas(const std::string& name) const { return std::filesystem::exists(Program() + "/" + name); }
+    std::string ProgramFile(const std::string& name) const
+    {
+        return ReadBytes(Program() + "/" + name);
+    }
+    bool ProgramHas(const std::string& name) const
+    {
+        return std::filesystem::exists(Program() + "/" + name);
+    }
 
 private:
     UpdateSourceKind kind_;

@@ -3,10 +3,9 @@
 #include "mask/dialogs/background_worker.h"
 #include "ui_steps.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace kivrano {

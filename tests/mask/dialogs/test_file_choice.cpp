@@ -4,9 +4,8 @@
 #include "mask/dialogs/scripted_dialogs.h"
 #include "mask/dialogs/show_message.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,15 @@ TEST(ChooseFiles, SixHundredChosenKeepsFiveHundredSortedAndRestoresTheFolder)
     ScopedDialogService use(dialogs);
     std::vector<std::string> chosen;
     for (int i = 599; i >= 0; --i)
-        chosen.push_back((i % 2 ? "/media/stick/IMG_" : "/media/stick/img_") + std::to_string(1000 + i) + ".jpg");
+        chosen.push_back((i % 2 ? "/media/stick/IMG_" : "/media/stick/img_") +
+                         std::to_string(1000 + i) + ".jpg");
     dialogs.AnswerFiles(chosen);
 
     const auto before = std::filesystem::current_path();
     constexpr int kWidth = 300;
     std::vector<char> target(500 * kWidth, 'x');
-    const int count = ChooseFiles(kPhotoFilter, true, target.data(), 500, kWidth, true, "/media/stick");
+    const int count =
+        ChooseFiles(kPhotoFilter, true, target.data(), 500, kWidth, true, "/media/stick");
     EXPECT_EQ(std::filesystem::current_path(), before);
 
     ASSERT_EQ(count, 500);
@@ -87,7 +88,8 @@ TEST(ChooseFiles, SingleCancelledAndUnusableTargets)
     dialogs.AnswerFiles({"/home/shop/logo.bmp"});
     dialogs.CancelFiles();
     std::vector<char> target(300, 'x');
-    EXPECT_EQ(ChooseFiles("BITMAP-Dateien (*.bmp)|*.bmp||", false, target.data(), 1, 300, false, ""), 1);
+    EXPECT_EQ(
+        ChooseFiles("BITMAP-Dateien (*.bmp)|*.bmp||", false, target.data(), 1, 300, false, ""), 1);
     EXPECT_EQ(Slot(target, 0, 300), "/home/shop/logo.bmp");
     EXPECT_FALSE(dialogs.FileRequests()[0].multiple);
 
@@ -102,7 +104,10 @@ TEST(ChooseFiles, SingleCancelledAndUnusableTargets)
     EXPECT_EQ(dialogs.FileRequests().size(), 2u);  // unusable targets ask nobody
 }
 
-std::string TestDriveRoot(char letter) { return letter == 'D' ? "/media/karte" : ""; }
+std::string TestDriveRoot(char letter)
+{
+    return letter == 'D' ? "/media/karte" : "";
+}
 
 TEST(ChooseFolder, DriveLetterBecomesTheRootAndCancelLeavesTargetAlone)
 {
@@ -148,7 +153,9 @@ TEST(FileFilter, PairsBecomeNameFiltersWithUpperCasePatterns)
 {
     const auto filters = ParseFileFilter(kPhotoFilter);
     ASSERT_EQ(filters.size(), 5u);
-    EXPECT_EQ(filters[0], "Bild-Dateien (*.jpg;*.bmp;*.gif;*.tif) (*.jpg *.JPG *.bmp *.BMP *.gif *.GIF *.tif *.TIF)");
+    EXPECT_EQ(
+        filters[0],
+        "Bild-Dateien (*.jpg;*.bmp;*.gif;*.tif) (*.jpg *.JPG *.bmp *.BMP *.gif *.GIF *.tif *.TIF)");
     EXPECT_EQ(filters[1], "JPEG-Dateien (*.jpg) (*.jpg *.JPG)");
     EXPECT_TRUE(ParseFileFilter("").empty());
     EXPECT_TRUE(ParseFileFilter("nur Text").empty());

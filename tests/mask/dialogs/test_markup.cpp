@@ -5,7 +5,6 @@
 #include "mask/dialogs/message_type.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kivrano {
@@ -169,11 +168,11 @@ TEST(MessageLayout, AlignmentFollowingRunsAndTheMissingIcon)
     ASSERT_EQ(withIcon.textWidth, 230);
     ASSERT_EQ(runs.size(), 4u);
     const auto& r = withIcon.runRects;
-    EXPECT_EQ(r[0].x, 64 + 230 - 70);            // the line "rechtsfett" ends at the right edge
-    EXPECT_EQ(r[1].x, r[0].x + r[0].width);      // the bold run follows
+    EXPECT_EQ(r[0].x, 64 + 230 - 70);        // the line "rechtsfett" ends at the right edge
+    EXPECT_EQ(r[1].x, r[0].x + r[0].width);  // the bold run follows
     EXPECT_EQ(r[1].y + r[1].height, r[0].y + r[0].height);
-    EXPECT_EQ(r[2].x, 64 + (230 - 35) / 2);      // centred
-    EXPECT_EQ(r[3].x, 64 + (230 - 35) / 2);      // alignment carries on to later runs
+    EXPECT_EQ(r[2].x, 64 + (230 - 35) / 2);  // centred
+    EXPECT_EQ(r[3].x, 64 + (230 - 35) / 2);  // alignment carries on to later runs
     EXPECT_EQ(withIcon.iconRect.width, 32);
 
     const auto noIcon = LayoutMessage(runs, FixedMeasure, kButtonWidth, kButtonHeight, 2, false);
@@ -221,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{0x003, {kIdYes, kIdNo, kIdCancel}, kIdCancel},
                       ButtonCase{0x103, {kIdYes, kIdNo, kIdCancel}, kIdYes},
                       ButtonCase{0x203, {kIdYes, kIdNo, kIdCancel}, kIdCancel},
-                      ButtonCase{0x004, {kIdYes, kIdNo}, kIdNo}, ButtonCase{0x104, {kIdYes, kIdNo}, kIdYes},
+                      ButtonCase{0x004, {kIdYes, kIdNo}, kIdNo},
+                      ButtonCase{0x104, {kIdYes, kIdNo}, kIdYes},
                       ButtonCase{0x204, {kIdYes, kIdNo}, kIdNo},
                       ButtonCase{0x007, {kIdYes, kIdNo, kIdOk, kIdCancel}, kIdCancel},
                       ButtonCase{0x107, {kIdYes, kIdNo, kIdOk, kIdCancel}, kIdYes},

@@ -25,7 +25,8 @@ void CloseModal()
 }
 
 // Shows the message, lets inspect look at the modal box, then presses key on it.
-int ShowAndPress(std::string_view text, unsigned type, Qt::Key key, const std::function<void(QWidget*)>& inspect = {})
+int ShowAndPress(std::string_view text, unsigned type, Qt::Key key,
+                 const std::function<void(QWidget*)>& inspect = {})
 {
     UiSteps steps(
         [&] {
@@ -48,12 +49,13 @@ TEST(ShowMessage, PlainTextUsesThePlatformBoxWithItsIcon)
 {
     bool platformBox = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    const int result = ShowAndPress("Kein Drucker gefunden", 0x30, Qt::Key_Return, [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        platformBox = box != nullptr;
-        if (box)
-            icon = box->icon();
-    });
+    const int result =
+        ShowAndPress("Kein Drucker gefunden", 0x30, Qt::Key_Return, [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            platformBox = box != nullptr;
+            if (box)
+                icon = box->icon();
+        });
     EXPECT_TRUE(platformBox);
     EXPECT_EQ(icon, QMessageBox::Warning);
     // The caption is the application's title, not the name of the program file.
@@ -79,14 +81,16 @@ class MarkupBoxDefault : public ::testing::TestWithParam<DefaultCase> {};
 
 TEST_P(MarkupBoxDefault, EnterPressesTheDefaultAndEscapeCancels)
 {
-    EXPECT_EQ(ShowAndPress("<B>Frage</B> weiter?", GetParam().type, Qt::Key_Return), GetParam().enterResult);
+    EXPECT_EQ(ShowAndPress("<B>Frage</B> weiter?", GetParam().type, Qt::Key_Return),
+              GetParam().enterResult);
     EXPECT_EQ(ShowAndPress("<B>Frage</B> weiter?", GetParam().type, Qt::Key_Escape), kIdCancel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, MarkupBoxDefault,
-                         ::testing::Values(DefaultCase{0x4, kIdNo}, DefaultCase{0x104, kIdYes}, DefaultCase{0x0, kIdOk},
-                                           DefaultCase{0x1, kIdCancel}, DefaultCase{0x201, kIdOk},
-                                           DefaultCase{0x103, kIdYes}, DefaultCase{0x307, kIdOk}));
+                         ::testing::Values(DefaultCase{0x4, kIdNo}, DefaultCase{0x104, kIdYes},
+                                           DefaultCase{0x0, kIdOk}, DefaultCase{0x1, kIdCancel},
+                                           DefaultCase{0x201, kIdOk}, DefaultCase{0x103, kIdYes},
+                                           DefaultCase{0x307, kIdOk}));
 
 TEST(CMyMessageBox, BoldWordExclamationIconAndOneOkButton)
 {

@@ -10,10 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -29,9 +28,15 @@ T* Control(CProgDlg& dialog, int id)
     return dialog.findChild<T*>(QStringLiteral("ctl%1").arg(id));
 }
 
-QString LabelText(CProgDlg& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
+QString LabelText(CProgDlg& dialog, int id)
+{
+    return Control<QLabel>(dialog, id)->text();
+}
 
-void EndDialog(ProgressKind kind) { ProgressDialogOf(kind).done(QDialog::Rejected); }
+void EndDialog(ProgressKind kind)
+{
+    ProgressDialogOf(kind).done(QDialog::Rejected);
+}
 
 TEST(ProgressRunner, NonCancellableDialogIgnoresEscapeAndCloseUntilFinished)
 {

@@ -1,19 +1,17 @@
 // The Qt file and folder dialogs behind ChooseFiles and ChooseFolder: the start folder, the name
 // filters, multiple selection and cancelling, driven through the real QFileDialog.
-#include "tests/support/temp_folder.h"
 #include "mask/dialogs/show_message.h"
+#include "tests/support/temp_folder.h"
 #include "ui_steps.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kivrano {
@@ -68,8 +66,8 @@ TEST_F(QtFileDialogs, MultipleSelectionStartsInTheFolderAndReturnsSortedPaths)
     const auto before = fs::current_path();
     constexpr int kWidth = 300;
     std::vector<char> target(500 * kWidth, 0);
-    const int count = ChooseFiles("JPEG-Dateien (*.jpg)|*.jpg||", true, target.data(), 500, kWidth, true,
-                                  folder.string());
+    const int count = ChooseFiles("JPEG-Dateien (*.jpg)|*.jpg||", true, target.data(), 500, kWidth,
+                                  true, folder.string());
     ASSERT_FALSE(steps.TimedOut());
     EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(directory.toStdString(), folder.string());
@@ -82,13 +80,15 @@ TEST_F(QtFileDialogs, MultipleSelectionStartsInTheFolderAndReturnsSortedPaths)
 
 TEST_F(QtFileDialogs, CancelledDialogsLeaveTheTargetAlone)
 {
-    UiSteps files([&] { return OpenDialog() ? (OpenDialog()->reject(), true) : false; }, CloseModal);
+    UiSteps files([&] { return OpenDialog() ? (OpenDialog()->reject(), true) : false; },
+                  CloseModal);
     std::vector<char> target(300, 'x');
     EXPECT_EQ(ChooseFiles("", false, target.data(), 1, 300, false, folder.string()), 0);
     EXPECT_EQ(target, std::vector<char>(300, 'x'));
     ASSERT_FALSE(files.TimedOut());
 
-    UiSteps folders([&] { return OpenDialog() ? (OpenDialog()->reject(), true) : false; }, CloseModal);
+    UiSteps folders([&] { return OpenDialog() ? (OpenDialog()->reject(), true) : false; },
+                    CloseModal);
     std::string chosen = "vorher";
     EXPECT_FALSE(ChooseFolder(chosen, folder.string(), false, false));
     EXPECT_EQ(chosen, "vorher");

@@ -1,12 +1,11 @@
 // Buttons and picture elements in a mask: radio runs, check toggling, the push button's look,
 // and the picture box's cut frame dragged with the mouse.
-#include "tests/mask/mask_fixture.h"
-
-#include <QPainter>
-
 #include "mask/elements/picture_box.h"
 #include "mask/elements/picture_button.h"
 #include "mask/elements/push_button.h"
+#include "tests/mask/mask_fixture.h"
+
+#include <QPainter>
 
 namespace kivrano::test {
 namespace {
@@ -165,8 +164,8 @@ protected:
     void Drag(QPoint from, QPoint to)
     {
         QTest::mousePress(box, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(box, &move);
         QTest::mouseRelease(box, Qt::LeftButton, {}, to);
         Settle();

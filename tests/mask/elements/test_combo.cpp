@@ -1,10 +1,9 @@
 // The drop-down list element: filling from an item array, selection, F2 and F5, the function-key
 // labels while the list is open or closed, and the list-closed function.
+#include "mask/elements/combo_text.h"
 #include "tests/mask/mask_fixture.h"
 
 #include <QAbstractItemView>
-
-#include "mask/elements/combo_text.h"
 
 namespace kivrano::test {
 namespace {

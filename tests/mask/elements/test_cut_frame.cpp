@@ -1,24 +1,24 @@
 // Cut-frame geometry: hit zones, dragging with and without an aspect lock, conversion of a
 // frame in photo pixels, and the guide rectangles.
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "mask/elements/cut_frame.h"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace kivrano {
 namespace {
 
-const PixelRect kImage{10, 10, 310, 410};   // a 300 x 400 picture
-const PixelRect kFrame{60, 60, 160, 190};   // 100 x 130
+const PixelRect kImage{10, 10, 310, 410};  // a 300 x 400 picture
+const PixelRect kFrame{60, 60, 160, 190};  // 100 x 130
 
 TEST(CutFrame, HitZonesLaterMatchesWin)
 {
-    struct { int x, y, zone; } cases[] = {
-        {100, 100, ZoneMove}, {100, 61, ZoneTop},     {100, 188, ZoneBottom},
-        {58, 120, ZoneLeft},  {163, 120, ZoneRight},  {61, 61, ZoneTopLeft},
-        {160, 57, ZoneTopRight}, {59, 190, ZoneBottomLeft}, {162, 192, ZoneBottomRight},
-        {20, 20, ZoneNone},   {100, 194, ZoneNone}};
+    struct {
+        int x, y, zone;
+    } cases[] = {{100, 100, ZoneMove},    {100, 61, ZoneTop},        {100, 188, ZoneBottom},
+                 {58, 120, ZoneLeft},     {163, 120, ZoneRight},     {61, 61, ZoneTopLeft},
+                 {160, 57, ZoneTopRight}, {59, 190, ZoneBottomLeft}, {162, 192, ZoneBottomRight},
+                 {20, 20, ZoneNone},      {100, 194, ZoneNone}};
     for (const auto& c : cases)
         EXPECT_EQ(CutFrameHitZone(kFrame, c.x, c.y, 3), c.zone) << c.x << "," << c.y;
 }
@@ -120,13 +120,16 @@ TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
     for (double lock : {0.0, 1.3, 0.75}) {
         for (int run = 0; run < 300; ++run) {
             CutFrameDrag drag(kImage, lock);
-            PixelRect frame = lock > 0 ? PixelRect{60, 60, 160, 60 + static_cast<int>(100 * lock)}
-                                       : kFrame;
+            PixelRect frame =
+                lock > 0 ? PixelRect{60, 60, 160, 60 + static_cast<int>(100 * lock)} : kFrame;
             const int zone = run % 9;
-            const int startX = zone == ZoneRight || zone == ZoneTopRight ||
-                                       zone == ZoneBottomRight ? frame.right : frame.left;
-            const int startY = zone == ZoneBottom || zone == ZoneBottomLeft ||
-                                       zone == ZoneBottomRight ? frame.bottom : frame.top;
+            const int startX = zone == ZoneRight || zone == ZoneTopRight || zone == ZoneBottomRight
+                                   ? frame.right
+                                   : frame.left;
+            const int startY =
+                zone == ZoneBottom || zone == ZoneBottomLeft || zone == ZoneBottomRight
+                    ? frame.bottom
+                    : frame.top;
             ASSERT_TRUE(drag.StartZone(frame, zone, startX, startY));
             for (int step = 0; step < 20; ++step) {
                 if (!drag.MoveTo(coordinate(random), coordinate(random)))
@@ -136,9 +139,10 @@ TEST(CutFrame, RandomDragsKeepTheFrameInsideAndItsAspect)
                 ASSERT_TRUE(f.Inside(kImage)) << "zone " << zone;
                 if (lock > 0 && zone != ZoneMove) {
                     const double expected = (zone == ZoneTop || zone == ZoneBottom)
-                                                ? f.Height() / lock : f.Width() * lock;
-                    const int measured = (zone == ZoneTop || zone == ZoneBottom) ? f.Width()
-                                                                                 : f.Height();
+                                                ? f.Height() / lock
+                                                : f.Width() * lock;
+                    const int measured =
+                        (zone == ZoneTop || zone == ZoneBottom) ? f.Width() : f.Height();
                     ASSERT_NEAR(measured, expected, 1.0) << "zone " << zone;
                 }
             }

@@ -1,9 +1,9 @@
 // The typed-character filters, reformatting and range checks of the edit kinds.
-#include <gtest/gtest.h>
-
 #include "mask/elements/edit_rules.h"
 #include "mask/elements/element_style.h"
 #include "tests/support/german_locale.h"
+
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -32,37 +32,37 @@ TEST_P(TypedCharacter, AcceptsMapsOrDrops)
 
 INSTANTIATE_TEST_SUITE_P(
     EditKinds, TypedCharacter,
-    ::testing::Values(
-        TypedCase{EditKind::Int, "", 0, 0, '-', '-'},
-        TypedCase{EditKind::Int, "12", 2, 2, '-', '\0'},         // minus only first
-        TypedCase{EditKind::Int, "12", 0, 2, '-', '-'},          // replacing the selection
-        TypedCase{EditKind::Int, "-", 0, 0, '-', '\0'},          // a second leading minus
-        TypedCase{EditKind::Int, "12", 1, 1, 'a', '\0'},
-        TypedCase{EditKind::Dec, "3", 1, 1, ',', '.'},           // a comma becomes a point
-        TypedCase{EditKind::Dec, "3.5", 3, 3, '.', '\0'},        // one point only
-        TypedCase{EditKind::Dec, "3.5", 0, 3, '.', '.'},         // the old point is replaced
-        TypedCase{EditKind::Dec, "3", 0, 0, '-', '-'},
-        TypedCase{EditKind::Dec, "3", 1, 1, '-', '\0'},
-        TypedCase{EditKind::Date, "12", 2, 2, '.', '.'},
-        TypedCase{EditKind::Date, "12", 2, 2, ':', '\0'},
-        TypedCase{EditKind::Time, "12", 2, 2, ':', ':'},
-        TypedCase{EditKind::Time, "12", 2, 2, '.', '\0'},
-        TypedCase{EditKind::Bet, "3", 1, 1, '.', ','},           // a point becomes a comma
-        TypedCase{EditKind::Bet, "3,5", 3, 3, ',', '\0'},
-        TypedCase{EditKind::Text, "x", 1, 1, '#', '#'},
-        TypedCase{EditKind::Frei, "x", 1, 1, ',', ','},
-        TypedCase{EditKind::Int, "12", 5, 9, '3', '3'},          // positions beyond the text
-        TypedCase{EditKind::Int, "12", 1, 1, '\b', '\b'},       // backspace always
-        // Typed with the caret placed by a click: the field still holds the '_' of an empty
-        // date or the thousands point of a formatted amount.
-        TypedCase{EditKind::Date, "__.__.____", 0, 0, '1', '1'},
-        TypedCase{EditKind::Date, "__.__.____", 3, 3, '.', '.'},
-        TypedCase{EditKind::Date, "__.__.____", 0, 0, '_', '\0'},  // '_' is never typed
-        TypedCase{EditKind::Date, "__.__.____", 0, 0, 'x', '\0'},
-        TypedCase{EditKind::Bet, "1.234,50", 8, 8, '9', '9'},
-        TypedCase{EditKind::Bet, "1.234,50", 1, 1, '.', '\0'},     // a second comma
-        TypedCase{EditKind::Bet, "1.234,50", 0, 0, '-', '-'},
-        TypedCase{EditKind::Bet, "1.234,50", 2, 2, 'x', '\0'}));
+    ::testing::Values(TypedCase{EditKind::Int, "", 0, 0, '-', '-'},
+                      TypedCase{EditKind::Int, "12", 2, 2, '-', '\0'},  // minus only first
+                      TypedCase{EditKind::Int, "12", 0, 2, '-', '-'},   // replacing the selection
+                      TypedCase{EditKind::Int, "-", 0, 0, '-', '\0'},   // a second leading minus
+                      TypedCase{EditKind::Int, "12", 1, 1, 'a', '\0'},
+                      TypedCase{EditKind::Dec, "3", 1, 1, ',', '.'},     // a comma becomes a point
+                      TypedCase{EditKind::Dec, "3.5", 3, 3, '.', '\0'},  // one point only
+                      TypedCase{EditKind::Dec, "3.5", 0, 3, '.', '.'},  // the old point is replaced
+                      TypedCase{EditKind::Dec, "3", 0, 0, '-', '-'},
+                      TypedCase{EditKind::Dec, "3", 1, 1, '-', '\0'},
+                      TypedCase{EditKind::Date, "12", 2, 2, '.', '.'},
+                      TypedCase{EditKind::Date, "12", 2, 2, ':', '\0'},
+                      TypedCase{EditKind::Time, "12", 2, 2, ':', ':'},
+                      TypedCase{EditKind::Time, "12", 2, 2, '.', '\0'},
+                      TypedCase{EditKind::Bet, "3", 1, 1, '.', ','},  // a point becomes a comma
+                      TypedCase{EditKind::Bet, "3,5", 3, 3, ',', '\0'},
+                      TypedCase{EditKind::Text, "x", 1, 1, '#', '#'},
+                      TypedCase{EditKind::Frei, "x", 1, 1, ',', ','},
+                      TypedCase{EditKind::Int, "12", 5, 9, '3', '3'},  // positions beyond the text
+                      TypedCase{EditKind::Int, "12", 1, 1, '\b', '\b'},  // backspace always
+                      // Typed with the caret placed by a click: the field still holds the '_' of an
+                      // empty date or the thousands point of a formatted amount.
+                      TypedCase{EditKind::Date, "__.__.____", 0, 0, '1', '1'},
+                      TypedCase{EditKind::Date, "__.__.____", 3, 3, '.', '.'},
+                      TypedCase{EditKind::Date, "__.__.____", 0, 0, '_',
+                                '\0'},  // '_' is never typed
+                      TypedCase{EditKind::Date, "__.__.____", 0, 0, 'x', '\0'},
+                      TypedCase{EditKind::Bet, "1.234,50", 8, 8, '9', '9'},
+                      TypedCase{EditKind::Bet, "1.234,50", 1, 1, '.', '\0'},  // a second comma
+                      TypedCase{EditKind::Bet, "1.234,50", 0, 0, '-', '-'},
+                      TypedCase{EditKind::Bet, "1.234,50", 2, 2, 'x', '\0'}));
 
 TEST(EditRules, ReadOnlyAmountAcceptsNothing)
 {
@@ -117,7 +117,7 @@ TEST(EditRules, RangeCheckOnlyWithARange)
     EXPECT_TRUE(ValueInRange(EditKind::Int, "99", 1, 99));
     EXPECT_TRUE(ValueInRange(EditKind::Int, "1", 1, 99));
     EXPECT_FALSE(ValueInRange(EditKind::Int, "0", 1, 99));
-    EXPECT_TRUE(ValueInRange(EditKind::Int, "150", 0, 0));     // equal limits: no range
+    EXPECT_TRUE(ValueInRange(EditKind::Int, "150", 0, 0));  // equal limits: no range
     EXPECT_FALSE(ValueInRange(EditKind::Dec, "2000.1", 0, 2000));
     EXPECT_TRUE(ValueInRange(EditKind::Dec, "2000.0", 0, 2000));
     EXPECT_FALSE(ValueInRange(EditKind::Bet, "-0,01", 0, 10));
@@ -163,7 +163,8 @@ TEST(EditRules, ColumnKindsMapToTheirEditorsKinds)
         SCOPED_TRACE(std::string(ColumnKindWord(c.column)));
         EXPECT_EQ(ElementKindOfColumn(c.column), c.element);
         EXPECT_EQ(EditKindOf(ElementKindOfColumn(c.column)), c.edit);
-        EXPECT_EQ(IsEditKind(c.element), c.edit != EditKind::Text || c.element == ElementKind::EditText);
+        EXPECT_EQ(IsEditKind(c.element),
+                  c.edit != EditKind::Text || c.element == ElementKind::EditText);
     }
 }
 

@@ -1,10 +1,9 @@
 // Edit and text elements in a mask: range messages on leaving, typed-character filters,
 // reformatting, KASSASTIL highlighting and colour texts.
-#include "tests/mask/mask_fixture.h"
-
 #include "mask/elements/edit_text.h"
 #include "mask/elements/static_text.h"
 #include "mask/ui/colors.h"
+#include "tests/mask/mask_fixture.h"
 #include "tests/support/german_locale.h"
 
 namespace kivrano::test {
@@ -14,8 +13,7 @@ using EditFields = MaskFixture;
 
 std::string FieldsMask(const char* firstField)
 {
-    return std::string("MASK\nELEMENT ") + firstField +
-           "\nELEMENT EDITTEXT\n  XPOS 1\nENDMASK\n";
+    return std::string("MASK\nELEMENT ") + firstField + "\nELEMENT EDITTEXT\n  XPOS 1\nENDMASK\n";
 }
 
 TEST_F(EditFields, OutOfRangeIntegerKeepsTheFocusAndShowsTheLimits)
@@ -121,8 +119,8 @@ TEST_F(EditFields, TypingAfterAClickKeepsTheDigits)
         const char* typeFirst;  // typed and left before the click, "" for none
         const char* held;       // the text the field holds when it is clicked
     };
-    for (const Case& c : {Case{"EDITDATE", "", "__.__.____"},
-                          Case{"EDITBET", "1234.5", "1.234,50"}}) {
+    for (const Case& c :
+         {Case{"EDITDATE", "", "__.__.____"}, Case{"EDITBET", "1234.5", "1.234,50"}}) {
         SCOPED_TRACE(c.kind);
         CMask* mask = Open(FieldsMask(c.kind));
         auto* field = Element<CEditText>(mask, 0);
@@ -188,8 +186,9 @@ TEST_F(EditFields, KassastilFieldIsAmberWhileFocused)
 
 TEST_F(EditFields, StaticTextsStayOutOfTheTabOrder)
 {
-    CMask* mask = Open("MASK\nELEMENT STATICTEXT\n  TEXTVALUE 'Name :'\nELEMENT EDITTEXT\n"
-                       "  XPOS 1\nENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT STATICTEXT\n  TEXTVALUE 'Name :'\nELEMENT EDITTEXT\n"
+        "  XPOS 1\nENDMASK\n");
     EXPECT_FALSE(mask->elements[0].enabled);
     EXPECT_EQ(mask->tabOrder, (std::vector<int>{1}));
     EXPECT_EQ(Focused(), ElementWindow(mask, 1)->Widget());

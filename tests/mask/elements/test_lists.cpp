@@ -1,13 +1,12 @@
 // List, tree and view elements: opening and deleting list items, folder lists and trees.
+#include "mask/elements/list_elements.h"
 #include "tests/mask/mask_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QFile>
-
-#include "mask/elements/list_elements.h"
 
 namespace kivrano::test {
 namespace {
@@ -42,8 +41,9 @@ TEST_F(Lists, OpeningAnItemUsesItsProgramOrItsOpenFunction)
     };
     std::vector<std::string> opened;
     ListItem withProgram{{"a.jpg", "12"}, "/fotos/a.jpg", 0, 0, "viewer", {}};
-    ListItem withFunction{{"b.jpg"}, "/fotos/b.jpg", 0, 0, {},
-                          [&](const std::string& quoted) { opened.push_back(quoted); }};
+    ListItem withFunction{{"b.jpg"}, "/fotos/b.jpg",
+                          0,         0,
+                          {},        [&](const std::string& quoted) { opened.push_back(quoted); }};
     ListItem withNothing{{"c.jpg"}, "/fotos/c.jpg", 0, 0, {}, {}};
     list->Fill({withProgram, withFunction, withNothing});
     ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -58,8 +58,8 @@ TEST_F(Lists, OpeningAnItemUsesItsProgramOrItsOpenFunction)
     list->topLevelItem(1)->setSelected(true);
     EXPECT_FALSE(list->OpenSelected());  // two selected
     CListFeld::launcher = saved;
-    EXPECT_EQ(launched, (std::vector<std::pair<std::string, std::string>>{
-                            {"viewer", "/fotos/a.jpg"}}));
+    EXPECT_EQ(launched,
+              (std::vector<std::pair<std::string, std::string>>{{"viewer", "/fotos/a.jpg"}}));
     EXPECT_EQ(opened, (std::vector<std::string>{"\"/fotos/b.jpg\""}));
 }
 
@@ -119,8 +119,8 @@ TEST_F(Lists, TreeItemsHangBelowTheLastItemOneLevelUp)
 {
     CMask* mask = Open(kListMask);
     auto* tree = Element<CTreeList>(mask, 3);
-    tree->Fill({{"A", 0, 0}, {"A1", 0, 1}, {"A1a", 0, 2}, {"A2", 0, 1}, {"B", 0, 0},
-                {"zu tief", 0, 7}});
+    tree->Fill(
+        {{"A", 0, 0}, {"A1", 0, 1}, {"A1a", 0, 2}, {"A2", 0, 1}, {"B", 0, 0}, {"zu tief", 0, 7}});
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->child(0)->text(0), "A1a");

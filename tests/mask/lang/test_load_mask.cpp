@@ -1,16 +1,15 @@
 // Reading mask texts: result codes, levels and their keywords, defaults by kind, the quirks of
 // the language, file rules and the limits on bad input.
-#include "tests/support/temp_folder.h"
 #include "mask/lang/load_mask.h"
 #include "mask/lang/mask_palette.h"
 #include "mask/lang/mask_source.h"
 #include "tests/mask/mask_test_text.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <unistd.h>
 
@@ -78,13 +77,16 @@ TEST(LoadMask, FromTheStringTableAndFromFiles)
     const test::TempFolder temp;
     const std::filesystem::path folder = temp.Path();
     std::ofstream(folder / "probe.msk", std::ios::binary)
-        << "MASK ; the probe\r\n  TITLE 'Gr\xFC\xDF" "e' ; Windows-1252\r\n"
+        << "MASK ; the probe\r\n  TITLE 'Gr\xFC\xDF"
+           "e' ; Windows-1252\r\n"
            "ELEMENT EDITINT\r\n  XPOS 1;comment, XPOS 5\r\nENDMASK\r\nELEMENT EDITTEXT\r\n";
     SetMaskFolder(folder);
 
     CMask fromFile;
     EXPECT_EQ(LoadMask(fromFile, 31301, "probe", 7, 9), kLoadMaskRead);
-    EXPECT_EQ(fromFile.title, "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(fromFile.title,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
     ASSERT_EQ(fromFile.elements.size(), 1u);  // nothing after ENDMASK is read
     EXPECT_EQ(fromFile.elements[0].xPos, 1);
     EXPECT_EQ(fromFile.maskFileName, "probe");
@@ -125,20 +127,20 @@ TEST(LoadMask, FileLinesAreCutCommentedAndConverted)
     std::string utf8Umlauts;
     for (int i = 0; i < 1001; ++i)
         utf8Umlauts += i == 0 ? "x" : "\xC3\xBC";  // 2001 bytes: kept up to a broken character
-    std::string content = "\xEF\xBB\xBFone;two\r\n\xE4\x80\nUTF-8 \xC3\xA4\n" + longLine +
-                          "\n" + std::string(600, '\xFC') + "\n" + utf8Umlauts + "\nlast";
-    FileLineSource source(std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
-                                    content.size()));
+    std::string content = "\xEF\xBB\xBFone;two\r\n\xE4\x80\nUTF-8 \xC3\xA4\n" + longLine + "\n" +
+                          std::string(600, '\xFC') + "\n" + utf8Umlauts + "\nlast";
+    FileLineSource source(
+        std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
     EXPECT_EQ(source.NextLine(), "one");
     EXPECT_EQ(source.NextLine(), "\xC3\xA4\xE2\x82\xAC");  // ä and € in UTF-8
-    EXPECT_EQ(source.NextLine(), "UTF-8 \xC3\xA4");           // a UTF-8 line stays as it is
+    EXPECT_EQ(source.NextLine(), "UTF-8 \xC3\xA4");        // a UTF-8 line stays as it is
     auto cut = source.NextLine();
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->size(), 499u);
     std::string umlauts;
     for (int i = 0; i < 499; ++i)
         umlauts += "\xC3\xBC";
-    EXPECT_EQ(source.NextLine(), umlauts);  // cut in characters
+    EXPECT_EQ(source.NextLine(), umlauts);                  // cut in characters
     EXPECT_EQ(source.NextLine(), "x" + umlauts.substr(2));  // still UTF-8 when cut
     EXPECT_EQ(source.NextLine(), "last");
     EXPECT_FALSE(source.NextLine().has_value());
@@ -168,7 +170,8 @@ TEST(LoadMask, MaskLevelKeywords)
     EXPECT_TRUE(mask.stretchColumns[4] && mask.stretchColumns[99] && !mask.stretchColumns[0]);
     EXPECT_TRUE(mask.stretchRows[2]);
     EXPECT_EQ(std::count(mask.stretchRows.begin(), mask.stretchRows.end(), true), 1);
-    EXPECT_TRUE(mask.inlet && mask.noBorder && mask.editBorder && mask.hScrollBar && mask.vScrollBar);
+    EXPECT_TRUE(mask.inlet && mask.noBorder && mask.editBorder && mask.hScrollBar &&
+                mask.vScrollBar);
     EXPECT_EQ(mask.defaultElement, 36);
     EXPECT_FALSE(mask.enterActsOnDefault);
     EXPECT_EQ(mask.focusElement, 1);
@@ -250,7 +253,8 @@ TEST(LoadMask, ElementKeywordsAndTheirQuirks)
     const MaskColor white = MakeMaskColor(255, 255, 255);
     KeywordCase cases[] = {
         {"PUSHBUTTON", "TEXTVALUE 'O.K.'", [](auto& e) { return e.textValue == "O.K."; }},
-        {"PUSHBUTTON", "TEXTVALUE 'Ja(CHR 44) nein'", [](auto& e) { return e.textValue == "Ja, nein"; }},
+        {"PUSHBUTTON", "TEXTVALUE 'Ja(CHR 44) nein'",
+         [](auto& e) { return e.textValue == "Ja, nein"; }},
         {"PUSHBUTTON", "TEXTVALUE 'Ja, nein'", [](auto& e) { return e.textValue == "Ja"; }},
         {"PUSHBUTTON", "TEXTVALUE 'gegen den  UZS dr.'",
          [](auto& e) { return e.textValue == "gegen den  UZS dr."; }},
@@ -260,20 +264,32 @@ TEST(LoadMask, ElementKeywordsAndTheirQuirks)
          [](auto& e) { return e.textValue == "Az (CHR 66"; }},
         {"PUSHBUTTON", "FUNTEXT 3 'Neu'", [](auto& e) { return e.funText[3] == "Neu"; }},
         {"PUSHBUTTON", "FUNTEXT 16 'Neu', FUNTEXT -1 'X'",
-         [](auto& e) { return std::all_of(e.funText.begin(), e.funText.end(),
-                                          [](auto& t) { return t.empty(); }); }},
+         [](auto& e) {
+             return std::all_of(e.funText.begin(), e.funText.end(),
+                                [](auto& t) { return t.empty(); });
+         }},
         {"EDITTEXT", "COLORFOREGROUND 255 0 0, COLORBACKGROUND TRANSPARENT",
-         [](auto& e) { return e.colorForeground == 0xFFu && e.colorBackground == kColorTransparent; }},
+         [](auto& e) {
+             return e.colorForeground == 0xFFu && e.colorBackground == kColorTransparent;
+         }},
         {"EDITTEXT", "COLORFOREGROUND TRANSPARENT, COLORTRANSPARENT 1 2 3",
-         [](auto& e) { return e.colorForeground == Palette().Black() && e.colorTransparent == 0x030201u; }},
+         [](auto& e) {
+             return e.colorForeground == Palette().Black() && e.colorTransparent == 0x030201u;
+         }},
         {"EDITTEXT", "COLORFOREGROUND RED, COLORBACKGROUND 300 -5",
-         [](auto& e) { return e.colorForeground == Palette().Black() && e.colorBackground == 0xFFu; }},
+         [](auto& e) {
+             return e.colorForeground == Palette().Black() && e.colorBackground == 0xFFu;
+         }},
         {"EDITTEXT", "COLORINACTIVEBACKGROUND WHITE, COLORTITLEFOREGROUND GRAY",
-         [&](auto& e) { return e.colorInactiveBackground == white && e.colorTitleForeground == Palette().Gray(); }},
+         [&](auto& e) {
+             return e.colorInactiveBackground == white &&
+                    e.colorTitleForeground == Palette().Gray();
+         }},
         {"TABELLE", "TABTITLES", [](auto& e) { return e.tabTitles; }},
         {"TABELLE", "TABTITLES, TABTITLES DISABLE, TABLINESVERTICAL DISABLE",
          [](auto& e) { return !e.tabTitles && !e.tabLinesVertical && e.tabLinesHorizontal; }},
-        {"EDITTEXT", "ALIGN ALIGN_RIGHT, ALIGN_LEFT", [](auto& e) { return e.align == ALIGN_RIGHT; }},
+        {"EDITTEXT", "ALIGN ALIGN_RIGHT, ALIGN_LEFT",
+         [](auto& e) { return e.align == ALIGN_RIGHT; }},
         {"EDITTEXT", "ALIGN ALIGN_LEFTISH, TEXTALIGN ALIGN_BOTTOM",
          [](auto& e) { return e.align == ALIGN_CENTER && e.textAlign == ALIGN_BOTTOM; }},
         {"EDITTEXT", "DISABLED", [](auto& e) { return !e.enabled; }},
@@ -281,11 +297,17 @@ TEST(LoadMask, ElementKeywordsAndTheirQuirks)
         {"EDITTEXT", "CXMIN 99999999999, CYMIN -2147483649",
          [](auto& e) { return e.cxMin == 1000000 && e.cyMin == -1000000; }},
         {"STATICTEXT", "CYMIN 20, KASSASTIL",
-         [](auto& e) { return e.cyMin == 24 && e.insTop == 4 && e.fontWeight == 700 && e.fontHeight == 20; }},
-        {"STATICTEXT", "CYMIN 30, KASSASTIL", [](auto& e) { return e.cyMin == 30 && e.insTop == 0; }},
+         [](auto& e) {
+             return e.cyMin == 24 && e.insTop == 4 && e.fontWeight == 700 && e.fontHeight == 20;
+         }},
+        {"STATICTEXT", "CYMIN 30, KASSASTIL",
+         [](auto& e) { return e.cyMin == 30 && e.insTop == 0; }},
         {"EDITINT", "CYMIN 30, KASSASTIL", [](auto& e) { return e.cyMin == 30 && e.kassaStil; }},
         {"EDITINT", "READONLY, KASSASTIL, FONTHEIGHT SMALL",
-         [](auto& e) { return e.cyMin == 28 && e.fontHeight == 12 && e.colorBackground == Palette().LightGray(); }},
+         [](auto& e) {
+             return e.cyMin == 28 && e.fontHeight == 12 &&
+                    e.colorBackground == Palette().LightGray();
+         }},
         {"LISTFELD", "LISTCOLUMN 2 120 'Datum' ALIGN_RIGHT, LISTTYP DETAIL",
          [](auto& e) {
              return e.listColumns[2].width == 120 && e.listColumns[2].title == "Datum" &&
@@ -306,11 +328,14 @@ TEST(LoadMask, ElementKeywordsAndTheirQuirks)
              return e.idNormal == 30114 && e.idDisabled == 30115 && e.idSelected == 1 &&
                     e.idFocus == 2 && e.brush == 0;
          }},
-        {"EDITTEXT", "FONTFACE COURIER, FONTBOLD", [](auto& e) { return e.fontFace == "Courier New" && e.fontWeight == 700; }},
+        {"EDITTEXT", "FONTFACE COURIER, FONTBOLD",
+         [](auto& e) { return e.fontFace == "Courier New" && e.fontWeight == 700; }},
         {"EDITTEXT", "HELPTEXT Hilfe zum Feld, TOOLTIP",
          [](auto& e) { return e.helpText == "Hilfe zum Feld" && e.toolTip; }},
-        {"PICTURETABLE", "PICWIDTH 20, COLUMNWIDTH 30", [](auto& e) { return e.picWidth == 20 && e.columnWidth == 30; }},
-        {"EDITTEXT", "UNKNOWNWORD 5, STRETCHX, , STRETCHY", [](auto& e) { return e.stretchX && e.stretchY; }},
+        {"PICTURETABLE", "PICWIDTH 20, COLUMNWIDTH 30",
+         [](auto& e) { return e.picWidth == 20 && e.columnWidth == 30; }},
+        {"EDITTEXT", "UNKNOWNWORD 5, STRETCHX, , STRETCHY",
+         [](auto& e) { return e.stretchX && e.stretchY; }},
         {"EDITTEXT",
          "CANCELBUTTON, STARTGROUP, MULTILINE, SCROLLBARS, NODELETE, NOSAVE, UPPERCASE, PASSWORD, "
          "THINFRAME, HANDCURSOR, NOCUTFRAME, DROPFULL, NODEFAULTELEMENT, NOBORDER, INVERTFRAME, "
@@ -345,9 +370,9 @@ TEST(LoadMask, LineKindIsDecidedByItsFirstCharacters)
 {
     CMask mask = MaskFromText(
         "MASK\n"
-        "ELEMENT PICTURETABLE, XPOS 5\n"       // attributes on an ELEMENT line are not read
+        "ELEMENT PICTURETABLE, XPOS 5\n"  // attributes on an ELEMENT line are not read
         "  PICWIDTH 20, COLUMNWIDTH 30\n"
-        "  COLUMNWIDTH 40\n"                   // starts a column of kind "40": unknown
+        "  COLUMNWIDTH 40\n"  // starts a column of kind "40": unknown
         "ENDMASK\n");
     EXPECT_TRUE(mask.elements.empty());
 
@@ -358,8 +383,8 @@ TEST(LoadMask, LineKindIsDecidedByItsFirstCharacters)
         "COLUMN EDITDEC\n KOMMA 3, READONLY, KASSASTIL, FUNTEXT 2 'Wert'\n"
         "INFOCOLUMN\n CXMIN 30, KASSASTIL\n"
         "STATICELEMENT GROUPBOX\n XPOS 1, TITLE 'Rahmen', KASSASTIL, COLORBACKGROUND TRANSPARENT\n"
-        "STATICELEMENT FRAME\n XPOS 7\n"      // an unknown static kind is dropped with its lines
-        "MASK\n CXMIN 333\n"                  // a MASK line returns to the mask level
+        "STATICELEMENT FRAME\n XPOS 7\n"  // an unknown static kind is dropped with its lines
+        "MASK\n CXMIN 333\n"              // a MASK line returns to the mask level
         "ELEMENT EDITINT\n YPOS 4\n"
         "ENDMASK\n");
     ASSERT_EQ(mask.elements.size(), 2u);
@@ -410,8 +435,9 @@ TEST(LoadMask, ColumnDefaultsFollowKindAndTable)
 TEST(LoadMask, TextsAreCutToTheirFields)
 {
     std::string longText(700, 'x');
-    CMask mask = MaskFromText("MASK\nTITLE " + longText + "\nELEMENT EDITTEXT\nTEXTVALUE " + longText +
-                              ", HELPTEXT " + longText + ", FONTFACE " + longText + "\n");
+    CMask mask =
+        MaskFromText("MASK\nTITLE " + longText + "\nELEMENT EDITTEXT\nTEXTVALUE " + longText +
+                     ", HELPTEXT " + longText + ", FONTFACE " + longText + "\n");
     EXPECT_EQ(mask.title.size(), 199u);
     ASSERT_EQ(mask.elements.size(), 1u);
     // The line is cut to 499 characters first: "TEXTVALUE " leaves 489 for the text.

@@ -36,12 +36,13 @@ TEST_P(ApplicationMask, LoadsAndPassesBothGridChecks)
     EXPECT_EQ(mask.focusElement, expected.focusAfterCheck);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiveMasks, ApplicationMask,
-    ::testing::Values(AppMask{30501, 12, 2, "", -1, 0}, AppMask{30601, 43, 0, "", -1, 0},
-                      AppMask{30801, 66, 7, "Einstellungen", 36, 1},
-                      AppMask{31101, 58, 0, "", -1, 0}, AppMask{31301, 7, 1, "", 6, 1}),
-    [](const auto& info) { return std::to_string(info.param.firstStringId); });
+INSTANTIATE_TEST_SUITE_P(FiveMasks, ApplicationMask,
+                         ::testing::Values(AppMask{30501, 12, 2, "", -1, 0},
+                                           AppMask{30601, 43, 0, "", -1, 0},
+                                           AppMask{30801, 66, 7, "Einstellungen", 36, 1},
+                                           AppMask{31101, 58, 0, "", -1, 0},
+                                           AppMask{31301, 7, 1, "", 6, 1}),
+                         [](const auto& info) { return std::to_string(info.param.firstStringId); });
 
 // Kind and picture of every element, in element-number order.
 struct Numbered {
@@ -87,9 +88,17 @@ TEST(ApplicationMasks, ThumbnailPageNumbersItsElementsAsTheApplicationUsesThem)
 TEST(ApplicationMasks, ButtonPanelNumbersItsElementsAsTheApplicationUsesThem)
 {
     const auto button = ElementKind::PictureButton;
-    ExpectNumbering(30501, {{button, 30100}, {button, 30101}, {button, 30102}, {button, 30103},
-                            {button, 30104}, {button, 30105}, {button, 30114}, {button, 30116},
-                            {button, 30118}, {button, 30120}, {ElementKind::ComboText, 0},
+    ExpectNumbering(30501, {{button, 30100},
+                            {button, 30101},
+                            {button, 30102},
+                            {button, 30103},
+                            {button, 30104},
+                            {button, 30105},
+                            {button, 30114},
+                            {button, 30116},
+                            {button, 30118},
+                            {button, 30120},
+                            {ElementKind::ComboText, 0},
                             {button, 30157}});
 }
 
@@ -113,7 +122,9 @@ TEST(ApplicationMasks, TextsSurviveLineByLine)
     EXPECT_EQ(editor.color, MakeMaskColor(191, 227, 223));
     EXPECT_TRUE(editor.noBorder);
     EXPECT_EQ(editor.elements[23].colorForeground, MakeMaskColor(255, 0, 0));
-    EXPECT_EQ(editor.elements[24].textValue, "St\xC3\xBC" "ck");
+    EXPECT_EQ(editor.elements[24].textValue,
+              "St\xC3\xBC"
+              "ck");
     EXPECT_EQ(editor.elements[57].kind, ElementKind::EditInt);
     EXPECT_EQ(editor.elements[57].limitMax, 99.0);
 }

@@ -1,13 +1,12 @@
 // kivrano-tool mask: the layout report of a mask from the string table or a .msk file, and the
 // exit codes of bad calls.
-#include "tests/support/temp_folder.h"
 #include "tests/support/run_command.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +24,12 @@ TEST(MaskCommand, ReportsTheLayoutOfAStringTableMask)
 {
     ToolRun run = RunTool("31301 --area 0,0,1024,700 --decoration 4,26");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* line : {"frame 358,263,666,437\n",
-                             "element 0 STATICTEXT cell 22,17,82,31 tab -1 neighbours -1 -1 -1 -1\n",
-                             "element 1 EDITDEC cell 94,12,144,36 tab 0 neighbours -1 3 -1 4\n",
-                             "element 6 PUSHBUTTON cell 156,108,278,132 tab 4 neighbours -1 -1 5 -1\n",
-                             "static 0 GROUPBOX 12,40,288,96\n", "default 6\n", "focus 1\n"}) {
+    for (const char* line :
+         {"frame 358,263,666,437\n",
+          "element 0 STATICTEXT cell 22,17,82,31 tab -1 neighbours -1 -1 -1 -1\n",
+          "element 1 EDITDEC cell 94,12,144,36 tab 0 neighbours -1 3 -1 4\n",
+          "element 6 PUSHBUTTON cell 156,108,278,132 tab 4 neighbours -1 -1 5 -1\n",
+          "static 0 GROUPBOX 12,40,288,96\n", "default 6\n", "focus 1\n"}) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
     }
 }
@@ -38,7 +38,8 @@ TEST(MaskCommand, ReadsMskFilesAndReportsGridDiagnostics)
 {
     const kivrano::test::TempFolder temp;
     const std::filesystem::path folder = temp.Path();
-    std::ofstream(folder / "good.msk") << "MASK\n CXMIN 10 ; small\nELEMENT PUSHBUTTON\n XPOS 1\nENDMASK\n";
+    std::ofstream(folder / "good.msk")
+        << "MASK\n CXMIN 10 ; small\nELEMENT PUSHBUTTON\n XPOS 1\nENDMASK\n";
     std::ofstream(folder / "double.msk") << "MASK\nELEMENT EDITTEXT\nELEMENT EDITINT\n";
     std::ofstream(folder / "empty.msk") << "MASK\n";
     std::ofstream(folder / "notmask.msk") << "ELEMENT EDITTEXT\n";

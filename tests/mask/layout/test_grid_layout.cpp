@@ -5,7 +5,6 @@
 #include "tests/mask/mask_test_text.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kivrano {
@@ -63,13 +62,12 @@ TEST_P(SurplusSharing, GoesToStretchableColumnsOrToAll)
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, SurplusSharing,
-    ::testing::Values(
-        SurplusCase{"TwoStretchable", 2, {0, 1}, 31, {15, 16}, 31},
-        SurplusCase{"ThreeStretchable", 3, {0, 1, 2}, 41, {13, 13, 15}, 41},
-        SurplusCase{"OneOfThreeStretchable", 3, {1}, 41, {10, 21, 10}, 41},
-        SurplusCase{"NoneStretchableMeansAll", 2, {}, 31, {15, 16}, 31},
-        SurplusCase{"StretchBeyondTheGridIsNoReceiver", 2, {5}, 31, {15, 16}, 31},
-        SurplusCase{"TooNarrowGrowsToTheNeed", 2, {0}, 5, {10, 10}, 20}),
+    ::testing::Values(SurplusCase{"TwoStretchable", 2, {0, 1}, 31, {15, 16}, 31},
+                      SurplusCase{"ThreeStretchable", 3, {0, 1, 2}, 41, {13, 13, 15}, 41},
+                      SurplusCase{"OneOfThreeStretchable", 3, {1}, 41, {10, 21, 10}, 41},
+                      SurplusCase{"NoneStretchableMeansAll", 2, {}, 31, {15, 16}, 31},
+                      SurplusCase{"StretchBeyondTheGridIsNoReceiver", 2, {5}, 31, {15, 16}, 31},
+                      SurplusCase{"TooNarrowGrowsToTheNeed", 2, {0}, 5, {10, 10}, 20}),
     [](const auto& info) { return info.param.name; });
 
 struct SpanCase {
@@ -100,13 +98,35 @@ const std::string kTwoColumns = "MASK\n CXSPALT 5\n" + Element("EDITTEXT", "XPOS
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, SpanSharing,
-    ::testing::Values(
-        SpanCase{"ShortBySevenSplitsThreeFour", kTwoColumns + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 62"), false, {23, 34}},
-        SpanCase{"InsetsCountAsNeed", kTwoColumns + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 55, INSLEFT 3, INSRIGHT 4"), false, {23, 34}},
-        SpanCase{"StretchableColumnTakesAll", "MASK\n STRETCHRASTERX 1\n" + kTwoColumns.substr(5) + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 62"), false, {20, 37}},
-        SpanCase{"WideEnoughTakesNothing", kTwoColumns + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 55"), false, {20, 30}},
-        SpanCase{"ThreeColumnsFromNothing", "MASK\n CXSPALT 0\n" + Element("EDITTEXT", "CXPOS 3, CXMIN 10"), false, {3, 3, 4}},
-        SpanCase{"RowsLikeColumns", "MASK\n CYSPALT 3\n" + Element("EDITTEXT", "YPOS 0, CYMIN 10") + Element("EDITTEXT", "YPOS 1, CYMIN 10") + Element("EDITTEXT", "XPOS 1, CYPOS 2, CYMIN 30"), true, {13, 14}}),
+    ::testing::Values(SpanCase{"ShortBySevenSplitsThreeFour",
+                               kTwoColumns + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 62"),
+                               false,
+                               {23, 34}},
+                      SpanCase{
+                          "InsetsCountAsNeed",
+                          kTwoColumns + Element("EDITTEXT",
+                                                "YPOS 1, CXPOS 2, CXMIN 55, INSLEFT 3, INSRIGHT 4"),
+                          false,
+                          {23, 34}},
+                      SpanCase{"StretchableColumnTakesAll",
+                               "MASK\n STRETCHRASTERX 1\n" + kTwoColumns.substr(5) +
+                                   Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 62"),
+                               false,
+                               {20, 37}},
+                      SpanCase{"WideEnoughTakesNothing",
+                               kTwoColumns + Element("EDITTEXT", "YPOS 1, CXPOS 2, CXMIN 55"),
+                               false,
+                               {20, 30}},
+                      SpanCase{"ThreeColumnsFromNothing",
+                               "MASK\n CXSPALT 0\n" + Element("EDITTEXT", "CXPOS 3, CXMIN 10"),
+                               false,
+                               {3, 3, 4}},
+                      SpanCase{"RowsLikeColumns",
+                               "MASK\n CYSPALT 3\n" + Element("EDITTEXT", "YPOS 0, CYMIN 10") +
+                                   Element("EDITTEXT", "YPOS 1, CYMIN 10") +
+                                   Element("EDITTEXT", "XPOS 1, CYPOS 2, CYMIN 30"),
+                               true,
+                               {13, 14}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CheckGrid, Pass1RemovesEmptyColumnsAndRows)
@@ -146,14 +166,12 @@ TEST(CheckGrid, GroupBoxesGiveTheirElementsRoom)
     struct Insets {
         int column, row, top, bottom, left, right;
     } expected[] = {
-        {0, 1, 0, 9, 0, 0},   // directly above: RAND less the row gap
-        {0, 2, 12, 0, 12, 0}, // top row inside, left edge
-        {0, 4, 0, 0, 12, 0},
-        {0, 6, 0, 12, 12, 0}, // bottom row inside
-        {0, 7, 9, 0, 0, 0},   // directly below
-        {1, 2, 12, 0, 0, 12}, // right edge
-        {1, 4, 0, 0, 0, 12},
-        {1, 6, 0, 12, 0, 12},
+        {0, 1, 0, 9, 0, 0},                          // directly above: RAND less the row gap
+        {0, 2, 12, 0, 12, 0},                        // top row inside, left edge
+        {0, 4, 0, 0, 12, 0},  {0, 6, 0, 12, 12, 0},  // bottom row inside
+        {0, 7, 9, 0, 0, 0},                          // directly below
+        {1, 2, 12, 0, 0, 12},                        // right edge
+        {1, 4, 0, 0, 0, 12},  {1, 6, 0, 12, 0, 12},
     };
     for (const auto& x : expected) {
         const MaskElement* found = nullptr;
@@ -199,8 +217,10 @@ TEST_P(ElementAlignment, PlacesTheElementInItsCell)
 {
     const AlignCase& c = GetParam();
     CMask mask = CheckedMask(
-        "MASK\n" + Element("EDITTEXT", std::string("XPOS 0, YPOS 0, CXMIN 50, CYMIN 20, ") + c.attributes) +
-        Element("EDITTEXT", "XPOS 0, YPOS 1, CXMIN 63") + Element("EDITTEXT", "XPOS 1, YPOS 0, CYMIN 33"));
+        "MASK\n" +
+        Element("EDITTEXT", std::string("XPOS 0, YPOS 0, CXMIN 50, CYMIN 20, ") + c.attributes) +
+        Element("EDITTEXT", "XPOS 0, YPOS 1, CXMIN 63") +
+        Element("EDITTEXT", "XPOS 1, YPOS 0, CYMIN 33"));
     MaskRect rect{0, 0, 1000, 1000};
     PlaceElements(mask, rect);
     EXPECT_EQ(mask.elements[0].cell, c.expected)
@@ -210,14 +230,13 @@ TEST_P(ElementAlignment, PlacesTheElementInItsCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, ElementAlignment,
-    ::testing::Values(
-        AlignCase{"Center", "ALIGN ALIGN_CENTER", {18, 18, 68, 38}},
-        AlignCase{"TopLeft", "ALIGN ALIGN_TOPLEFT", {12, 12, 62, 32}},
-        AlignCase{"BottomRight", "ALIGN ALIGN_BOTTOMRIGHT", {25, 25, 75, 45}},
-        AlignCase{"Left", "ALIGN ALIGN_LEFT", {12, 18, 62, 38}},
-        AlignCase{"Top", "ALIGN ALIGN_TOP", {18, 12, 68, 32}},
-        AlignCase{"Stretched", "STRETCHX, STRETCHY", {12, 12, 75, 45}},
-        AlignCase{"InsetThenCentred", "INSLEFT 4", {20, 18, 70, 38}}),
+    ::testing::Values(AlignCase{"Center", "ALIGN ALIGN_CENTER", {18, 18, 68, 38}},
+                      AlignCase{"TopLeft", "ALIGN ALIGN_TOPLEFT", {12, 12, 62, 32}},
+                      AlignCase{"BottomRight", "ALIGN ALIGN_BOTTOMRIGHT", {25, 25, 75, 45}},
+                      AlignCase{"Left", "ALIGN ALIGN_LEFT", {12, 18, 62, 38}},
+                      AlignCase{"Top", "ALIGN ALIGN_TOP", {18, 12, 68, 32}},
+                      AlignCase{"Stretched", "STRETCHX, STRETCHY", {12, 12, 75, 45}},
+                      AlignCase{"InsetThenCentred", "INSLEFT 4", {20, 18, 70, 38}}),
     [](const auto& info) { return info.param.name; });
 
 struct FrameCase {
@@ -248,11 +267,25 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"Centred", "ALIGN ALIGN_CENTER", 0, 0, {450, 235, 550, 265}},
         FrameCase{"TopLeft", "ALIGN ALIGN_TOPLEFT", 0, 0, {0, 0, 100, 30}},
         FrameCase{"BottomRight", "ALIGN ALIGN_BOTTOMRIGHT", 0, 0, {900, 470, 1000, 500}},
-        FrameCase{"MarginsFirst", "ALIGN ALIGN_TOPLEFT, INSLEFT 20, INSTOP 7", 0, 0, {20, 7, 120, 37}},
-        FrameCase{"StretchedSpansTheShrunkWidth", "STRETCHX, INSLEFT 20, INSRIGHT 10", 0, 0, {20, 235, 990, 265}},
-        FrameCase{"DecorationWithinTheMinimum", "ALIGN ALIGN_TOPLEFT, CYMIN 100", 4, 26, {0, 0, 100, 100}},
-        FrameCase{"GridWiderThanTheMinimum", "ALIGN ALIGN_TOPLEFT, CXMIN 10, CYMIN 10", 4, 26, {0, 0, 42, 59}},
-        FrameCase{"LargerThanTheArea", "ALIGN ALIGN_CENTER, CXMIN 1200", 0, 0, {-100, 235, 1100, 265}}),
+        FrameCase{
+            "MarginsFirst", "ALIGN ALIGN_TOPLEFT, INSLEFT 20, INSTOP 7", 0, 0, {20, 7, 120, 37}},
+        FrameCase{"StretchedSpansTheShrunkWidth",
+                  "STRETCHX, INSLEFT 20, INSRIGHT 10",
+                  0,
+                  0,
+                  {20, 235, 990, 265}},
+        FrameCase{"DecorationWithinTheMinimum",
+                  "ALIGN ALIGN_TOPLEFT, CYMIN 100",
+                  4,
+                  26,
+                  {0, 0, 100, 100}},
+        FrameCase{"GridWiderThanTheMinimum",
+                  "ALIGN ALIGN_TOPLEFT, CXMIN 10, CYMIN 10",
+                  4,
+                  26,
+                  {0, 0, 42, 59}},
+        FrameCase{
+            "LargerThanTheArea", "ALIGN ALIGN_CENTER, CXMIN 1200", 0, 0, {-100, 235, 1100, 265}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PlaceElements, ButtonPanelInATallAreaGivesRow9AllExtraHeight)
@@ -309,16 +342,14 @@ TEST(CheckGrid, DiagnosticsOfBadGrids)
 TEST(CheckGrid, TabOrderAndNeighboursSkipDisabledElements)
 {
     // Row 0: A B C; row 1: D over two columns, E disabled; row 2: F under E.
-    CMask mask = CheckedMask("MASK\n" + Element("EDITTEXT", "XPOS 0, YPOS 0") +
-                             Element("EDITTEXT", "XPOS 1, YPOS 0") +
-                             Element("EDITTEXT", "XPOS 2, YPOS 0") +
-                             Element("EDITTEXT", "XPOS 0, YPOS 1, CXPOS 2") +
-                             Element("EDITTEXT", "XPOS 2, YPOS 1, DISABLE") +
-                             Element("EDITTEXT", "XPOS 2, YPOS 2"));
+    CMask mask = CheckedMask(
+        "MASK\n" + Element("EDITTEXT", "XPOS 0, YPOS 0") + Element("EDITTEXT", "XPOS 1, YPOS 0") +
+        Element("EDITTEXT", "XPOS 2, YPOS 0") + Element("EDITTEXT", "XPOS 0, YPOS 1, CXPOS 2") +
+        Element("EDITTEXT", "XPOS 2, YPOS 1, DISABLE") + Element("EDITTEXT", "XPOS 2, YPOS 2"));
     struct Expected {
         int tab, left, right, up, down;
     } expected[] = {
-        {0, -1, 1, -1, 3}, {1, 0, 2, -1, 3}, {2, 1, -1, -1, 5},
+        {0, -1, 1, -1, 3},  {1, 0, 2, -1, 3},     {2, 1, -1, -1, 5},
         {3, -1, -1, 0, -1}, {-1, -1, -1, -1, -1}, {4, -1, -1, 2, -1},
     };
     ASSERT_EQ(mask.elements.size(), 6u);
@@ -336,18 +367,17 @@ TEST(CheckGrid, TabOrderAndNeighboursSkipDisabledElements)
 
 TEST(CheckGrid, DefaultAndFocusElementMustBeEnabledAndFitting)
 {
-    const std::string elements = Element("STATICTEXT", "XPOS 0, DISABLE") +
-                                 Element("PUSHBUTTON", "XPOS 1") +
-                                 Element("PUSHBUTTON", "XPOS 2, DISABLE") +
-                                 Element("PICTUREBUTTON", "XPOS 3");
+    const std::string elements =
+        Element("STATICTEXT", "XPOS 0, DISABLE") + Element("PUSHBUTTON", "XPOS 1") +
+        Element("PUSHBUTTON", "XPOS 2, DISABLE") + Element("PICTUREBUTTON", "XPOS 3");
     struct Case {
         const char* attributes;
         int defaultElement, focusElement;
     } cases[] = {
         {"DEFAULTELEMENT 1, FOCUSELEMENT 3", 1, 3},
-        {"DEFAULTELEMENT 2, FOCUSELEMENT 2", -1, 1},  // disabled
-        {"DEFAULTELEMENT 3, FOCUSELEMENT 0", -1, 1},  // not a push button; focus disabled
-        {"DEFAULTELEMENT 4, FOCUSELEMENT 99", -1, 1}, // beyond the elements
+        {"DEFAULTELEMENT 2, FOCUSELEMENT 2", -1, 1},   // disabled
+        {"DEFAULTELEMENT 3, FOCUSELEMENT 0", -1, 1},   // not a push button; focus disabled
+        {"DEFAULTELEMENT 4, FOCUSELEMENT 99", -1, 1},  // beyond the elements
         {"DEFAULTELEMENT -7, FOCUSELEMENT -3", -1, 1},
     };
     for (const auto& c : cases) {
@@ -396,9 +426,10 @@ TEST(ArrangeMask, EmptyMaskTakesItsMinimumSize)
 
 TEST(PlaceElements, ExtremeValuesStayDefined)
 {
-    CMask mask = MaskFromText("MASK\n CXMIN 99999999, RAND -99999999, CXSPALT 99999999\n" +
-                              Element("EDITTEXT", "XPOS 99, CXPOS 100, CXMIN 99999999, INSLEFT -99999999") +
-                              Element("EDITTEXT", "YPOS 99, CYMIN -99999999"));
+    CMask mask =
+        MaskFromText("MASK\n CXMIN 99999999, RAND -99999999, CXSPALT 99999999\n" +
+                     Element("EDITTEXT", "XPOS 99, CXPOS 100, CXMIN 99999999, INSLEFT -99999999") +
+                     Element("EDITTEXT", "YPOS 99, CYMIN -99999999"));
     ASSERT_EQ(CheckGrid(mask, 1), 0);
     MaskRect rect{-2000000000, -2000000000, 2000000000, 2000000000};
     PlaceElements(mask, rect);

@@ -1,10 +1,10 @@
 // CTabelle on screen: editors over the current cell, Enter through the row and to the next one,
 // write-back cut to the reported length, invalid values kept, menu-button events, keys leaving
 // the table, pointer mode and rebinding.
+#include "mask/elements/combo_text.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/push_button.h"
-#include "mask/elements/combo_text.h"
 #include "mask/table/tabelle.h"
 
 #include <QApplication>
@@ -12,10 +12,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +33,10 @@ public:
     void SetNavigationFlag(bool on) override { navigation = on; }
     void ShowHelp(int) override {}
     void ShowContextMenu(int, QWidget*) override {}
-    void ShowRangeMessage(QWidget*, const std::string& text) override { rangeMessages.push_back(text); }
+    void ShowRangeMessage(QWidget*, const std::string& text) override
+    {
+        rangeMessages.push_back(text);
+    }
     bool IsDefaultElement(int) const override { return false; }
     void FunctionKeysChanged(int) override {}
     void SetRadioChecked(int, bool) override {}
@@ -61,17 +63,11 @@ void* FormatAccessor(int kind, int column, void* record, int* length)
         return column == 0 ? format->name : nullptr;
     }
     switch (column) {
-    case 0:
-        *length = sizeof format->name;
-        return format->name;
-    case 1:
-        return &format->pixelX;
-    case 2:
-        return &format->landscape;
-    case 3:
-        return &format->active;
-    default:
-        return nullptr;
+        case 0: *length = sizeof format->name; return format->name;
+        case 1: return &format->pixelX;
+        case 2: return &format->landscape;
+        case 3: return &format->active;
+        default: return nullptr;
     }
 }
 

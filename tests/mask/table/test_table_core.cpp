@@ -8,10 +8,9 @@
 #include "system/amount.h"
 #include "system/date_time.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace kivrano {
@@ -29,15 +28,10 @@ void* FormatAccessor(int kind, int column, void* record, int* length)
     if (kind != kDataColumn)
         return nullptr;
     switch (column) {
-    case 0:
-        *length = sizeof format->name;
-        return format->name;
-    case 1:
-        return &format->pixelX;
-    case 2:
-        return &format->landscape;
-    default:
-        return nullptr;
+        case 0: *length = sizeof format->name; return format->name;
+        case 1: return &format->pixelX;
+        case 2: return &format->landscape;
+        default: return nullptr;
     }
 }
 
@@ -121,22 +115,23 @@ TEST_P(FieldTextCase, ShowsTheFieldInItsForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FieldTextCase,
-    ::testing::Values(TextCase{ColumnKind::EditInt, offsetof(AllKinds, number), 0, "-42"},
-                      TextCase{ColumnKind::MenuIntButton, offsetof(AllKinds, number), 0, "-42"},
-                      TextCase{ColumnKind::EditDec, offsetof(AllKinds, decimal), 0, "3.14"},
-                      TextCase{ColumnKind::EditDate, offsetof(AllKinds, date), 0, "24.12.2026"},
-                      TextCase{ColumnKind::MenuDateButton, offsetof(AllKinds, date), 0, "24.12.2026"},
-                      TextCase{ColumnKind::EditTime, offsetof(AllKinds, time), 0, "08:05:09"},
-                      TextCase{ColumnKind::EditBet, offsetof(AllKinds, amount), 0, "1.234.567,05"},
-                      TextCase{ColumnKind::MenuDtmButton, offsetof(AllKinds, stamp), 0, "02.01.2026  03:04:05"},
-                      TextCase{ColumnKind::MenuBoolButton, offsetof(AllKinds, flag), 0, "J"},
-                      TextCase{ColumnKind::MenuBoolButton, offsetof(AllKinds, pad), 0, "N"},
-                      TextCase{ColumnKind::CheckButton, offsetof(AllKinds, flag), 0, ""},
-                      TextCase{ColumnKind::ComboText, offsetof(AllKinds, comboIndex), 0, "Drucker 2"},
-                      TextCase{ColumnKind::ComboText, offsetof(AllKinds, comboText), 8, "Rolle", true},
-                      TextCase{ColumnKind::MenuButton, offsetof(AllKinds, comboText), 8, "Rolle"},
-                      TextCase{ColumnKind::EditText, offsetof(AllKinds, comboText), 3, "Ro"},
-                      TextCase{ColumnKind::EditText, offsetof(AllKinds, comboText), 0, ""}));
+    ::testing::Values(
+        TextCase{ColumnKind::EditInt, offsetof(AllKinds, number), 0, "-42"},
+        TextCase{ColumnKind::MenuIntButton, offsetof(AllKinds, number), 0, "-42"},
+        TextCase{ColumnKind::EditDec, offsetof(AllKinds, decimal), 0, "3.14"},
+        TextCase{ColumnKind::EditDate, offsetof(AllKinds, date), 0, "24.12.2026"},
+        TextCase{ColumnKind::MenuDateButton, offsetof(AllKinds, date), 0, "24.12.2026"},
+        TextCase{ColumnKind::EditTime, offsetof(AllKinds, time), 0, "08:05:09"},
+        TextCase{ColumnKind::EditBet, offsetof(AllKinds, amount), 0, "1.234.567,05"},
+        TextCase{ColumnKind::MenuDtmButton, offsetof(AllKinds, stamp), 0, "02.01.2026  03:04:05"},
+        TextCase{ColumnKind::MenuBoolButton, offsetof(AllKinds, flag), 0, "J"},
+        TextCase{ColumnKind::MenuBoolButton, offsetof(AllKinds, pad), 0, "N"},
+        TextCase{ColumnKind::CheckButton, offsetof(AllKinds, flag), 0, ""},
+        TextCase{ColumnKind::ComboText, offsetof(AllKinds, comboIndex), 0, "Drucker 2"},
+        TextCase{ColumnKind::ComboText, offsetof(AllKinds, comboText), 8, "Rolle", true},
+        TextCase{ColumnKind::MenuButton, offsetof(AllKinds, comboText), 8, "Rolle"},
+        TextCase{ColumnKind::EditText, offsetof(AllKinds, comboText), 3, "Ro"},
+        TextCase{ColumnKind::EditText, offsetof(AllKinds, comboText), 0, ""}));
 
 TEST(FieldText, TextWithoutTerminatorEndsBeforeItsLastByteAndBadComboIndexShowsNothing)
 {
@@ -173,20 +168,26 @@ TEST(WriteFieldText, ValueKindsRoundTripThroughTheirTexts)
 {
     AllKinds record{};
     auto* base = reinterpret_cast<char*>(&record);
-    ASSERT_TRUE(WriteFieldText({ColumnKind::EditInt}, base + offsetof(AllKinds, number), 0, "-1234"));
+    ASSERT_TRUE(
+        WriteFieldText({ColumnKind::EditInt}, base + offsetof(AllKinds, number), 0, "-1234"));
     EXPECT_EQ(FieldText({ColumnKind::EditInt}, base + offsetof(AllKinds, number), 0), "-1234");
-    ASSERT_TRUE(WriteFieldText({ColumnKind::EditDec, 1}, base + offsetof(AllKinds, decimal), 0, "12,75"));
+    ASSERT_TRUE(
+        WriteFieldText({ColumnKind::EditDec, 1}, base + offsetof(AllKinds, decimal), 0, "12,75"));
     EXPECT_EQ(FieldText({ColumnKind::EditDec, 1}, base + offsetof(AllKinds, decimal), 0), "12.8");
-    ASSERT_TRUE(WriteFieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0, "01.03.2027"));
+    ASSERT_TRUE(
+        WriteFieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0, "01.03.2027"));
     EXPECT_EQ(record.date[0] | (record.date[1] << 8), 2027);
     EXPECT_EQ(FieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0), "01.03.2027");
-    ASSERT_TRUE(WriteFieldText({ColumnKind::EditTime}, base + offsetof(AllKinds, time), 0, "23:59:58"));
+    ASSERT_TRUE(
+        WriteFieldText({ColumnKind::EditTime}, base + offsetof(AllKinds, time), 0, "23:59:58"));
     EXPECT_EQ(FieldText({ColumnKind::EditTime}, base + offsetof(AllKinds, time), 0), "23:59:58");
-    ASSERT_TRUE(WriteFieldText({ColumnKind::EditBet}, base + offsetof(AllKinds, amount), 0, "-1.000,50"));
+    ASSERT_TRUE(
+        WriteFieldText({ColumnKind::EditBet}, base + offsetof(AllKinds, amount), 0, "-1.000,50"));
     EXPECT_EQ(FieldText({ColumnKind::EditBet}, base + offsetof(AllKinds, amount), 0), "-1.000,50");
 
     // An unreadable date is not written.
-    EXPECT_FALSE(WriteFieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0, "kein Datum"));
+    EXPECT_FALSE(
+        WriteFieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0, "kein Datum"));
     EXPECT_EQ(FieldText({ColumnKind::EditDate}, base + offsetof(AllKinds, date), 0), "01.03.2027");
 
     WriteFieldFlag(base + offsetof(AllKinds, flag), true);
@@ -232,14 +233,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TableLayoutCase,
     ::testing::Values(
         LayoutCase{"AllFits", {400, 200, 16, {100, 50, 50}, {20}, 19, 5, false}, 20, false, false},
-        LayoutCase{"TallNeedsVertical", {400, 200, 16, {100, 50, 50}, {20}, 19, 30, false}, 20, false, true},
+        LayoutCase{"TallNeedsVertical",
+                   {400, 200, 16, {100, 50, 50}, {20}, 19, 30, false},
+                   20,
+                   false,
+                   true},
         // 380 wide data fits beside the info column only until the vertical bar takes 16.
-        LayoutCase{"VerticalBarForcesHorizontal", {400, 200, 0, {190, 190}, {10}, 19, 11, false}, 10, true, true},
+        LayoutCase{"VerticalBarForcesHorizontal",
+                   {400, 200, 0, {190, 190}, {10}, 19, 11, false},
+                   10,
+                   true,
+                   true},
         // A horizontal bar alone, then the lower height makes the vertical one needed too.
-        LayoutCase{"HorizontalThenVertical", {300, 200, 16, {200, 200}, {}, 19, 9, false}, 0, true, true},
-        LayoutCase{"NarrowerThanWidestColumnHidesInfo", {90, 200, 0, {100, 20}, {30, 30}, 19, 2, false}, 0, true,
+        LayoutCase{
+            "HorizontalThenVertical", {300, 200, 16, {200, 200}, {}, 19, 9, false}, 0, true, true},
+        LayoutCase{"NarrowerThanWidestColumnHidesInfo",
+                   {90, 200, 0, {100, 20}, {30, 30}, 19, 2, false},
+                   0,
+                   true,
                    false},
-        LayoutCase{"InfoShrinksToLeaveTheWidestColumn", {150, 100, 0, {100}, {80}, 19, 2, false}, 50, false, false},
+        LayoutCase{"InfoShrinksToLeaveTheWidestColumn",
+                   {150, 100, 0, {100}, {80}, 19, 2, false},
+                   50,
+                   false,
+                   false},
         LayoutCase{"DoubleBars", {200, 100, 0, {100, 100, 100}, {}, 19, 2, true}, 0, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -278,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabLeaves", At(2, 1), KeyTab, {A::Navigate, 0, 0, KeyTab}},
         KeyCase{"TabInvalidStays", At(2, 1, false), KeyTab, {A::None, 0, 0, 0}},
         KeyCase{"BackTabLeaves", At(2, 1), KeyBackTab, {A::Navigate, 0, 0, KeyBackTab}},
-        KeyCase{"EscapeLeavesEvenInvalid", At(2, 1, false), KeyEscape, {A::Navigate, 0, 0, KeyEscape}},
+        KeyCase{
+            "EscapeLeavesEvenInvalid", At(2, 1, false), KeyEscape, {A::Navigate, 0, 0, KeyEscape}},
         KeyCase{"LeftInColumn0Leaves", At(3, 0), KeyLeft, {A::Navigate, 0, 0, KeyLeft}},
         KeyCase{"LeftMoves", At(3, 2), KeyLeft, {A::Move, 3, 1, 0}},
         KeyCase{"UpInRow0Leaves", At(0, 1), KeyUp, {A::Navigate, 0, 0, KeyUp}},
@@ -291,9 +309,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageDownAtLastRowNothing", At(4, 1), KeyPageDown, {A::None, 0, 0, 0}},
         KeyCase{"PageUpStopsAtFirstRow", At(1, 1), KeyPageUp, {A::Move, 0, 1, 0}},
         KeyCase{"PageInvalidStays", At(3, 1, false), KeyPageUp, {A::None, 0, 0, 0}},
-        KeyCase{"EmptyTableEnterNothing", TableKeyState{0, 0, 0, 3, 2, true, false}, KeyEnter, {A::None, 0, 0, 0}},
-        KeyCase{"EmptyTableRightLeaves", TableKeyState{0, 0, 0, 3, 2, true, false}, KeyRight, {A::Navigate, 0, 0, KeyRight}},
-        KeyCase{"EmptyTablePageNothing", TableKeyState{0, 0, 0, 3, 2, true, false}, KeyPageDown, {A::None, 0, 0, 0}}),
+        KeyCase{"EmptyTableEnterNothing",
+                TableKeyState{0, 0, 0, 3, 2, true, false},
+                KeyEnter,
+                {A::None, 0, 0, 0}},
+        KeyCase{"EmptyTableRightLeaves",
+                TableKeyState{0, 0, 0, 3, 2, true, false},
+                KeyRight,
+                {A::Navigate, 0, 0, KeyRight}},
+        KeyCase{"EmptyTablePageNothing",
+                TableKeyState{0, 0, 0, 3, 2, true, false},
+                KeyPageDown,
+                {A::None, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,10 +11,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <span>
 #include <vector>
 
@@ -80,11 +79,15 @@ protected:
         rows[0].pixelX = 413;
         std::strcpy(rows[1].name, "Visum");
         rows[1].pixelX = 600;
-        mask = manager.OpenMask([this](int slot, int element, int code) { events.push_back({slot, element, code}); },
-                                false);
+        mask = manager.OpenMask(
+            [this](int slot, int element, int code) {
+                events.push_back({slot, element, code});
+            },
+            false);
         ASSERT_NE(mask, nullptr);
         const std::string text = kTableMask;
-        ASSERT_EQ(LoadMaskFromFileBytes(*mask, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+        ASSERT_EQ(LoadMaskFromFileBytes(
+                      *mask, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
                   kLoadMaskRead);
         ASSERT_TRUE(BindTable(*mask, 0, RowAccessor, rows, sizeof(Row), 2));
         EXPECT_FALSE(BindTable(*mask, 1, RowAccessor, rows, sizeof(Row), 2));  // not a table
@@ -193,7 +196,8 @@ TEST_F(TableInMask, ABindingOfAMaskClosedUnbuiltIsDropped)
 {
     MaskManager& manager = MaskManager::Instance();
     const std::string text = kTableMask;
-    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(text.data()),
+                                         text.size()};
     for (int attempt = 0; attempt < 5; ++attempt) {
         CMask* unbuilt = manager.OpenMask({}, false);
         ASSERT_NE(unbuilt, nullptr);

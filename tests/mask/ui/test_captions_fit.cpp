@@ -1,10 +1,9 @@
 // Every caption of the station's five masks shows whole: laid out in a 1280 x 1024 main window
 // and in a larger one, each static text, push button, check box and radio button has room for
 // its text in the font it is drawn with.
-#include "tests/mask/mask_fixture.h"
-
 #include "mask/elements/element.h"
 #include "mask/table/table_windows.h"
+#include "tests/mask/mask_fixture.h"
 
 namespace kivrano::test {
 namespace {

@@ -1,10 +1,9 @@
 // The keyboard rules of a mask on real element windows: Enter and the default button, arrows at
 // the edge of the grid, Tab, Escape with the restore text, function keys and the function-key bar.
-#include "tests/mask/mask_fixture.h"
-
 #include "mask/elements/edit_text.h"
 #include "mask/elements/push_button.h"
 #include "mask/ui/function_key_bar.h"
+#include "tests/mask/mask_fixture.h"
 
 namespace kivrano::test {
 namespace {
@@ -99,8 +98,9 @@ TEST_F(KeyboardRules, EscapeRestoresFirstAndThenSendsEvent27)
 
 TEST_F(KeyboardRules, TabAndEnterInTheOnlyEnabledElementStayAndSendNothing)
 {
-    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT STATICTEXT\n  XPOS 1, TEXTVALUE 'x'\n"
-                       "ENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT EDITTEXT\nELEMENT STATICTEXT\n  XPOS 1, TEXTVALUE 'x'\n"
+        "ENDMASK\n");
     ASSERT_EQ(Focused(), ElementWindow(mask, 0)->Widget());
     Key(Qt::Key_Tab);
     Key(Qt::Key_Return);
@@ -111,8 +111,9 @@ TEST_F(KeyboardRules, TabAndEnterInTheOnlyEnabledElementStayAndSendNothing)
 
 TEST_F(KeyboardRules, TabCyclesThroughTheTabOrderSkippingReadOnlyFields)
 {
-    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1, READONLY\n"
-                       "ELEMENT EDITTEXT\n  XPOS 2\nENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1, READONLY\n"
+        "ELEMENT EDITTEXT\n  XPOS 2\nENDMASK\n");
     Key(Qt::Key_Tab);
     EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
     Key(Qt::Key_Tab);
@@ -124,8 +125,9 @@ TEST_F(KeyboardRules, TabCyclesThroughTheTabOrderSkippingReadOnlyFields)
 
 TEST_F(KeyboardRules, ArrowsPassOverElementsTheApplicationDisabled)
 {
-    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
-                       "  XPOS 2\nENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+        "  XPOS 2\nENDMASK\n");
     ElementWindow(mask, 1)->SetElementEnabled(false);
     Key(Qt::Key_Right);
     EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
@@ -139,7 +141,10 @@ TEST_F(KeyboardRules, ArrowsPassOverElementsTheApplicationDisabled)
 
 TEST_F(KeyboardRules, KeysWithNowhereToGoBecomeEvents)
 {
-    struct Case { Qt::Key key; int code; };
+    struct Case {
+        Qt::Key key;
+        int code;
+    };
     const Case cases[] = {{Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
                           {Qt::Key_Home, 36},   {Qt::Key_Up, 38},       {Qt::Key_Down, 40},
                           {Qt::Key_F11, 122}};
@@ -154,8 +159,9 @@ TEST_F(KeyboardRules, KeysWithNowhereToGoBecomeEvents)
 
 TEST_F(KeyboardRules, PageKeysJumpToTheEndsOfTheTabOrder)
 {
-    CMask* mask = Open("MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
-                       "  XPOS 2\nENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\n  XPOS 1\nELEMENT EDITTEXT\n"
+        "  XPOS 2\nENDMASK\n");
     Key(Qt::Key_PageDown);
     EXPECT_EQ(Focused(), ElementWindow(mask, 2)->Widget());
     Key(Qt::Key_PageUp);
@@ -249,8 +255,9 @@ ENDMASK
 
 TEST_F(KeyboardRules, MultiLineFieldKeepsEnter)
 {
-    CMask* mask = Open("MASK\nELEMENT EDITTEXT\n  MULTILINE, CYMIN 60\nELEMENT PUSHBUTTON\n"
-                       "  XPOS 1\nDEFAULTELEMENT 1\nENDMASK\n");
+    CMask* mask = Open(
+        "MASK\nELEMENT EDITTEXT\n  MULTILINE, CYMIN 60\nELEMENT PUSHBUTTON\n"
+        "  XPOS 1\nDEFAULTELEMENT 1\nENDMASK\n");
     Type("a");
     Key(Qt::Key_Return);
     Type("b");

@@ -1,5 +1,7 @@
 // The main window: bars after the window options, the clock, the menu, the start-up hook and
 // the help.
+#include "mask/ui/function_key_bar.h"
+#include "mask/ui/logo_bar.h"
 #include "tests/mask/mask_fixture.h"
 
 #include <QAction>
@@ -7,9 +9,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-
-#include "mask/ui/function_key_bar.h"
-#include "mask/ui/logo_bar.h"
 
 namespace kivrano::test {
 namespace {

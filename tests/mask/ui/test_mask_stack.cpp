@@ -1,12 +1,11 @@
 // The mask stack: the limit of 100 masks, modal and non-modal stacking, closing through the
 // frame, masks whose grid check fails, events for closed masks and callbacks that close their
 // own mask.
+#include "mask/elements/push_button.h"
+#include "mask/ui/mask_frame.h"
 #include "tests/mask/mask_fixture.h"
 
 #include <QMdiSubWindow>
-
-#include "mask/elements/push_button.h"
-#include "mask/ui/mask_frame.h"
 
 namespace kivrano::test {
 namespace {
@@ -75,13 +74,16 @@ TEST_F(MaskStack, ClosingACaptionedFrameSendsEscapeAndLeavesItOpen)
 
 TEST_F(MaskStack, AFailedGridCheckLeavesAnEmptyFrameThatCanBeClosed)
 {
-    struct Case { const char* name; const char* text; const char* diagnostic; };
-    const Case cases[] = {
-        {"collision", "MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\nENDMASK\n",
-         "double Raster: x=0, y=0"},
-        {"no elements", "MASK\nENDMASK\n", "m_iElements = 0"},
-        {"none enabled", "MASK\nELEMENT STATICTEXT\n  DISABLE\nENDMASK\n",
-         "(active) m_iElements = 0"}};
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* diagnostic;
+    };
+    const Case cases[] = {{"collision", "MASK\nELEMENT EDITTEXT\nELEMENT EDITTEXT\nENDMASK\n",
+                           "double Raster: x=0, y=0"},
+                          {"no elements", "MASK\nENDMASK\n", "m_iElements = 0"},
+                          {"none enabled", "MASK\nELEMENT STATICTEXT\n  DISABLE\nENDMASK\n",
+                           "(active) m_iElements = 0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMask* mask = Open(c.text);
@@ -144,9 +146,10 @@ TEST_F(MaskStack, AFieldOfAClosingMaskChecksNothing)
 {
     MaskManager& manager = MaskManager::Instance();
     CMask* below = Open("MASK\nELEMENT EDITTEXT\nENDMASK\n");
-    CMask* top = Open("MASK\nELEMENT EDITINT\n  LIMITMIN 1, LIMITMAX 9\nELEMENT PUSHBUTTON\n"
-                      "  XPOS 1\nENDMASK\n",
-                      false, [&](int, int, int) { manager.CloseTopMask(); });
+    CMask* top = Open(
+        "MASK\nELEMENT EDITINT\n  LIMITMIN 1, LIMITMAX 9\nELEMENT PUSHBUTTON\n"
+        "  XPOS 1\nENDMASK\n",
+        false, [&](int, int, int) { manager.CloseTopMask(); });
     Type("50");  // out of range, still in the field
     QTest::mouseClick(ElementWindow(top, 1)->Widget(), Qt::LeftButton);
     Settle();
@@ -201,8 +204,8 @@ TEST_F(MaskStack, FramesWithoutATitleHaveABorderUnlessNoBorder)
     for (const Case& c : {Case{"MASK\n", true, false}, Case{"MASK\n  NOBORDER\n", false, false},
                           Case{"MASK\n  TITLE 'Skalieren'\n", true, true}}) {
         SCOPED_TRACE(c.header);
-        CMask* mask = Open(std::string(c.header) + "ELEMENT PUSHBUTTON\n  TEXTVALUE 'OK'\nENDMASK\n",
-                           true);
+        CMask* mask =
+            Open(std::string(c.header) + "ELEMENT PUSHBUTTON\n  TEXTVALUE 'OK'\nENDMASK\n", true);
         auto* frame = qobject_cast<CMaskFrame*>(MaskFrameWindow(mask));
         ASSERT_NE(frame, nullptr);
         const int border = frame->BorderWidth() + frame->Client()->frameWidth();

@@ -1,12 +1,12 @@
 // kivrano-tool show-mask: screenshots of masks from the string table and from files, and its
 // answers to masks that cannot be read or built.
-#include <gtest/gtest.h>
-
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
 #include <QImage>
+
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

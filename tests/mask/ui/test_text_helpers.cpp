@@ -1,12 +1,12 @@
 // Colour marks of colour texts, the function-key bar's layout and labels, and the keyboard
 // rules on mask records.
-#include <gtest/gtest.h>
-
 #include "mask/elements/color_marks.h"
 #include "mask/lang/load_mask.h"
 #include "mask/layout/grid_layout.h"
 #include "mask/ui/function_key_layout.h"
 #include "mask/ui/navigation.h"
+
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -37,11 +37,15 @@ TEST(ColorMarks, IncompleteMarksAreText)
 
 TEST(FunctionKeyLayout, SlotsKeysAndPlaces)
 {
-    struct { int slot; const char* name; int key; int left, top, right; } cases[] = {
-        {0, "ESC", 27, 700, 0, 805},   {13, "ENTER", 13, 700, 25, 805},
-        {14, "TAB", 9, 0, 0, 100},     {15, "SHIFTTAB", 3000, 0, 25, 100},
-        {1, "F1", 112, 100, 0, 200},   {6, "F6", 117, 600, 0, 700},
-        {7, "F7", 118, 100, 25, 200},  {12, "F12", 123, 600, 25, 700}};
+    struct {
+        int slot;
+        const char* name;
+        int key;
+        int left, top, right;
+    } cases[] = {{0, "ESC", 27, 700, 0, 805},  {13, "ENTER", 13, 700, 25, 805},
+                 {14, "TAB", 9, 0, 0, 100},    {15, "SHIFTTAB", 3000, 0, 25, 100},
+                 {1, "F1", 112, 100, 0, 200},  {6, "F6", 117, 600, 0, 700},
+                 {7, "F7", 118, 100, 25, 200}, {12, "F12", 123, 600, 25, 700}};
     for (const auto& c : cases) {
         EXPECT_STREQ(FunctionKeyName(c.slot), c.name);
         EXPECT_EQ(FunctionKeyCode(c.slot), c.key);
@@ -64,9 +68,9 @@ namespace {
 CMask LoadText(const std::string& text)
 {
     CMask mask;
-    EXPECT_EQ(LoadMaskFromFileBytes(mask, {reinterpret_cast<const uint8_t*>(text.data()),
-                                           text.size()}),
-              kLoadMaskRead);
+    EXPECT_EQ(
+        LoadMaskFromFileBytes(mask, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+        kLoadMaskRead);
     return mask;
 }
 

@@ -7,14 +7,13 @@
 //
 // started.log gets one line per start that went past the hand-over: the size of the running
 // program file, and "update-left" when a hand-over copy was still there afterwards.
-#include "update/update.h"
-
 #include "mask/dialogs/dialog_service.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/scripted_dialogs.h"
 #include "system/files.h"
 #include "system/process_start.h"
 #include "system/program_folders.h"
+#include "update/update.h"
 
 #include <QApplication>
 #include <QTimer>
