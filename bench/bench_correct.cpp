@@ -4,9 +4,8 @@
 // of the measured time), so every run corrects the same picture.
 #include "image/picture.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
 
@@ -42,7 +41,9 @@ void BM_CorrectToneAllValues(benchmark::State& state)
         benchmark::DoNotOptimize(picture.Store().bytes.data());
     }
 }
-BENCHMARK(BM_CorrectToneAllValues)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_CorrectToneAllValues)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_CorrectAllValuesWithSharpenAndLevels(benchmark::State& state)
@@ -57,8 +58,10 @@ void BM_CorrectAllValuesWithSharpenAndLevels(benchmark::State& state)
         benchmark::DoNotOptimize(picture.Store().bytes.data());
     }
 }
-BENCHMARK(BM_CorrectAllValuesWithSharpenAndLevels)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CorrectAllValuesWithSharpenAndLevels)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RestoreOnly(benchmark::State& state)
 {
@@ -71,7 +74,9 @@ void BM_RestoreOnly(benchmark::State& state)
         benchmark::DoNotOptimize(picture.Store().bytes.data());
     }
 }
-BENCHMARK(BM_RestoreOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_RestoreOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -10,17 +10,17 @@
 //   each a JPEG file or a folder (its first .jpg is used); otherwise the environment variables
 //   KIVRANO_BENCH_PHOTOS_12MP and KIVRANO_BENCH_PHOTOS_24MP (made by tools/bench).
 #include "app/editor/display_picture.h"
+#include "bench/bench_photos.h"
 #include "image/picture.h"
 #include "mask/elements/pictures.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <functional>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -28,19 +28,7 @@
 
 namespace {
 
-std::string FirstPhoto(const std::string& where)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(where, error))
-        return fs::is_regular_file(where, error) ? where : std::string();
-    std::vector<std::string> photos;
-    for (const auto& entry : fs::directory_iterator(where, error))
-        if (entry.path().extension() == ".jpg")
-            photos.push_back(entry.path().string());
-    std::sort(photos.begin(), photos.end());
-    return photos.empty() ? std::string() : photos.front();
-}
+using kivrano::bench::FirstPhoto;
 
 // The editor's display picture for `photo`, up to the image the picture element draws.
 void EditorOpen(const std::string& photo, const std::string& zoom, int sharpness)
@@ -79,10 +67,14 @@ public:
 
 void Register(const std::string& name, std::function<void()> work)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [work](benchmark::State& state) {
-        for (auto _ : state)
-            work();
-    })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [work](benchmark::State& state) {
+                                     for (auto _ : state)
+                                         work();
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 
 }  // namespace
@@ -110,8 +102,8 @@ int main(int argc, char** argv)
     std::vector<std::string> used;
     for (int i = 0; i < 2; ++i) {
         const std::string where = i < static_cast<int>(sources.size()) ? sources[i]
-                                  : environment[i]                      ? environment[i]
-                                                                        : "";
+                                  : environment[i]                     ? environment[i]
+                                                                       : "";
         const std::string photo = where.empty() ? "" : FirstPhoto(where);
         if (photo.empty()) {
             std::cout << labels[i] << ": no photo given or found, skipped\n";
@@ -133,9 +125,10 @@ int main(int argc, char** argv)
         const double editor = reporter.medians["editor/" + label];
         const double sharpen = reporter.medians["editor-sharpen/" + label];
         if (peer > 0 && editor > 0)
-            std::printf("Editor opening vs decode + FitSquare(550), %s: editor %.1f ms, peer %.1f ms, "
-                        "ratio %.2f (target at most 1.5); with sharpness 1: %.1f ms, ratio %.2f\n",
-                        label.c_str(), editor, peer, editor / peer, sharpen, sharpen / peer);
+            std::printf(
+                "Editor opening vs decode + FitSquare(550), %s: editor %.1f ms, peer %.1f ms, "
+                "ratio %.2f (target at most 1.5); with sharpness 1: %.1f ms, ratio %.2f\n",
+                label.c_str(), editor, peer, editor / peer, sharpen, sharpen / peer);
     }
     benchmark::Shutdown();
     std::filesystem::remove_all(folder);

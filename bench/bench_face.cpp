@@ -8,9 +8,8 @@
 #include "face/face.h"
 #include "image/picture.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,7 +38,8 @@ void Decode(benchmark::State& state, const std::vector<std::string>& photos)
         for (const std::string& photo : photos) {
             kivrano::CPicture picture;
             int width = 0, height = 0;
-            benchmark::DoNotOptimize(picture.LoadReduced(photo, kivrano::kFaceLongSide, width, height));
+            benchmark::DoNotOptimize(
+                picture.LoadReduced(photo, kivrano::kFaceLongSide, width, height));
         }
     }
     state.counters["photos"] = double(photos.size());

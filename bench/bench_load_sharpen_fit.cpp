@@ -8,23 +8,24 @@
 //   each a JPEG file or a folder (its first .jpg is used); otherwise the environment variables
 //   KIVRANO_BENCH_PHOTOS_12MP and KIVRANO_BENCH_PHOTOS_24MP. Photos come from
 //   make-photos.sh DIR 20 (12 MP) and make-photos.sh DIR 4 6000 4000 (24 MP).
+#include "bench/bench_photos.h"
 #include "image/picture.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <jpeglib.h>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
+
+using kivrano::bench::FirstPhoto;
 
 // ---- the floor: the same steps as plain C loops ----
 
@@ -57,9 +58,11 @@ int FloorDecode(const char* path, FloorImage* image)
     image->width = static_cast<int>(info.output_width);
     image->height = static_cast<int>(info.output_height);
     image->stride = (image->width * 3 + 3) & ~3;
-    image->pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(image->stride) * image->height));
+    image->pixels = static_cast<unsigned char*>(
+        std::malloc(static_cast<size_t>(image->stride) * image->height));
     while (info.output_scanline < info.output_height) {
-        unsigned char* row = image->pixels + static_cast<size_t>(image->stride) * info.output_scanline;
+        unsigned char* row =
+            image->pixels + static_cast<size_t>(image->stride) * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -99,7 +102,9 @@ void FloorSharpen(FloorImage* image, int a)
                 if (std::abs(m - v) < 3)
                     continue;
                 int value = v + static_cast<int>((v - m) * amount);
-                row[3 * x + c] = static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+                row[3 * x + c] = static_cast<unsigned char>(value < 0     ? 0
+                                                            : value > 255 ? 255
+                                                                          : value);
             }
         }
     }
@@ -108,11 +113,13 @@ void FloorSharpen(FloorImage* image, int a)
 // Resampling to a long side with the stepped box window (the fit of a large photo into a square).
 void FloorResample(const FloorImage* in, int longSide, FloorImage* out)
 {
-    const double step = static_cast<double>(in->width > in->height ? in->width : in->height) / longSide;
+    const double step =
+        static_cast<double>(in->width > in->height ? in->width : in->height) / longSide;
     out->width = in->width >= in->height ? longSide : static_cast<int>(in->width / step);
     out->height = in->height >= in->width ? longSide : static_cast<int>(in->height / step);
     out->stride = (out->width * 3 + 3) & ~3;
-    out->pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(out->stride) * out->height, 1));
+    out->pixels =
+        static_cast<unsigned char*>(std::calloc(static_cast<size_t>(out->stride) * out->height, 1));
     const int low = step >= 5 ? -2 : step >= 3 ? -1 : 0;
     const int high = step >= 5 ? 2 : step >= 3 ? 1 : step >= 2 ? 1 : 0;
     for (int y = 0; y < out->height; y++) {
@@ -173,27 +180,14 @@ bool SameResult(const std::string& path)
         return false;
     bool same = picture.Width() == floor.width && picture.Height() == floor.height;
     for (int y = 0; same && y < floor.height; ++y)
-        same = std::memcmp(picture.PixelAddress(0, y), floor.pixels + static_cast<size_t>(floor.stride) * y,
+        same = std::memcmp(picture.PixelAddress(0, y),
+                           floor.pixels + static_cast<size_t>(floor.stride) * y,
                            3 * static_cast<size_t>(floor.width)) == 0;
     FloorFree(&floor);
     return same;
 }
 
 // ---- running ----
-
-std::string FirstPhoto(const std::string& where)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(where, error))
-        return fs::is_regular_file(where, error) ? where : std::string();
-    std::vector<std::string> photos;
-    for (const auto& entry : fs::directory_iterator(where, error))
-        if (entry.path().extension() == ".jpg")
-            photos.push_back(entry.path().string());
-    std::sort(photos.begin(), photos.end());
-    return photos.empty() ? std::string() : photos.front();
-}
 
 // Keeps the median real time of every benchmark for the ratios.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -311,15 +305,16 @@ int main(int argc, char** argv)
     std::vector<std::string> labelsUsed;
     for (int i = 0; i < 2; ++i) {
         const std::string where = i < static_cast<int>(sources.size()) ? sources[i]
-                                  : environment[i]                      ? environment[i]
-                                                                        : "";
+                                  : environment[i]                     ? environment[i]
+                                                                       : "";
         const std::string photo = where.empty() ? "" : FirstPhoto(where);
         if (photo.empty()) {
             std::cout << labels[i] << ": no photo given or found, skipped\n";
             continue;
         }
-        std::cout << labels[i] << ": " << photo << " (results identical to the floor: "
-                  << (SameResult(photo) ? "yes" : "NO") << ")\n";
+        std::cout << labels[i] << ": " << photo
+                  << " (results identical to the floor: " << (SameResult(photo) ? "yes" : "NO")
+                  << ")\n";
         const std::string label = labels[i];
         labelsUsed.push_back(label);
         RegisterPhotoBenchmarks(label, photo);
@@ -334,11 +329,11 @@ int main(int argc, char** argv)
         const double floorCpu = reporter.cpuMedians["floor/" + label];
         const double oursCpu = reporter.cpuMedians["kivrano/" + label];
         if (floor > 0 && ours > 0 && floorCpu > 0)
-            std::printf("Load + CorrectAutoSharpen(1) + FitSquare(550), %s: kivrano %.1f ms, floor "
-                        "%.1f ms, ratio %.2f (CPU time: %.1f / %.1f ms, ratio %.2f; target at most "
-                        "1.25)\n",
-                        label.c_str(), ours, floor, ours / floor, oursCpu, floorCpu,
-                        oursCpu / floorCpu);
+            std::printf(
+                "Load + CorrectAutoSharpen(1) + FitSquare(550), %s: kivrano %.1f ms, floor "
+                "%.1f ms, ratio %.2f (CPU time: %.1f / %.1f ms, ratio %.2f; target at most "
+                "1.25)\n",
+                label.c_str(), ours, floor, ours / floor, oursCpu, floorCpu, oursCpu / floorCpu);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,36 +7,31 @@
 #include "app/core/entry_thumbnail.h"
 #include "app/station/start_up.h"
 #include "app/station/station.h"
+#include "bench/bench_photos.h"
 #include "image/picture.h"
 #include "mask/dialogs/background_worker.h"
 #include "mask/ui/main_window.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 namespace {
 
-using namespace kivrano;
-
 std::vector<std::string> ListPhotos()
 {
-    const char* folder = std::getenv("KIVRANO_BENCH_PHOTOS");
-    std::vector<std::string> photos;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : "bench/photos", error))
-        if (entry.path().extension() == ".jpg")
-            photos.push_back(entry.path().string());
-    std::sort(photos.begin(), photos.end());
-    return photos;
+    return kivrano::bench::JpegsIn(
+        kivrano::bench::FolderFromEnvironment("KIVRANO_BENCH_PHOTOS", "bench/photos"));
 }
+
+using namespace kivrano;
 
 std::vector<std::string> ThreeHundred()
 {
@@ -78,7 +73,8 @@ void SixScaledDecodes(benchmark::State& state)
             for (int i = next++; i < kThumbnailsPerPage; i = next++) {
                 CPicture picture;
                 int width = 0, height = 0;
-                benchmark::DoNotOptimize(picture.LoadReduced(photos[static_cast<std::size_t>(i)], 360, width, height));
+                benchmark::DoNotOptimize(
+                    picture.LoadReduced(photos[static_cast<std::size_t>(i)], 360, width, height));
             }
         };
         std::thread helper(decode);
@@ -137,7 +133,8 @@ BENCHMARK(AnswerWhileWorking)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / "kivrano-bench-station";
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / "kivrano-bench-station";
     std::filesystem::create_directories(base);
     QApplication app(argc, argv);
     InitStation("", base.string());

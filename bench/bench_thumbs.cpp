@@ -3,32 +3,25 @@
 // scale on both cores, the least any thumbnail maker has to do; ThumbsInProcess makes the
 // thumbnails as kivrano-tool thumbs does (reduced decode, EXIF, FitSquare 180, JPEG save).
 // Photos: the JPEGs in $KIVRANO_BENCH_PHOTOS (default bench/photos, made by tools/bench).
+#include "bench/bench_photos.h"
 #include "image/codecs/file_bytes.h"
 #include "image/codecs/jpeg_codec.h"
 #include "image/codecs/thumbnail.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
-
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
 std::vector<std::string> Photos()
 {
-    const char* folder = std::getenv("KIVRANO_BENCH_PHOTOS");
-    std::vector<std::string> photos;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : "bench/photos", error))
-        if (entry.path().extension() == ".jpg")
-            photos.push_back(entry.path().string());
-    std::sort(photos.begin(), photos.end());
-    return photos;
+    return kivrano::bench::JpegsIn(
+        kivrano::bench::FolderFromEnvironment("KIVRANO_BENCH_PHOTOS", "bench/photos"));
 }
 
 // CPU seconds used by the whole process so far (every thread), to compare with the CPU time of
@@ -37,8 +30,8 @@ double ProcessCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs work(i) for every photo index on two threads.
@@ -70,7 +63,8 @@ void ThumbsFloor(benchmark::State& state)
             kivrano::PixelStore store;
             kivrano::JpegDecodeOptions eighth;
             eighth.minLongSide = 1;  // the largest reduction: 1/8
-            if (kivrano::ReadFileBytes(photos[i], bytes) && kivrano::DecodeJpeg(bytes.data(), bytes.size(), store, eighth))
+            if (kivrano::ReadFileBytes(photos[i], bytes) &&
+                kivrano::DecodeJpeg(bytes.data(), bytes.size(), store, eighth))
                 ++decoded;
         });
         if (decoded != static_cast<int>(photos.size()))
@@ -89,7 +83,8 @@ void ThumbsInProcess(benchmark::State& state)
         state.SkipWithError("no photos: run tools/bench");
         return;
     }
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "kivrano-bench-thumbs";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "kivrano-bench-thumbs";
     std::filesystem::create_directories(out);
     std::vector<kivrano::ThumbnailJob> jobs;
     for (std::size_t i = 0; i < photos.size(); ++i)
