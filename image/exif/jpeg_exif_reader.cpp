@@ -173,6 +173,8 @@ bool JpegExifReader::ReadSections(const std::uint8_t* data, std::size_t size)
     return ReadSectionsFrom(source);
 }
 
+// Longer than most: the JPEG marker walk is one loop whose cases (APP1 EXIF, APP0, start of
+// frame, start of scan, padding) share its position and its error exits.
 bool JpegExifReader::ReadSectionsFrom(ExifByteSource& source)
 {
     if (source.Get() != 0xFF || source.Get() != 0xD8)
@@ -363,6 +365,8 @@ bool JpegExifReader::ProcessExif(const std::uint8_t* p, unsigned length)
     return true;
 }
 
+// Longer than most: the bounds checks of one directory entry, the loop guard and the
+// next-directory link belong together, so that no check can be skipped between them.
 bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, std::size_t limit,
                                    bool thumbnailChain)
 {
@@ -437,6 +441,8 @@ bool JpegExifReader::WalkDirectory(std::size_t dir, const std::uint8_t* base, st
     return true;
 }
 
+// One case per tag the reader keeps: long because the EXIF tag list is long, and a case per tag
+// reads better than a table of member pointers with their conversions.
 bool JpegExifReader::HandleTag(int tag, int format, const std::uint8_t* value,
                                std::uint64_t byteCount, const std::uint8_t* base, std::size_t limit)
 {

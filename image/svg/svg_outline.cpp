@@ -41,6 +41,8 @@ bool Finite(Point p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// One case per path command: long because the path language has that many commands, each a few
+// lines that share the current point and the sub-path start.
 std::vector<OutlineStep> PathOutline(const SvgElement& e)
 {
     std::vector<OutlineStep> steps;
@@ -170,6 +172,8 @@ double VectorAngle(double ux, double uy, double vx, double vy)
 
 }  // namespace
 
+// The endpoint-to-centre conversion of an elliptical arc followed by its cubic pieces: one
+// calculation whose intermediate values are all used below, so it stays in one piece.
 void AppendArc(std::vector<OutlineStep>& steps, Point from, double rx, double ry,
                double rotationDegrees, bool largeArc, bool sweep, Point to)
 {
