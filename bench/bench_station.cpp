@@ -10,6 +10,7 @@
 #include "bench/bench_photos.h"
 #include "image/picture.h"
 #include "mask/dialogs/background_worker.h"
+#include "mask/dialogs/scripted_dialogs.h"
 #include "mask/ui/main_window.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -137,7 +139,9 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / "kivrano-bench-station";
     std::filesystem::create_directories(base);
     QApplication app(argc, argv);
-    InitStation("", base.string());
+    ScriptedDialogs dialogs;  // a message box would stop the run; they are counted instead
+    SetDialogService(&dialogs);
+    InitStation("", base.string(), false);
     CMainFrame window;
     window.resize(1280, 1024);
     window.show();
@@ -145,6 +149,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const ScriptedDialogs::AskedMessage& message : dialogs.Messages())
+        std::fprintf(stderr, "message: %s\n", message.text.c_str());
     Station::Instance().StopThumbnailWorker();
     std::filesystem::remove_all(base);
     return 0;

@@ -54,7 +54,7 @@ void FindEntryFace(const AppState& state, PhotoEntry& entry)
     entry.face_rotation = entry.rotation;
 }
 
-int MakeEntryThumbnails(AppState& state, const int* indices, int count)
+ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
     std::vector<ThumbnailJob> jobs;
     for (int k = 0; k < count; ++k) {
@@ -62,7 +62,7 @@ int MakeEntryThumbnails(AppState& state, const int* indices, int count)
         jobs.push_back({entry.file_path, entry.thumbnail_path});
     }
     const std::vector<ThumbnailResult> results = MakeThumbnails(jobs);
-    int made = 0;
+    ThumbnailCounts counts;
     for (int k = 0; k < count; ++k) {
         PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
         const ThumbnailResult& result = results[static_cast<std::size_t>(k)];
@@ -79,9 +79,9 @@ int MakeEntryThumbnails(AppState& state, const int* indices, int count)
         ApplySpecialFormatTurn(state, entry);
         FindEntryFace(state, entry);
         ResetCrop(state, entry);
-        made += result.ok ? 1 : 0;
+        ++(result.ok ? counts.made : counts.unwritten);
     }
-    return made;
+    return counts;
 }
 
 }  // namespace kivrano

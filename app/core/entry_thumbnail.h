@@ -18,8 +18,13 @@ bool NeedsThumbnail(const PhotoEntry& entry);
 
 // Makes the thumbnails of the given entries (several at once on every core) and fills their size
 // fields, special-format turns and default crops. An entry whose photo cannot be decoded is
-// marked unreadable and keeps zero sizes. Returns the number made.
-int MakeEntryThumbnails(AppState& state, const int* indices, int count);
+// marked unreadable and keeps zero sizes; one that was decoded but whose thumbnail could not be
+// written keeps its sizes and counts as unwritten.
+struct ThumbnailCounts {
+    int made = 0;
+    int unwritten = 0;
+};
+ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count);
 
 // Looks for the face in the photo as the entry turns it, in the passport modes with face finding
 // on, unless that was done for this turn already. Decodes the photo at a reduced size.

@@ -136,21 +136,19 @@ void Station::MakePageThumbnails()
     }
     if (missing.empty())
         return;
-    std::function<void(int)> make = [this, &missing](int) {
-        MakeEntryThumbnails(state_, missing.data(), static_cast<int>(missing.size()));
+    ThumbnailCounts counts;
+    std::function<void(int)> make = [this, &missing, &counts](int) {
+        counts = MakeEntryThumbnails(state_, missing.data(), static_cast<int>(missing.size()));
         SetProgressStatus("", 100);
     };
     RunWithProgress(PageThumbnailJob, kLoadingTitle, false, &make);
+    JoinProgressWorkers();  // the job has ended before the list is read again
     // A thumbnail that was decoded but could not be written: the tmp folder is not writable.
-    for (int index : missing) {
-        const PhotoEntry& entry = state_.list.entries[static_cast<std::size_t>(index)];
-        if (entry.photo_width > 0 && !FileExists(entry.thumbnail_path) && !tmp_warning_shown_) {
-            tmp_warning_shown_ = true;
-            char text[1024];
-            std::snprintf(text, sizeof text, kTmpNotWritable,
-                          FolderPath("", kFolderTemporary).c_str());
-            ShowMessage(text, kMessageOk | kMessageIconExclamation);
-        }
+    if (counts.unwritten > 0 && !tmp_warning_shown_) {
+        tmp_warning_shown_ = true;
+        char text[1024];
+        std::snprintf(text, sizeof text, kTmpNotWritable, FolderPath("", kFolderTemporary).c_str());
+        ShowMessage(text, kMessageOk | kMessageIconExclamation);
     }
 }
 
