@@ -6,7 +6,10 @@
 #include "system/files.h"
 #include "system/program_folders.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace kivrano {
@@ -54,6 +57,28 @@ void FindEntryFace(const AppState& state, PhotoEntry& entry)
     entry.face_rotation = entry.rotation;
 }
 
+namespace {
+
+// The faces of several entries, one entry per core at a time.
+void FindFacesOnEveryCore(const AppState& state, const std::vector<PhotoEntry*>& entries)
+{
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < entries.size(); i = next++)
+            FindEntryFace(state, *entries[i]);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), entries.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+}  // namespace
+
 ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
     std::vector<ThumbnailJob> jobs;
@@ -63,6 +88,7 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
     }
     const std::vector<ThumbnailResult> results = MakeThumbnails(jobs);
     ThumbnailCounts counts;
+    std::vector<PhotoEntry*> decoded;
     for (int k = 0; k < count; ++k) {
         PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
         const ThumbnailResult& result = results[static_cast<std::size_t>(k)];
@@ -77,10 +103,12 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
         entry.thumb_width = result.thumbWidth;
         entry.thumb_height = result.thumbHeight;
         ApplySpecialFormatTurn(state, entry);
-        FindEntryFace(state, entry);
-        ResetCrop(state, entry);
+        decoded.push_back(&entry);
         ++(result.ok ? counts.made : counts.unwritten);
     }
+    FindFacesOnEveryCore(state, decoded);
+    for (PhotoEntry* entry : decoded)
+        ResetCrop(state, *entry);
     return counts;
 }
 
