@@ -62,12 +62,13 @@ int LenientInt(std::string_view text);
 // Lenient decimal number with '.' as decimal point (no exponent); no digits give 0.
 double LenientDouble(std::string_view text);
 
-// The shortest text of a number with exactly one decimal ("%.1f" in the C locale), whatever the
-// process locale says.
+// The text of a number rounded to exactly one decimal, with a point, whatever the process locale
+// says.
 std::string FormatOneDecimal(double value);
 
-// A number as "%g" prints it in the C locale (significant_digits from 1 to 17, 6 by default),
-// whatever the process locale or the C++ global locale say; not finite gives "0".
+// A number in general notation with at most significant_digits digits (1 to 17, 6 by default),
+// trailing zeros dropped, always with a point, whatever the process locale or the C++ global
+// locale say; not finite gives "0".
 std::string FormatDecimal(double value, int significant_digits = 6);
 
 }  // namespace kivrano

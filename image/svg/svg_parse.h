@@ -54,7 +54,8 @@ std::string Lower(std::string_view text);
 std::string CutUtf8(std::string_view text, std::size_t bytes);
 // UTF-8 as ISO-8859-1 for the written file; characters beyond it become '?'.
 std::string ToLatin1(std::string_view utf8);
-// A number as "%lf" would print it, without trailing zeros and point, in any locale.
+// A number with six decimals and a point, trailing zeros and a bare point removed, whatever the
+// process locale says.
 std::string FormatNumber(double value);
 
 // Moves an element by dx, dy, and scales it about the origin, keeping its look otherwise.
