@@ -460,12 +460,7 @@ void PhotoEditor::Leave()
 
 void PhotoEditor::CloseMask()
 {
-    MaskManager& manager = MaskManager::Instance();
-    if (mask_ && manager.SlotOf(mask_) >= 0) {
-        while (manager.TopSlot() > manager.SlotOf(mask_))
-            manager.CloseTopMask();
-        manager.CloseTopMask();
-    }
+    CloseMaskAndAbove(mask_);
     mask_ = nullptr;
     base_.Release();
 }

@@ -90,12 +90,7 @@ void ScalingMask::OnEvent(int, int element, int code)
 
 void ScalingMask::Close()
 {
-    MaskManager& manager = MaskManager::Instance();
-    if (mask_ && manager.SlotOf(mask_) >= 0) {
-        while (manager.TopSlot() > manager.SlotOf(mask_))
-            manager.CloseTopMask();
-        manager.CloseTopMask();
-    }
+    CloseMaskAndAbove(mask_);
     mask_ = nullptr;
 }
 

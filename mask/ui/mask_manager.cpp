@@ -381,4 +381,14 @@ QWidget* MaskFrameWindow(CMask* mask)
     return runtime ? runtime->Frame() : nullptr;
 }
 
+void CloseMaskAndAbove(CMask* mask)
+{
+    MaskManager& manager = MaskManager::Instance();
+    const int slot = mask ? manager.SlotOf(mask) : -1;
+    if (slot < 0)
+        return;
+    while (manager.TopSlot() >= slot)
+        manager.CloseTopMask();
+}
+
 }  // namespace kivrano

@@ -148,6 +148,8 @@ private:
 
 // ---- Operations on a mask (each does nothing for a mask that is not open) ----
 
+// Closes the mask and every mask opened over it; does nothing for a mask that is not open.
+void CloseMaskAndAbove(CMask* mask);
 // Creates the frame and the element windows. 0, or -1 when the grid check fails; the empty
 // frame then stays open until CloseTopMask.
 int BuildMask(CMask* mask);
