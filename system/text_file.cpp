@@ -122,29 +122,57 @@ std::string ExpandCharacterCodes(std::string_view text)
     return out;
 }
 
-std::string EscapeFieldWithin(std::string_view text, std::size_t max_characters)
+namespace {
+
+// Bytes of the UTF-8 character at text[i]; a broken sequence counts as one byte.
+std::size_t CharacterLength(std::string_view text, std::size_t i)
 {
-    std::string out;
+    char32_t code_point = 0;
+    std::size_t length = std::max<std::size_t>(1, DecodeUtf8(text, i, code_point));
+    return std::min(length, text.size() - i);
+}
+
+// The written form of text[i]: a "(CHR n)" group for ',', ';', CR, LF and a '(' that would start
+// a group in text, else the character itself (length bytes).
+std::string EscapedCharacter(std::string_view text, std::size_t i, std::size_t length)
+{
+    char c = text[i];
+    bool starts_group = c == '(' && text.substr(i).starts_with("(CHR ");
+    if (c == ',' || c == ';' || c == '\r' || c == '\n' || starts_group)
+        return "(CHR " + std::to_string(static_cast<unsigned char>(c)) + ")";
+    return std::string(text.substr(i, length));
+}
+
+// Byte length of the longest prefix of text, by whole characters, whose written form takes at
+// most max_characters characters (a group counts its full length).
+std::size_t PrefixWithin(std::string_view text, std::size_t max_characters)
+{
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code_point = 0;
-        std::size_t length = std::max<std::size_t>(1, DecodeUtf8(text, i, code_point));
-        length = std::min(length, text.size() - i);
-        char c = text[i];
-        bool starts_group = c == '(' && text.substr(i).starts_with("(CHR ");
-        std::string piece;
-        std::size_t piece_characters = 1;
-        if (c == ',' || c == ';' || c == '\r' || c == '\n' || starts_group) {
-            piece = "(CHR " + std::to_string(static_cast<unsigned char>(c)) + ")";
-            piece_characters = piece.size();
-        } else {
-            piece = text.substr(i, length);
-        }
-        // A character goes in whole, its group included, or not at all.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = CharacterLength(text, i);
+        std::string piece = EscapedCharacter(text, i, length);
+        std::size_t piece_characters = piece.size() > length ? piece.size() : 1;  // a group in full
         if (characters + piece_characters > max_characters)
             break;
-        out += piece;
         characters += piece_characters;
+        i += length;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::string EscapeFieldWithin(std::string_view text, std::size_t max_characters)
+{
+    // The prefix is escaped as cut: a '(' whose "CHR " the cut drops is no group start any more,
+    // so writing what reads back gives the same bytes. Escaping the shorter text never takes
+    // more room than it did within the whole.
+    std::string_view kept = text.substr(0, PrefixWithin(text, max_characters));
+    std::string out;
+    for (std::size_t i = 0; i < kept.size();) {
+        std::size_t length = CharacterLength(kept, i);
+        out += EscapedCharacter(kept, i, length);
         i += length;
     }
     return out;

@@ -533,6 +533,10 @@ TEST_F(SavingTwice, GivesTheSameFile)
          repeat("a(CHR 44)(CHR 59)", 40) + ",600,0,0,0.0,5\r\n", ""},
         {"LongNameOfPlainLetters", std::string(150, 'n') + ",1200,-5,5,2.5,1\r\n", ""},
         {"OpenGroupLookalikes", repeat("(CHR 40)CHR ", 30) + ",300,0,0,0,0\r\n", ""},
+        // The line's room ends just after the '(' of an open group: the cut name must be
+        // escaped as cut, or the '(' is written as a group once and plainly the next time.
+        {"OpenGroupCutByTheLineRoom",
+         "aaaaa" + repeat("(CHR 13)", 34) + "(CHR 1,300,0,0,0,0\r\n", ""},
         {"UmlautsInTheLetterLine", "\r\n\r\n\r\n\r\n" + repeat("\xDF\xE4", 20) + "\r\n", ""},
         {"FormatNames", kFullInit,
          repeat("(CHR 10)x", 50) + ",413,531,1,1\r\n" + repeat("(CHR 13)", 99) + ",1,1,0,0\r\n"},
