@@ -25,53 +25,6 @@ namespace kivrano::cli {
 
 namespace {
 
-// The words of a line; a word in double quotes may hold blanks.
-std::vector<std::string> SplitWords(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i >= line.size())
-            break;
-        std::string word;
-        if (line[i] == '"') {
-            const std::size_t end = line.find('"', i + 1);
-            word = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? line.size() : end + 1;
-        } else {
-            const std::size_t end = line.find_first_of(" \t", i);
-            word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
-            i = end == std::string::npos ? line.size() : end;
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
-// The text after the first `count` words of the line, blanks before it removed.
-std::string RestAfterWords(const std::string& line, int count)
-{
-    std::size_t i = 0;
-    for (int word = 0; word < count; ++word) {
-        i = line.find_first_not_of(" \t", i);
-        if (i == std::string::npos)
-            return {};
-        i = line.find_first_of(" \t", i);
-        if (i == std::string::npos)
-            return {};
-    }
-    i = line.find_first_not_of(" \t", i);
-    return i == std::string::npos ? std::string() : line.substr(i);
-}
-
-bool ToInt(const std::string& text, int& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 // The topmost open mask with that first string id.
 CMask* FindMask(int mask_id)
 {
@@ -114,7 +67,7 @@ int KeyCode(const std::string& name)
     if (const auto found = keys.find(name); found != keys.end())
         return found->second;
     int number = 0;
-    if (name.size() >= 2 && name[0] == 'F' && ToInt(name.substr(1), number) && number >= 1 &&
+    if (name.size() >= 2 && name[0] == 'F' && ParseScriptNumber(name.substr(1), number) && number >= 1 &&
         number <= 12)
         return Qt::Key_F1 + number - 1;
     return 0;
@@ -185,11 +138,11 @@ int OperatorSession::Run(std::istream& script)
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::vector<std::string> words = SplitWords(line);
-        if (words.empty() || words[0][0] == '#')
+        const ScriptLine action = ParseScriptLine(line);
+        if (action.verb == ScriptVerb::kSkip)
             continue;
         error_.clear();
-        if (!RunLine(words, line)) {
+        if (!RunLine(action)) {
             out_ << "error: line " << number << ": " << line << ": "
                  << (error_.empty() ? "cannot be carried out" : error_) << std::endl;
             status = 1;
@@ -199,50 +152,46 @@ int OperatorSession::Run(std::istream& script)
     return status;
 }
 
-bool OperatorSession::RunLine(const std::vector<std::string>& words, const std::string& line)
+bool OperatorSession::RunLine(const ScriptLine& action)
 {
-    const std::string& verb = words[0];
-    int a = 0, b = 0, c = 0, d = 0;
-    if (verb == "press" && words.size() == 3 && ToInt(words[1], a) && ToInt(words[2], b))
+    const auto& [a, b, c, d] = action.numbers;
+    switch (action.verb) {
+    case ScriptVerb::kPress:
         return Press(a, b);
-    if (verb == "key" && words.size() == 2)
-        return Key(words[1]);
-    if (verb == "select" && words.size() == 4 && ToInt(words[1], a) && ToInt(words[2], b) &&
-        ToInt(words[3], c))
+    case ScriptVerb::kKey:
+        return Key(action.text);
+    case ScriptVerb::kSelect:
         return Select(a, b, c);
-    if (verb == "type" && words.size() >= 3 && ToInt(words[1], a) && ToInt(words[2], b))
-        return Type(a, b, RestAfterWords(line, 3));
-    if (verb == "cell" && words.size() >= 5 && ToInt(words[1], a) && ToInt(words[2], b) &&
-        ToInt(words[3], c) && ToInt(words[4], d))
-        return Cell(a, b, c, d, RestAfterWords(line, 5));
-    if (verb == "choose" && words.size() >= 2) {
-        dialogs_.AnswerFiles(std::vector<std::string>(words.begin() + 1, words.end()));
+    case ScriptVerb::kType:
+        return Type(a, b, action.text);
+    case ScriptVerb::kCell:
+        return Cell(a, b, c, d, action.text);
+    case ScriptVerb::kChoose:
+        dialogs_.AnswerFiles(action.files);
         return true;
-    }
-    if (verb == "choose-none" && words.size() == 1) {
+    case ScriptVerb::kChooseNone:
         dialogs_.CancelFiles();
         return true;
-    }
-    if (verb == "folder" && words.size() == 2) {
-        dialogs_.AnswerFolder(words[1]);
+    case ScriptVerb::kFolder:
+        dialogs_.AnswerFolder(action.text);
         return true;
-    }
-    if (verb == "answer" && words.size() == 2)
-        return Answer(words[1]);
-    if (verb == "wait" && words.size() == 1) {
+    case ScriptVerb::kAnswer:
+        return Answer(action.text);
+    case ScriptVerb::kWait:
         Station::Instance().WaitForThumbnailWorker();
         return true;
-    }
-    if (verb == "state" && words.size() == 1) {
+    case ScriptVerb::kState:
         PrintState();
         return true;
-    }
-    if (verb == "messages" && words.size() == 1) {
+    case ScriptVerb::kMessages:
         PrintMessages();
         return true;
+    case ScriptVerb::kScreenshot:
+        return Screenshot(action.text);
+    case ScriptVerb::kSkip:
+    case ScriptVerb::kInvalid:
+        break;
     }
-    if (verb == "screenshot" && words.size() == 2)
-        return Screenshot(words[1]);
     error_ = "unknown action or wrong arguments";
     return false;
 }

@@ -3,6 +3,7 @@
 // the running station with the dialogs answered from the script.
 #pragma once
 
+#include "cli/script/script_line.h"
 #include "mask/dialogs/scripted_dialogs.h"
 
 #include <istream>
@@ -23,7 +24,7 @@ public:
     int Run(std::istream& script);
 
 private:
-    bool RunLine(const std::vector<std::string>& words, const std::string& rest);
+    bool RunLine(const ScriptLine& action);
     bool Press(int mask_id, int element);
     bool Key(const std::string& name);
     bool Select(int mask_id, int element, int index);
