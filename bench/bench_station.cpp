@@ -3,7 +3,7 @@
 // $KIVRANO_BENCH_PHOTOS, repeated): how long the first page takes to show its six thumbnails
 // against six scaled decodes of the same photos in one process, how long paging takes once the
 // thumbnails exist, and how late the user-interface thread answers a 10 ms timer while the
-// background worker makes the rest.
+// background worker makes the rest, and the whole import of the 300 with face finding off and on.
 #include "app/core/entry_thumbnail.h"
 #include "app/station/start_up.h"
 #include "app/station/station.h"
@@ -125,6 +125,24 @@ void AnswerWhileWorking(benchmark::State& state)
     state.counters["worst_delay_ms"] = worst;
 }
 
+// The whole import as the operator waits for it: the 300 photos added and every thumbnail made
+// (the first page and the background worker's rest), with face finding off (0) or on (1).
+void WholeImport(benchmark::State& state)
+{
+    Station& station = Station::Instance();
+    const std::vector<std::string> photos = ThreeHundred();
+    const bool face_finding = station.State().face_finding;
+    station.State().face_finding = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyTheList();
+        state.ResumeTiming();
+        station.AddPhotos(photos);
+        station.WaitForThumbnailWorker();
+    }
+    station.State().face_finding = face_finding;
+}
+
 }  // namespace
 
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -137,6 +155,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / "kivrano-bench-station";
+    std::filesystem::remove_all(base);  // thumbnails a broken earlier run left behind
     std::filesystem::create_directories(base);
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;  // a message box would stop the run; they are counted instead
@@ -145,7 +164,24 @@ int main(int argc, char** argv)
     CMainFrame window;
     window.resize(1280, 1024);
     window.show();
-    Station::Instance().Start("");
+    // The station starts from the start-up timer after the first paint, as in the program:
+    // every measurement starts once the page is there.
+    QElapsedTimer started;
+    started.start();
+    while (Station::Instance().StartResult() == 0 && started.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (Station::Instance().StartResult() != 1) {
+        std::fprintf(stderr, "the station did not start\n");
+        return 1;
+    }
+    // Face finding off and on in turns, so a change of the machine's load hits both alike.
+    for (int round = 0; round < 3; ++round) {
+        for (int face : {0, 1})
+            benchmark::RegisterBenchmark("WholeImport", WholeImport)
+                ->Arg(face)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

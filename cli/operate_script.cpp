@@ -356,6 +356,11 @@ void OperatorSession::PrintState()
          << "page: " << list.current_page << " of " << list.page_count << "\n"
          << "mode: " << static_cast<int>(state.mode) << "\n"
          << "special: " << state.selected_special_format << "\n";
+    if (CMainFrame* window = MaskManager::Instance().MainWindow()) {
+        const QStringList checks = window->CheckPaneTexts();
+        if (!checks.isEmpty())
+            out_ << "checks: " << checks.join(" | ").toStdString() << "\n";
+    }
     for (int i = 0; i < list.count; ++i) {
         const PhotoEntry& e = list.entries[static_cast<std::size_t>(i)];
         out_ << "entry " << i << ": count=" << e.print_count << " rotation=" << e.rotation

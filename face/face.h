@@ -63,6 +63,12 @@ struct PhotoFace {
 // kFaceLongSide on the long side), finds the face and gives it in pixels of the full turned photo.
 PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns = 0);
 
+// The same for a photo already decoded upright at a reduced size (`picture`, of the full
+// photoWidth x photoHeight photo, best about kFaceLongSide on the long side), so a caller that
+// makes its thumbnail too decodes the photo once. `picture` is not changed.
+PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
+                            int quarterTurns = 0);
+
 // Where the detector's model files are looked for: the folder of KIVRANO_FACE_MODELS when that
 // variable is set, else the data folders of the opencv-data package. Empty when none holds the
 // face model: face finding is then off and every search gives no face.

@@ -145,24 +145,35 @@ FaceFeatures ScaleFace(const FaceFeatures& face, double scaleX, double scaleY)
     return scaled;
 }
 
-PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns)
+PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
+                            int quarterTurns)
 {
     PhotoFace result;
     if (quarterTurns < 0 || quarterTurns > 3)
         return result;
+    CPicture turned;
+    if (quarterTurns != 0 &&
+        (turned.CopyFrom(picture) != 0 || turned.RotateQuarter(quarterTurns) != 0))
+        return result;
+    const CPicture& searched = quarterTurns != 0 ? turned : picture;
+    result.loaded = true;
+    result.width = quarterTurns % 2 ? photoHeight : photoWidth;
+    result.height = quarterTurns % 2 ? photoWidth : photoHeight;
+    const FaceFeatures face = FindFace(searched);
+    if (face.found)
+        result.face = ScaleFace(face, double(result.width) / searched.Width(),
+                                double(result.height) / searched.Height());
+    return result;
+}
+
+PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns)
+{
     CPicture picture;
     int width = 0, height = 0;
-    if (picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0 ||
-        picture.RotateQuarter(quarterTurns) != 0)
-        return result;
-    result.loaded = true;
-    result.width = quarterTurns % 2 ? height : width;
-    result.height = quarterTurns % 2 ? width : height;
-    const FaceFeatures face = FindFace(picture);
-    if (face.found)
-        result.face = ScaleFace(face, double(result.width) / picture.Width(),
-                                double(result.height) / picture.Height());
-    return result;
+    if (quarterTurns < 0 || quarterTurns > 3 ||
+        picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0)
+        return {};
+    return FindFaceInReduced(picture, width, height, quarterTurns);
 }
 
 }  // namespace kivrano

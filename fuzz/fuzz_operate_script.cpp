@@ -24,6 +24,8 @@ void CheckLine(std::string_view text)
         Expect(line.text.empty() && line.files.empty());
         return;
     }
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);  // as the reader drops it
     const std::vector<std::string> words = SplitScriptWords(text);
     Expect(!words.empty() && words[0] == ScriptVerbWord(line.verb));
     Expect((line.verb == ScriptVerb::kChoose) == !line.files.empty());

@@ -14,6 +14,8 @@
 // correct/ (colour and tone), qt/ (drawing with QPainter, PictureCanvas).
 #pragma once
 
+#include "system/files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -111,7 +113,8 @@ public:
     // Saves by extension, case-insensitively: ".jpg"/".jpeg" as JPEG with libjpeg's default
     // settings (quality 75), ".bmp" as 24-bit BMP. The file is written beside its final name and
     // renamed over it, so a failed save leaves no half-written file. 0 on success, else one of
-    // the negative SaveError codes; the picture is unchanged either way.
+    // the negative SaveError codes; the picture is unchanged either way. A working file of the
+    // tmp folder is saved without syncing it to the disk (see FileSync).
     enum SaveError : int {
         kSaveUnknownExtension = -1,
         kSaveEmptyPicture = -2,
@@ -119,7 +122,7 @@ public:
         kSaveWriteFailed = -4,
         kSaveRenameFailed = -5,
     };
-    int Save(const std::string& fileName) const;
+    int Save(const std::string& fileName, FileSync sync = FileSync::kDurable) const;
     // Width and height of an image file by its name's last three characters: "RAW" and "BMP" read
     // only the headers (a top-down BMP gives a negative height), "JPG", "PEG", "TIF" and "IFF"
     // decode the file; anything else, or an unreadable file, gives 0 x 0.

@@ -198,7 +198,8 @@ namespace {
 
 // Writes the encoded picture so that it replaces an older file whole or not at all (see
 // WriteFileAtomically: the permissions of the replaced file stay, the file is synced).
-int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& store)
+int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& store,
+                    FileSync sync)
 {
     auto encode = [&](std::FILE* file) {
         if (jpeg)
@@ -206,7 +207,7 @@ int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& st
         const std::vector<std::uint8_t> bytes = EncodeBmp(store);
         return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     };
-    switch (WriteFileAtomically(fileName, encode)) {
+    switch (WriteFileAtomically(fileName, encode, sync)) {
         case kAtomicWritten: return 0;
         case kAtomicCannotCreate: return CPicture::kSaveCannotCreate;
         case kAtomicRenameFailed: return CPicture::kSaveRenameFailed;
@@ -216,7 +217,7 @@ int WriteThenRename(const std::string& fileName, bool jpeg, const PixelStore& st
 
 }  // namespace
 
-int CPicture::Save(const std::string& fileName) const
+int CPicture::Save(const std::string& fileName, FileSync sync) const
 {
     const std::string upper = UpperCase(fileName);
     const bool jpeg = EndsWith(upper, ".JPG") || EndsWith(upper, ".JPEG");
@@ -224,7 +225,7 @@ int CPicture::Save(const std::string& fileName) const
         return kSaveUnknownExtension;
     if (IsEmpty())
         return kSaveEmptyPicture;
-    return WriteThenRename(fileName, jpeg, store_);
+    return WriteThenRename(fileName, jpeg, store_, sync);
 }
 
 CPicture::Size CPicture::ProbeFileSize(const std::string& fileName)

@@ -239,8 +239,9 @@ void SyncFolder(const std::string& folder)
 
 }  // namespace
 
-int WriteFileAtomically(std::string_view path, const FileWriter& write)
+int WriteFileAtomically(std::string_view path, const FileWriter& write, FileSync sync)
 {
+    const bool durable = sync == FileSync::kDurable;
     std::string native = NativePath(path);
     if (FileNameOf(native).empty() || !write)
         return kAtomicCannotCreate;
@@ -261,7 +262,7 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write)
     struct stat old_status {};
     mode_t mode = ::stat(native.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777) : 0644;
     bool ok = write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
-              ::fchmod(descriptor, mode) == 0 && ::fsync(descriptor) == 0;
+              ::fchmod(descriptor, mode) == 0 && (!durable || ::fsync(descriptor) == 0);
     ok = std::fclose(stream) == 0 && ok;
     if (!ok) {
         ::unlink(temporary.c_str());
@@ -271,7 +272,8 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write)
         ::unlink(temporary.c_str());
         return kAtomicRenameFailed;
     }
-    SyncFolder(folder);  // makes the rename itself durable
+    if (durable)
+        SyncFolder(folder);  // makes the rename itself durable
     return kAtomicWritten;
 }
 

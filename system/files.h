@@ -70,7 +70,7 @@ int ReconnectDrive(char letter);
 // Writes a file so that the old one is replaced whole or not at all. The content goes to a
 // temporary file of a unique name in the same folder (two writers of one file never meet there),
 // which takes the permissions of the file it replaces (0644 for a new file), is synced to the
-// disk and renamed over the path; the folder is synced after the rename. On any failure the
+// disk (see FileSync) and renamed over the path; the folder is synced after the rename. On any failure the
 // temporary file is removed and the old file stays untouched.
 enum AtomicWriteResult : int {
     kAtomicWritten = 0,
@@ -78,9 +78,14 @@ enum AtomicWriteResult : int {
     kAtomicWriteFailed = 2,   // the writer or the flush, sync or close failed
     kAtomicRenameFailed = 3,  // the temporary file could not take the path's place
 };
+// Whether the written file must survive a power cut: settings and the operator's photos do;
+// working files of the tmp folder (thumbnails, the editor's picture), which are made again when
+// missing, skip the two syncs, which cost more than the writing itself on a slow disk.
+enum class FileSync { kDurable, kWorkingFile };
 // The writer puts the content into the open stream and returns false when it failed.
 using FileWriter = std::function<bool(std::FILE*)>;
-int WriteFileAtomically(std::string_view path, const FileWriter& write);  // an AtomicWriteResult
+int WriteFileAtomically(std::string_view path, const FileWriter& write,
+                        FileSync sync = FileSync::kDurable);  // an AtomicWriteResult
 
 // The same for bytes in memory: 0 when written, 1 on any failure.
 int WriteFileAtomically(std::string_view path, std::string_view bytes);

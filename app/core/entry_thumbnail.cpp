@@ -3,13 +3,13 @@
 
 #include "face/face.h"
 #include "image/codecs/thumbnail.h"
+#include "image/picture.h"
+#include "system/every_core.h"
 #include "system/files.h"
 #include "system/program_folders.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace kivrano {
@@ -44,49 +44,53 @@ void ApplySpecialFormatTurn(const AppState& state, PhotoEntry& entry)
     }
 }
 
-void FindEntryFace(const AppState& state, PhotoEntry& entry)
+namespace {
+
+// True when the entry's face is wanted and not yet looked for in the photo as it is turned now.
+bool WantsFace(const AppState& state, const PhotoEntry& entry)
 {
     const bool passport =
         state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
-    if (!passport || !state.face_finding || entry.unreadable ||
-        (entry.face_searched && entry.face_rotation == entry.rotation))
-        return;
-    const PhotoFace found = FindFaceInPhoto(entry.file_path, entry.rotation);
+    return passport && state.face_finding && !entry.unreadable &&
+           !(entry.face_searched && entry.face_rotation == entry.rotation);
+}
+
+void TakeFace(PhotoEntry& entry, const PhotoFace& found)
+{
     entry.face = found.face;
     entry.face_searched = true;
     entry.face_rotation = entry.rotation;
 }
 
-namespace {
-
-// The faces of several entries, one entry per core at a time.
-void FindFacesOnEveryCore(const AppState& state, const std::vector<PhotoEntry*>& entries)
+// One entry's thumbnail, and its face when it wants one: then the photo is decoded once, at the
+// face search's size, and the thumbnail is made from the same picture.
+ThumbnailResult MakeThumbnailAndFace(const AppState& state, PhotoEntry& entry)
 {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < entries.size(); i = next++)
-            FindEntryFace(state, *entries[i]);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), entries.size());
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    if (!WantsFace(state, entry))
+        return MakeThumbnail({entry.file_path, entry.thumbnail_path});
+    CPicture picture;
+    int width = 0, height = 0;
+    if (picture.LoadReduced(entry.file_path, kFaceLongSide, width, height) != 0)
+        return {};
+    TakeFace(entry, FindFaceInReduced(picture, width, height, entry.rotation));
+    return SaveThumbnail(picture, width, height, entry.thumbnail_path);
 }
 
 }  // namespace
 
+void FindEntryFace(const AppState& state, PhotoEntry& entry)
+{
+    if (WantsFace(state, entry))
+        TakeFace(entry, FindFaceInPhoto(entry.file_path, entry.rotation));
+}
+
 ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
-    std::vector<ThumbnailJob> jobs;
-    for (int k = 0; k < count; ++k) {
-        const PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
-        jobs.push_back({entry.file_path, entry.thumbnail_path});
-    }
-    const std::vector<ThumbnailResult> results = MakeThumbnails(jobs);
+    std::vector<ThumbnailResult> results(static_cast<std::size_t>(std::max(count, 0)));
+    RunOnEveryCore(results.size(), [&](std::size_t k) {
+        results[k] = MakeThumbnailAndFace(
+            state, state.list.entries[static_cast<std::size_t>(indices[k])]);
+    });
     ThumbnailCounts counts;
     std::vector<PhotoEntry*> decoded;
     for (int k = 0; k < count; ++k) {
@@ -106,7 +110,6 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
         decoded.push_back(&entry);
         ++(result.ok ? counts.made : counts.unwritten);
     }
-    FindFacesOnEveryCore(state, decoded);
     for (PhotoEntry* entry : decoded)
         ResetCrop(state, *entry);
     return counts;

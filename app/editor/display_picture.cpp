@@ -21,7 +21,8 @@ BaseOutcome BuildBasePicture(const BaseRequest& request, CPicture& base)
             base.Width() != outcome.loaded_width || base.Height() != outcome.loaded_height;
     }
     base.FitSquare(kDisplaySide);
-    outcome.result = base.Save(request.base_path) == 0 ? BaseResult::kReady : BaseResult::kNotSaved;
+    outcome.result = base.Save(request.base_path, FileSync::kWorkingFile) == 0 ? BaseResult::kReady
+                                                                            : BaseResult::kNotSaved;
     return outcome;
 }
 

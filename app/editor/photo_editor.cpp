@@ -6,6 +6,7 @@
 #include "app/editor/editor_texts.h"
 #include "app/editor/editor_values.h"
 #include "app/settings/settings.h"
+#include "face/face_checks.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/edit_text.h"
@@ -188,16 +189,14 @@ void PhotoEditor::ShowPicture(FrameFrom from)
     box->SetDrawHook([this, box](QPainter& painter) {
         DrawGuide(painter, host_.State().mode, ToCrop(box->CutFrame()));
     });
+    box->SetFrameChangedHook([this] { ShowChecks(); });
     box->EnsureLayout();
     const PixelRect image = box->ImageRect();
     const PhotoEntry& photo = Entry();
     scale_ = DisplayScale(image.Width(), image.Height(), rotation_, photo.photo_width,
                           photo.photo_height, padded_);
-    if (from == FrameFrom::kEntry && scale_ > 0) {
-        const PixelRect crop{photo.full_crop.left, photo.full_crop.top, photo.full_crop.right,
-                             photo.full_crop.bottom};
-        box->SetCutFrame(crop, static_cast<int>(std::lround(image.Width() / scale_)),
-                         static_cast<int>(std::lround(image.Height() / scale_)), true);
+    if (from == FrameFrom::kEntry) {
+        ShowFullCrop(photo.full_crop);
     } else if (from == FrameFrom::kKeep && !oldFrame.IsEmpty()) {
         box->SetCutFrame(Relative(oldFrame, oldImage), image.Width(), image.Height(), true);
     } else if (from == FrameFrom::kMaximise) {
@@ -207,6 +206,70 @@ void PhotoEditor::ShowPicture(FrameFrom from)
         box->SetCutFrame(Relative(frame, image), image.Width(), image.Height(), true);
     }
     box->EnsureLayout();
+    ShowChecks();
+}
+
+// Places the cut frame on a crop in photo pixels (of the photo as it is turned now).
+void PhotoEditor::ShowFullCrop(const CropRect& crop)
+{
+    CPictureBox* box = Picture();
+    if (!box || scale_ <= 0)
+        return;
+    const PixelRect image = box->ImageRect();
+    box->SetCutFrame(PixelRect{crop.left, crop.top, crop.right, crop.bottom},
+                     static_cast<int>(std::lround(image.Width() / scale_)),
+                     static_cast<int>(std::lround(image.Height() / scale_)), true);
+    box->EnsureLayout();
+}
+
+void PhotoEditor::PlaceDefaultCrop()
+{
+    if (!mask_)
+        return;
+    EditedFace();  // looks for the face in the photo as it is turned now, once
+    PhotoEntry probe = Entry();
+    probe.rotation = rotation_;
+    probe.landscape = landscape_;
+    ResetCrop(host_.State(), probe);
+    ShowFullCrop(probe.full_crop);
+    ShowChecks();
+}
+
+// The face of the edited photo as it is turned now, in the passport modes with face finding on;
+// looked for once per turn and kept in the entry. Null where no checks apply.
+const FaceFeatures* PhotoEditor::EditedFace()
+{
+    const AppState& state = host_.State();
+    const bool passport =
+        state.mode == FormatMode::EuPassport || state.mode == FormatMode::PrivatePassport;
+    if (!passport || !state.face_finding)
+        return nullptr;
+    PhotoEntry& photo = Entry();
+    if (!photo.face_searched || photo.face_rotation != rotation_) {
+        WaitCursor wait;
+        photo.face = FindFaceInPhoto(photo.file_path, rotation_).face;
+        photo.face_searched = true;
+        photo.face_rotation = rotation_;
+    }
+    return &photo.face;
+}
+
+// The passport checks of the frame as it stands, in the status bar's check panes.
+void PhotoEditor::ShowChecks()
+{
+    const FaceFeatures* face = EditedFace();
+    CPictureBox* box = Picture();
+    if (!face || !box) {
+        MaskManager::Instance().SetCheckPanes({});
+        return;
+    }
+    const CropRect frame = ToCrop(box->CutFrame());
+    const PixelRect image = box->ImageRect();
+    const CropRect crop =
+        frame.IsEmpty() ? CropRect{} : FrameToFullCrop(frame, image.left, image.top, scale_);
+    const CropChecks checks = CheckPassportCrop(crop, *face);
+    MaskManager::Instance().SetCheckPanes(
+        {checks.faceText, checks.headText, checks.eyesText, checks.rollText, checks.verdict});
 }
 
 // The texts, switches and visible elements for the edited entry.
@@ -281,6 +344,8 @@ void PhotoEditor::OnEvent(int, int element, int code)
         return;
     if (code == KeyEscape)
         Leave();
+    else if (code == KeyF7)
+        PlaceDefaultCrop();
     else if (code == kEventPressed)
         PressElement(element);
 }
@@ -460,6 +525,7 @@ void PhotoEditor::Leave()
 
 void PhotoEditor::CloseMask()
 {
+    MaskManager::Instance().SetCheckPanes({});
     CloseMaskAndAbove(mask_);
     mask_ = nullptr;
     base_.Release();

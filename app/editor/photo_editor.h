@@ -7,6 +7,7 @@
 
 #include "app/editor/display_picture.h"
 #include "app/editor/editor_host.h"
+#include "face/face.h"
 #include "image/picture.h"
 
 #include <string>
@@ -35,6 +36,9 @@ public:
 
     // Rebuilds the display picture and sets the cut frame to the largest frame of the format.
     void MaximiseCrop();
+    // "Ausschnitt automatisch": puts the cut frame back to the default crop of the photo as it is
+    // turned now, placed by the face in the passport modes with face finding on.
+    void PlaceDefaultCrop();
 
     // The values being edited (for the tests and the screenshot tool).
     const CorrectionValues& CurrentValues() const { return values_; }
@@ -51,6 +55,9 @@ private:
     void ShowValues(bool relative);
     void ShowSwitches();
     void ShowVisibility();
+    void ShowFullCrop(const CropRect& crop);
+    void ShowChecks();
+    const FaceFeatures* EditedFace();
     void PressElement(int element);
     void PressValue(int element);
     void Turn(int step);

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QThread>
 
 #include <cstdio>
 #include <filesystem>
@@ -107,8 +108,12 @@ void Station::StopThumbnailWorker()
 
 void Station::WaitForThumbnailWorker()
 {
-    while (BackgroundWorkerActive())
+    // Events are handled while waiting, with short sleeps between, so the wait does not take a
+    // core from the worker.
+    while (BackgroundWorkerActive()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
 }
 
 void Station::StartThumbnailWorker()

@@ -1,6 +1,7 @@
 // The station's start-up order.
 #include "app/station/start_up.h"
 
+#include "app/editor/photo_editor.h"
 #include "app/station/features.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
@@ -77,12 +78,22 @@ void InitStation(const std::string& fixed_format_name, const std::string& progra
 
 void AddStationMenu(CMainFrame& window)
 {
-    QMenu* view = nullptr;
+    QAction* view_entry = nullptr;
     for (QAction* action : window.menuBar()->actions())
         if (action->menu() && action->text() == QString::fromUtf8("&Ansicht"))
-            view = action->menu();
-    if (!view)
+            view_entry = action;
+    if (!view_entry)
         return;
+    QMenu* view = view_entry->menu();
+
+    // The editor's entries; F7 reaches the same through the editor's mask.
+    auto* edit = new QMenu(QString::fromUtf8("&Bearbeiten"), &window);
+    window.menuBar()->insertMenu(view_entry, edit);
+    QAction* default_crop = edit->addAction(QString::fromUtf8("Ausschnitt &automatisch\tF7"));
+    QObject::connect(default_crop, &QAction::triggered, [] { TheEditor().PlaceDefaultCrop(); });
+    QObject::connect(edit, &QMenu::aboutToShow,
+                     [default_crop] { default_crop->setEnabled(TheEditor().IsOpen()); });
+
     view->addSeparator();
     QAction* face = view->addAction(QString::fromUtf8("&Gesichtserkennung"));
     face->setCheckable(true);

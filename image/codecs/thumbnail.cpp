@@ -2,48 +2,39 @@
 #include "image/codecs/thumbnail.h"
 
 #include "image/picture.h"
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
+#include "system/every_core.h"
 
 namespace kivrano {
 
-ThumbnailResult MakeThumbnail(const ThumbnailJob& job)
+ThumbnailResult SaveThumbnail(CPicture& picture, int photoWidth, int photoHeight,
+                              const std::string& thumbnail)
 {
     ThumbnailResult result;
-    CPicture picture;
-    if (picture.LoadReduced(job.photo, 2 * kThumbnailSide, result.photoWidth, result.photoHeight) !=
-        0)
-        return result;
     result.decoded = true;
+    result.photoWidth = photoWidth;
+    result.photoHeight = photoHeight;
     if (picture.FitSquare(kThumbnailSide) != 0)
         return result;
     result.thumbWidth = picture.Width();
     result.thumbHeight = picture.Height();
-    if (picture.Save(job.thumbnail) != 0)
-        return result;
-    result.ok = true;
+    result.ok = picture.Save(thumbnail, FileSync::kWorkingFile) == 0;
     return result;
+}
+
+ThumbnailResult MakeThumbnail(const ThumbnailJob& job)
+{
+    CPicture picture;
+    int width = 0, height = 0;
+    if (picture.LoadReduced(job.photo, 2 * kThumbnailSide, width, height) != 0)
+        return {};
+    return SaveThumbnail(picture, width, height, job.thumbnail);
 }
 
 std::vector<ThumbnailResult> MakeThumbnails(const std::vector<ThumbnailJob>& jobs, unsigned threads)
 {
     std::vector<ThumbnailResult> results(jobs.size());
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            results[i] = MakeThumbnail(jobs[i]);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (auto& thread : pool)
-        thread.join();
+    RunOnEveryCore(
+        jobs.size(), [&](std::size_t i) { results[i] = MakeThumbnail(jobs[i]); }, threads);
     return results;
 }
 

@@ -28,6 +28,13 @@ struct ThumbnailResult {
 // Makes one thumbnail.
 ThumbnailResult MakeThumbnail(const ThumbnailJob& job);
 
+class CPicture;
+// The thumbnail of a photo already decoded upright at a reduced size (`picture`, which is fitted
+// in place) of the full photoWidth x photoHeight photo, saved to `thumbnail`. Lets a caller that
+// needs the decode for more than the thumbnail decode the photo once.
+ThumbnailResult SaveThumbnail(CPicture& picture, int photoWidth, int photoHeight,
+                              const std::string& thumbnail);
+
 // Makes all thumbnails, `threads` at a time (0: one per core); results in the jobs' order.
 std::vector<ThumbnailResult> MakeThumbnails(const std::vector<ThumbnailJob>& jobs,
                                             unsigned threads = 0);

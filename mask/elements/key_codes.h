@@ -23,6 +23,7 @@ enum KeyCode {
     KeyF1 = 112,
     KeyF2 = 113,
     KeyF5 = 116,
+    KeyF7 = 118,
     KeyF11 = 122,
     KeyF12 = 123,
     KeyBackTab = 3000

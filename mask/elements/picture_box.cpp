@@ -151,10 +151,17 @@ void CPictureBox::SetDrawHook(std::function<void(QPainter&)> hook)
     update();
 }
 
+void CPictureBox::SetFrameChangedHook(std::function<void()> hook)
+{
+    frameChangedHook_ = std::move(hook);
+}
+
 void CPictureBox::SetFrame(const PixelRect& rect, int pen)
 {
     TheCutFrame() = {rect, pen, this};
     update();
+    if (frameChangedHook_)
+        frameChangedHook_();
 }
 
 void CPictureBox::LoadPicture(const QRect& inner)
@@ -285,6 +292,8 @@ void CPictureBox::mouseReleaseEvent(QMouseEvent* event)
     if (creating && drag_.Frame().Empty()) {
         ClearCutFrame();  // a click without a drag leaves no frame
         update();
+        if (frameChangedHook_)
+            frameChangedHook_();
         return;
     }
     SetFrame(drag_.Frame(), PenSolid3);

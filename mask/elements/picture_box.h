@@ -56,6 +56,8 @@ public:
     void SetFixedGuide(const PixelRect& rect, int pen);
     // Called at the end of every paint to draw over the picture.
     void SetDrawHook(std::function<void(QPainter&)> hook);
+    // Called whenever this box's cut frame was placed, moved, sized or removed.
+    void SetFrameChangedHook(std::function<void()> hook);
 
     // Loads the picture and places it (what a paint does first), so the image rectangle and a
     // pending cut frame are known before the box was painted.
@@ -88,6 +90,7 @@ private:
     PixelRect fixedGuide_;
     int fixedGuidePen_ = PenSolid1;
     std::function<void(QPainter&)> drawHook_;
+    std::function<void()> frameChangedHook_;
     CutFrameDrag drag_{{}, 0};
 };
 

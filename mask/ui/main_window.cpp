@@ -186,6 +186,29 @@ QString CMainFrame::StatusText() const
     return messagePane_->text();
 }
 
+void CMainFrame::SetCheckPanes(const QStringList& texts)
+{
+    while (checkPanes_.size() > texts.size())
+        delete checkPanes_.takeLast();
+    while (checkPanes_.size() < texts.size()) {
+        auto* pane = new QLabel(this);
+        pane->setObjectName(QString("CheckPane%1").arg(checkPanes_.size()));
+        // After the message pane (the first item) and before the panes 11100 and 11101.
+        statusBar()->insertPermanentWidget(static_cast<int>(1 + checkPanes_.size()), pane);
+        checkPanes_.append(pane);
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        checkPanes_[i]->setText(texts[i]);
+}
+
+QStringList CMainFrame::CheckPaneTexts() const
+{
+    QStringList texts;
+    for (const QLabel* pane : checkPanes_)
+        texts.append(pane->text());
+    return texts;
+}
+
 void CMainFrame::SetPaneText(int paneId, const QString& text)
 {
     if (paneId == 11100)

@@ -3,8 +3,10 @@
 // open masks again whenever its size changes, and runs the clock and the start-up timer.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QRect>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -40,6 +42,10 @@ public:
     QString StatusText() const;
     void SetPaneText(int paneId, const QString& text);
     QString PaneText(int paneId) const;
+    // Panes of their own left of the panes 11100 and 11101, one per text (the editor's passport
+    // checks); an empty list removes them.
+    void SetCheckPanes(const QStringList& texts);
+    QStringList CheckPaneTexts() const;
 
     // Flips the logo bar option and updates the bar, the layout and the menu's check mark.
     void ToggleLogoBar();
@@ -66,6 +72,7 @@ private:
     QLabel* messagePane_ = nullptr;
     QLabel* pane11100_ = nullptr;
     QLabel* pane11101_ = nullptr;
+    QList<QLabel*> checkPanes_;
     QAction* logoBarAction_ = nullptr;
     QAction* statusBarAction_ = nullptr;
     QString lastClock_;

@@ -275,6 +275,18 @@ void MaskManager::SetStatusText(const std::string& text)
         mainWindow_->SetStatusText(QString::fromStdString(text));
 }
 
+void MaskManager::SetCheckPanes(const std::vector<std::string>& texts)
+{
+    if (!mainWindow_)
+        return;
+    QStringList shown;
+    for (const std::string& text : texts) {
+        if (!text.empty())
+            shown.append(QString::fromStdString(text));
+    }
+    mainWindow_->SetCheckPanes(shown);
+}
+
 void MaskManager::FunctionKeyClicked(int slot)
 {
     const int code = FunctionKeyCode(slot);

@@ -99,6 +99,8 @@ public:
     void ClearFunctionKeys();
     const std::array<std::string, kFunctionKeySlots>& FunctionKeyTexts() const { return keys_; }
     void SetStatusText(const std::string& text);
+    // The check panes of the status bar (CMainFrame::SetCheckPanes); empty texts are left out.
+    void SetCheckPanes(const std::vector<std::string>& texts);
     // A click on the function-key bar's button of `slot`.
     void FunctionKeyClicked(int slot);
 
