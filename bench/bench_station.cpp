@@ -52,9 +52,24 @@ void EmptyTheList()
     station.ShowPage();  // deletes every thumbnail
 }
 
+// Face finding off (argument 0) or on (1) for one benchmark.
+class FaceFinding {
+public:
+    explicit FaceFinding(const benchmark::State& state)
+        : saved_(Station::Instance().State().face_finding)
+    {
+        Station::Instance().State().face_finding = state.range(0) == 1;
+    }
+    ~FaceFinding() { Station::Instance().State().face_finding = saved_; }
+
+private:
+    bool saved_;
+};
+
 void FirstPage(benchmark::State& state)
 {
     const std::vector<std::string> photos = ThreeHundred();
+    const FaceFinding face_finding(state);
     for (auto _ : state) {
         state.PauseTiming();
         EmptyTheList();
@@ -131,8 +146,7 @@ void WholeImport(benchmark::State& state)
 {
     Station& station = Station::Instance();
     const std::vector<std::string> photos = ThreeHundred();
-    const bool face_finding = station.State().face_finding;
-    station.State().face_finding = state.range(0) == 1;
+    const FaceFinding face_finding(state);
     for (auto _ : state) {
         state.PauseTiming();
         EmptyTheList();
@@ -140,12 +154,11 @@ void WholeImport(benchmark::State& state)
         station.AddPhotos(photos);
         station.WaitForThumbnailWorker();
     }
-    station.State().face_finding = face_finding;
 }
 
 }  // namespace
 
-BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SixScaledDecodes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PagingWithThumbnails)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(AnswerWhileWorking)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -134,8 +134,10 @@ bool PhotoEditor::StartEntry(int entry, const CorrectionValues& values)
     state.list.editor_entry = entry;
     edited.corrections = values_;
     edited.corrections_set = true;
-    if (edited.full_crop.IsEmpty())
+    if (edited.full_crop.IsEmpty()) {
+        EditedFace();  // a photo the thumbnail worker has not reached yet
         ResetCrop(state, edited);
+    }
     count_ = edited.print_count;
     return true;
 }

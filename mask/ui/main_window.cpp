@@ -193,6 +193,7 @@ void CMainFrame::SetCheckPanes(const QStringList& texts)
     while (checkPanes_.size() < texts.size()) {
         auto* pane = new QLabel(this);
         pane->setObjectName(QString("CheckPane%1").arg(checkPanes_.size()));
+        pane->setContentsMargins(6, 0, 6, 0);
         // After the message pane (the first item) and before the panes 11100 and 11101.
         statusBar()->insertPermanentWidget(static_cast<int>(1 + checkPanes_.size()), pane);
         checkPanes_.append(pane);

@@ -5,8 +5,11 @@
 // KIVRANO_CORPORA names the corpora folder when it does not lie beside the checkout.
 #include "app/editor/editor_values.h"
 #include "app/editor/photo_editor.h"
+#include "mask/elements/key_codes.h"
 #include "mask/elements/picture_box.h"
+#include "mask/ui/main_window.h"
 #include "tests/app_editor/editor_fixture.h"
+#include "tests/face/face_corpus.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +68,49 @@ TEST_F(EditorOnRealPhotos, PortraitWithPassportFrameAndHeadGuide)
     if (const char* target = std::getenv("KIVRANO_EDITOR_SCREENSHOT")) {
         EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(target), "PNG")) << target;
     }
+}
+
+// On a frontal face the editor opens with the frame placed by the face and its checks in the
+// status bar; the largest frame makes the head too small, and F7 puts the frame back. With
+// KIVRANO_CHECKS_SCREENSHOT set to a file name, the window after opening is saved there as PNG.
+TEST_F(EditorOnRealPhotos, FaceChecksFollowTheFrameAndF7PutsItBack)
+{
+    const auto faces = FaceCorpusFolder();
+    if (!faces)
+        GTEST_SKIP() << "face corpus not present";
+    AddEntry((*faces / "canada_003f.jpg").string(), 768, 1024);
+    ASSERT_EQ(host.state.mode, FormatMode::EuPassport);
+    ASSERT_TRUE(host.state.face_finding);
+    ASSERT_TRUE(editor.Open(0));
+    Settle();
+    const PixelRect placed = Box()->CutFrame();
+    const QStringList opened = window->CheckPaneTexts();
+    ASSERT_GE(opened.size(), 4) << opened.join(" | ").toStdString();
+    EXPECT_EQ(opened.front(), "Gesicht gefunden");
+    // The crown lies close to the top edge, so the crop is the nearest inside the photo: the
+    // head is 34,5 mm there (kivrano-tool face), give or take the display's rounding.
+    EXPECT_TRUE(opened[1].startsWith(QString::fromUtf8("Kopfhöhe: 34,"))) << opened[1].toStdString();
+    EXPECT_TRUE(opened[2].startsWith("Augen von oben: ")) << opened[2].toStdString();
+    EXPECT_EQ(opened.back(), "Passt");
+    if (const char* target = std::getenv("KIVRANO_CHECKS_SCREENSHOT")) {
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(target), "PNG")) << target;
+    }
+
+    SendMaskEvent(editor.Mask(), kEditorMaximise, 13);
+    Settle();
+    const QStringList maximised = window->CheckPaneTexts();
+    EXPECT_NE(Box()->CutFrame(), placed);
+    EXPECT_NE(maximised.back(), "Passt") << maximised.join(" | ").toStdString();
+
+    SendMaskEvent(editor.Mask(), 0, KeyF7);
+    Settle();
+    EXPECT_EQ(Box()->CutFrame(), placed);
+    EXPECT_EQ(window->CheckPaneTexts(), opened);
+
+    // Leaving the editor takes the checks from the status bar.
+    SendMaskEvent(editor.Mask(), kEditorCancel, 13);
+    Settle();
+    EXPECT_TRUE(window->CheckPaneTexts().isEmpty());
 }
 
 }  // namespace
