@@ -26,7 +26,9 @@ public:
 
     void DrawPicture(const CPicture& picture, int x, int y, int width, int height) override
     {
-        RecordingPrintBackend::Event event{"draw", name_};
+        RecordingPrintBackend::Event event;
+        event.what = "draw";
+        event.printer = name_;
         event.x = x;
         event.y = y;
         event.width = width;
@@ -38,7 +40,13 @@ public:
     }
 
 private:
-    void Note(std::string what) { backend_.Record({std::move(what), name_}); }
+    void Note(std::string what)
+    {
+        RecordingPrintBackend::Event event;
+        event.what = std::move(what);
+        event.printer = name_;
+        backend_.Record(event);
+    }
 
     RecordingPrintBackend& backend_;
     std::string name_;

@@ -101,12 +101,12 @@ namespace {
 struct PrintRun {
     AppState& state;
     PrintPlan plan;
-    CPrintJob job;
-    std::string device_name;
+    CPrintJob job{};
+    std::string device_name{};
     int resolution = kSheetDpi;
     double scale = 1.0;
     int remaining = 0;
-    SheetOptions options;
+    SheetOptions options{};
 
     bool Open(const std::string& name, bool show_dialog)
     {
@@ -173,7 +173,7 @@ bool PrintSheets(AppState& state, const std::function<void()>& show_page)
 {
     if (state.mode == FormatMode::SpecialFormat && SelectedFormat(state) == nullptr)
         return false;
-    PrintRun run{state, PlanPrintRun(state)};
+    PrintRun run{.state = state, .plan = PlanPrintRun(state)};
     if (!run.Open(run.plan.printer_name, !state.fixed_format_mode))
         return false;
     WaitCursor wait;

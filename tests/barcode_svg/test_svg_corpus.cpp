@@ -196,8 +196,9 @@ TEST(SvgCorpus, ReadsRendersAndMatchesTheReferenceRenderer)
             ++checked;
         }
     }
-    if (haveReference)
+    if (haveReference) {
         EXPECT_EQ(checked, kSupported.size()) << "a supported drawing is missing from the corpus";
+    }
 }
 
 }  // namespace

@@ -39,10 +39,11 @@ TEST_P(LoadOrientation, TurnsByFlagNameAndTag)
     const std::string path = (folder / c.fileName);
     ASSERT_EQ(HalvesPicture(40, 20).Save(folder / "source.jpg"), 0);
     std::filesystem::rename((folder / "source.jpg"), path);
-    if (c.orientation != 0)
+    if (c.orientation != 0) {
         ASSERT_TRUE(RunQuietly("exiftool -q -overwrite_original -n -Orientation=" +
                                std::to_string(c.orientation) + " '" + path + "'"))
             << "exiftool (libimage-exiftool-perl) is needed for this fixture";
+    }
     CPicture picture;
     ASSERT_EQ(picture.Load(path, c.quarterTurns, c.exifFlag), 0);
     const std::string side = c.redSide;

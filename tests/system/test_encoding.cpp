@@ -89,8 +89,9 @@ TEST(Encoding, DecodingGivesTheCharacterAndItsLength)
     for (const Case& c : cases) {
         char32_t code_point = 0;
         EXPECT_EQ(DecodeUtf8(c.text, 0, code_point), c.length) << c.text;
-        if (c.length > 0)
+        if (c.length > 0) {
             EXPECT_EQ(code_point, c.code_point) << c.text;
+        }
     }
 }
 
