@@ -39,8 +39,10 @@ struct FaceFeatures {
     double roll = 0;     // tilt of the eye line in degrees; positive: turned clockwise on screen
 };
 
-// The long side of the reduced decode the face is looked for in.
-inline constexpr int kFaceLongSide = 1000;
+// The long side of the reduced decode the face is looked for in: a 12 MP JPEG decodes at 1/8,
+// the same cheap decode its thumbnail needs. A face the detector finds at all (its box a fifth
+// of the picture's short side or more) spans enough of these pixels for eyes, chin and crown.
+inline constexpr int kFaceLongSide = 500;
 
 // Looks for the face in the picture. Where there are several, the largest wins. Pictures larger
 // than kFaceLongSide on their long side are reduced for the search first; the result is in the

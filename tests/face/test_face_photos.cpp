@@ -122,6 +122,26 @@ TEST_F(FacePhotos, APhotoStoredTurnedIsReadUpright)
     EXPECT_LT(std::abs(photo.face.roll), 5);
 }
 
+TEST_F(FacePhotos, TheSmallestFaceFoundInA12MegapixelPhotoIsPlacedWell)
+{
+    // london_024 at 2800 pixels in a 4000 x 3000 frame, near the smallest face the detector
+    // finds there: the 1/8 decode of the search still places its eyes and chin.
+    const std::string photoPath = temp_ / "small-face.jpg";
+    Make("convert -size 4000x3000 xc:'#c8c8c8' \\( " + Corpus("london_024.jpg") +
+         " -resize 2800x2800 \\) -geometry +600+100 -composite -quality 92 " + photoPath);
+    const PhotoFace photo = FindFaceInPhoto(photoPath);
+    ASSERT_EQ(photo.width, 4000);
+    const AnnotatedFace truth = truths_.at("london_024.jpg");
+    const double k = 2800.0 / 1024;
+    AnnotatedFace placed = truth;
+    placed.leftEyeX = truth.leftEyeX * k + 600;
+    placed.leftEyeY = truth.leftEyeY * k + 100;
+    placed.rightEyeX = truth.rightEyeX * k + 600;
+    placed.rightEyeY = truth.rightEyeY * k + 100;
+    ExpectEyesOf(photo.face, placed);
+    EXPECT_NEAR(photo.face.chin.y, truth.chinY * k + 100, 0.08 * (truth.chinY - truth.leftEyeY) * k);
+}
+
 TEST_F(FacePhotos, DamagedFilesGiveNoFaceAndNoCrash)
 {
     const std::string whole = test::ReadBytes(Corpus("london_024.jpg"));
