@@ -29,7 +29,9 @@ kivrano::CPicture WorkingCopy()
     return picture;
 }
 
-void BM_CorrectToneAllValues(benchmark::State& state)
+// Restores the original pixels, then applies `correct` to the working copy, in every iteration.
+template <typename Correction>
+void RunOnWorkingCopy(benchmark::State& state, Correction correct)
 {
     kivrano::CPicture original = WorkingCopy();
     kivrano::CPicture picture;
@@ -37,43 +39,35 @@ void BM_CorrectToneAllValues(benchmark::State& state)
     for (auto _ : state) {
         std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
                   picture.Store().bytes.begin());
-        picture.CorrectTone(4, -3, 2, 5, 6, -4, 3, 7);
+        correct(picture);
         benchmark::DoNotOptimize(picture.Store().bytes.data());
     }
 }
+
+void BM_CorrectToneAllValues(benchmark::State& state)
+{
+    RunOnWorkingCopy(state, [](kivrano::CPicture& p) { p.CorrectTone(4, -3, 2, 5, 6, -4, 3, 7); });
+}
+
+void BM_CorrectAllValuesWithSharpenAndLevels(benchmark::State& state)
+{
+    RunOnWorkingCopy(state,
+                     [](kivrano::CPicture& p) { p.Correct(4, -3, 2, 5, 6, 2, true, -4, 3, 7); });
+}
+
+void BM_RestoreOnly(benchmark::State& state)
+{
+    RunOnWorkingCopy(state, [](kivrano::CPicture&) {});
+}
+
 BENCHMARK(BM_CorrectToneAllValues)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-void BM_CorrectAllValuesWithSharpenAndLevels(benchmark::State& state)
-{
-    kivrano::CPicture original = WorkingCopy();
-    kivrano::CPicture picture;
-    picture.CopyFrom(original);
-    for (auto _ : state) {
-        std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
-                  picture.Store().bytes.begin());
-        picture.Correct(4, -3, 2, 5, 6, 2, true, -4, 3, 7);
-        benchmark::DoNotOptimize(picture.Store().bytes.data());
-    }
-}
 BENCHMARK(BM_CorrectAllValuesWithSharpenAndLevels)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-void BM_RestoreOnly(benchmark::State& state)
-{
-    kivrano::CPicture original = WorkingCopy();
-    kivrano::CPicture picture;
-    picture.CopyFrom(original);
-    for (auto _ : state) {
-        std::copy(original.Store().bytes.begin(), original.Store().bytes.end(),
-                  picture.Store().bytes.begin());
-        benchmark::DoNotOptimize(picture.Store().bytes.data());
-    }
-}
 BENCHMARK(BM_RestoreOnly)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

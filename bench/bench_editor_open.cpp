@@ -28,7 +28,6 @@
 
 namespace {
 
-using kivrano::bench::FirstPhoto;
 
 // The editor's display picture for `photo`, up to the image the picture element draws.
 void EditorOpen(const std::string& photo, const std::string& zoom, int sharpness)
@@ -96,21 +95,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string zoom = std::string(folder) + "/zoom_tmp.bmp";
-    const char* environment[2] = {std::getenv("KIVRANO_BENCH_PHOTOS_12MP"),
-                                  std::getenv("KIVRANO_BENCH_PHOTOS_24MP")};
-    const char* labels[2] = {"12MP", "24MP"};
     std::vector<std::string> used;
-    for (int i = 0; i < 2; ++i) {
-        const std::string where = i < static_cast<int>(sources.size()) ? sources[i]
-                                  : environment[i]                     ? environment[i]
-                                                                       : "";
-        const std::string photo = where.empty() ? "" : FirstPhoto(where);
-        if (photo.empty()) {
-            std::cout << labels[i] << ": no photo given or found, skipped\n";
-            continue;
-        }
-        std::cout << labels[i] << ": " << photo << "\n";
-        const std::string label = labels[i];
+    for (const auto& [label, photo] : kivrano::bench::PhotosBySize(sources)) {
+        std::cout << label << ": " << photo << "\n";
         used.push_back(label);
         Register("peer-decode-fit/" + label, [photo] { PlainDecodeAndFit(photo); });
         Register("editor/" + label, [photo, zoom] { EditorOpen(photo, zoom, 0); });

@@ -5,6 +5,7 @@
 // without a real face: the detector tries all three turns, the slow case) and
 // $KIVRANO_BENCH_FACES (12 MP JPEGs of real faces, made by tools/bench from the face corpus).
 // tools/bench prints the ratio "decode + find / decode" for each set (target: <= 1.3).
+#include "bench/bench_photos.h"
 #include "face/face.h"
 #include "image/picture.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 std::vector<std::string> Photos(const char* variable, const char* fallback)
 {
-    const char* folder = std::getenv(variable);
-    std::vector<std::string> photos;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder ? folder : fallback, error))
-        if (entry.path().extension() == ".jpg")
-            photos.push_back(entry.path().string());
-    std::sort(photos.begin(), photos.end());
-    return photos;
+    return kivrano::bench::JpegsIn(kivrano::bench::FolderFromEnvironment(variable, fallback));
 }
 
 void Decode(benchmark::State& state, const std::vector<std::string>& photos)

@@ -25,7 +25,6 @@
 
 namespace {
 
-using kivrano::bench::FirstPhoto;
 
 // ---- the floor: the same steps as plain C loops ----
 
@@ -299,23 +298,11 @@ int main(int argc, char** argv)
         else
             sources.push_back(argv[i]);
     }
-    const char* environment[2] = {std::getenv("KIVRANO_BENCH_PHOTOS_12MP"),
-                                  std::getenv("KIVRANO_BENCH_PHOTOS_24MP")};
-    const char* labels[2] = {"12MP", "24MP"};
     std::vector<std::string> labelsUsed;
-    for (int i = 0; i < 2; ++i) {
-        const std::string where = i < static_cast<int>(sources.size()) ? sources[i]
-                                  : environment[i]                     ? environment[i]
-                                                                       : "";
-        const std::string photo = where.empty() ? "" : FirstPhoto(where);
-        if (photo.empty()) {
-            std::cout << labels[i] << ": no photo given or found, skipped\n";
-            continue;
-        }
-        std::cout << labels[i] << ": " << photo
+    for (const auto& [label, photo] : kivrano::bench::PhotosBySize(sources)) {
+        std::cout << label << ": " << photo
                   << " (results identical to the floor: " << (SameResult(photo) ? "yes" : "NO")
                   << ")\n";
-        const std::string label = labels[i];
         labelsUsed.push_back(label);
         RegisterPhotoBenchmarks(label, photo);
     }
