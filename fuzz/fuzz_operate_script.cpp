@@ -17,16 +17,17 @@ void Expect(bool condition)
         __builtin_trap();
 }
 
-void CheckLine(std::string_view text)
+void CheckLine(const std::string_view text)
 {
     const ScriptLine line = ParseScriptLine(text);
     if (line.verb == ScriptVerb::kSkip || line.verb == ScriptVerb::kInvalid) {
         Expect(line.text.empty() && line.files.empty());
         return;
     }
-    if (!text.empty() && text.back() == '\r')
-        text.remove_suffix(1);  // as the reader drops it
-    const std::vector<std::string> words = SplitScriptWords(text);
+    std::string_view words_text = text;
+    if (!words_text.empty() && words_text.back() == '\r')
+        words_text.remove_suffix(1);  // as the reader drops the one of a CR LF line end
+    const std::vector<std::string> words = SplitScriptWords(words_text);
     Expect(!words.empty() && words[0] == ScriptVerbWord(line.verb));
     Expect((line.verb == ScriptVerb::kChoose) == !line.files.empty());
     if (line.verb != ScriptVerb::kCell)

@@ -23,6 +23,8 @@ TEST(ScriptLine, ReadsEachActionWithItsArguments)
         {"type 31101 7", ScriptVerb::kType, {31101, 7, 0, 0}, ""},
         {"cell 31701 3 2 1 Canon, 300", ScriptVerb::kCell, {31701, 3, 2, 1}, "Canon, 300"},
         {"key F5\r", ScriptVerb::kKey, {}, "F5"},
+        // Only the CR of a CR LF line end goes; one more belongs to the typed text.
+        {"cell 31701 3 1 1 Canon, 30\r\r", ScriptVerb::kCell, {31701, 3, 1, 1}, "Canon, 30\r"},
         {"folder \"/media/USB Stick\"", ScriptVerb::kFolder, {}, "/media/USB Stick"},
         {"answer ja", ScriptVerb::kAnswer, {}, "ja"},
         {"screenshot page.png", ScriptVerb::kScreenshot, {}, "page.png"},
