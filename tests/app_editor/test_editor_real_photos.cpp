@@ -1,5 +1,6 @@
 // The editor on real photos of the shared corpora: a camera JPEG with an EXIF orientation opens
-// upright, and a portrait shows its passport frame with the head guide. With
+// upright, a portrait shows its passport frame with the head guide, and the passport checks
+// follow a corpus face (and say once that a plain photo has none). With
 // KIVRANO_EDITOR_SCREENSHOT set to a file name, the main window with the editor on the portrait is
 // saved there as PNG (the screenshot of the documentation). The environment variable
 // KIVRANO_CORPORA names the corpora folder when it does not lie beside the checkout.
@@ -111,6 +112,15 @@ TEST_F(EditorOnRealPhotos, FaceChecksFollowTheFrameAndF7PutsItBack)
     SendMaskEvent(editor.Mask(), kEditorCancel, 13);
     Settle();
     EXPECT_TRUE(window->CheckPaneTexts().isEmpty());
+}
+
+TEST_F(EditorOnRealPhotos, APhotoWithoutAFaceSaysSoOnce)
+{
+    AddEntry(MakePhoto("plain.jpg", 600, 800), 600, 800);
+    ASSERT_TRUE(host.state.face_finding);
+    ASSERT_TRUE(editor.Open(0));
+    Settle();
+    EXPECT_EQ(window->CheckPaneTexts(), QStringList{"kein Gesicht gefunden"});
 }
 
 }  // namespace
