@@ -19,6 +19,10 @@ constexpr double kChinBelowEyes = 1.8;    // inter-eye distances from the pupil 
 constexpr double kCrownAboveEyes = 1.75;  // ... and to the top of the head
 constexpr double kChinSearchFrom = 1.4;   // the chin edge is looked for in this range
 constexpr double kChinSearchTo = 2.2;
+// How far from 1.8 distances an edge may lie and still win, as the spread of a bell curve over
+// the edges' strength: a tight spread, so that the fold of a chin or a beard's edge above the
+// jaw does not outweigh the chin's own edge near where faces put it.
+constexpr double kChinSpread = 0.12;
 constexpr double kMinChinStep = 6.0;   // grey levels a chin edge falls by at least
 constexpr double kCrownNearest = 1.1;  // a crown found outside this range is not believed
 constexpr double kCrownFarthest = 3.0;
@@ -76,7 +80,7 @@ double FindChinDistance(const cv::Mat& grey, const FaceAxes& axes)
         const double fall = above - below;
         if (fall < kMinChinStep)
             continue;
-        const double offset = (t - estimate) / (0.25 * d);
+        const double offset = (t - estimate) / (kChinSpread * d);
         const double score = fall * std::exp(-offset * offset / 2);
         if (score > bestScore) {
             bestScore = score;

@@ -4,11 +4,10 @@
 // - a face in every photo;
 // - eye centres off by at most 5 % of the inter-eye distance on average, and by at most 10 % in
 //   95 % of the photos (the worse eye of each photo counts);
-// - the chin off by at most 8 % of the eye-to-chin distance on average and in 90 % of the
-//   photos, and by no more than 12 % in any;
+// - the chin off by at most 8 % of the eye-to-chin distance in every photo;
 // - in the crop the head rule asks for, the annotated chin within 1.5 mm of the rule's chin line
-//   (crown 4 mm + head 34 mm below the top edge) in 95 % of the photos and within 2 mm in all,
-//   and the annotated eyes' midpoint within 1 mm of the vertical centre line in all.
+//   (crown 4 mm + head 34 mm below the top edge) and the annotated eyes' midpoint within 1 mm of
+//   the vertical centre line, in every photo.
 #include "face/face.h"
 #include "face/face_crop.h"
 #include "tests/face/face_corpus.h"
@@ -69,7 +68,7 @@ Measured Measure(const std::filesystem::path& folder, const AnnotatedFace& truth
 }
 
 struct Figures {
-    int photos = 0, found = 0, eyesWithin10 = 0, chinWithin8 = 0, chinLineWithin = 0;
+    int photos = 0, found = 0, eyesWithin10 = 0;
     double eyeSum = 0, worstEye = 0, chinSum = 0, worstChin = 0, worstChinLine = 0, worstCentre = 0;
 
     void Add(const Measured& m)
@@ -82,8 +81,6 @@ struct Figures {
         eyesWithin10 += m.worseEye <= 0.10;
         worstEye = std::max(worstEye, m.worseEye);
         chinSum += m.chinError;
-        chinWithin8 += m.chinError <= 0.08;
-        chinLineWithin += std::abs(m.chinLineMm) <= 1.5;
         worstChin = std::max(worstChin, m.chinError);
         worstChinLine = std::max(worstChinLine, std::abs(m.chinLineMm));
         worstCentre = std::max(worstCentre, std::abs(m.centreLineMm));
@@ -115,8 +112,8 @@ TEST(FaceCorpus, FindsEyesAndChinAndPlacesTheCrop)
         all.Add(m);
         SCOPED_TRACE(truth.file);
         ASSERT_TRUE(m.found);
-        EXPECT_LE(m.chinError, 0.12);
-        EXPECT_LE(std::abs(m.chinLineMm), 2.0);
+        EXPECT_LE(m.chinError, 0.08);
+        EXPECT_LE(std::abs(m.chinLineMm), 1.5);
         EXPECT_LE(std::abs(m.centreLineMm), 1.0);
         std::printf(
             "%-16s eyes %5.1f %% (worse %5.1f %%)  chin %5.1f %%  chin line %+5.2f mm  centre "
@@ -134,8 +131,6 @@ TEST(FaceCorpus, FindsEyesAndChinAndPlacesTheCrop)
     EXPECT_LE(all.eyeSum / all.found, 0.05);
     EXPECT_GE(double(all.eyesWithin10) / all.found, 0.95);
     EXPECT_LE(all.chinSum / all.found, 0.08);
-    EXPECT_GE(double(all.chinWithin8) / all.found, 0.90);
-    EXPECT_GE(double(all.chinLineWithin) / all.found, 0.95);
 }
 
 }  // namespace
