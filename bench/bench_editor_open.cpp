@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // The editor's display picture for `photo`, up to the image the picture element draws.
 void EditorOpen(const std::string& photo, const std::string& zoom, int sharpness)
 {

@@ -9,11 +9,9 @@
 #include "face/face.h"
 #include "image/picture.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // ---- the floor: the same steps as plain C loops ----
 
 struct FloorImage {

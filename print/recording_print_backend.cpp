@@ -26,9 +26,7 @@ public:
 
     void DrawPicture(const CPicture& picture, int x, int y, int width, int height) override
     {
-        RecordingPrintBackend::Event event;
-        event.what = "draw";
-        event.printer = name_;
+        RecordingPrintBackend::Event event = NewEvent("draw");
         event.x = x;
         event.y = y;
         event.width = width;
@@ -40,13 +38,14 @@ public:
     }
 
 private:
-    void Note(std::string what)
+    RecordingPrintBackend::Event NewEvent(std::string what) const
     {
         RecordingPrintBackend::Event event;
         event.what = std::move(what);
         event.printer = name_;
-        backend_.Record(event);
+        return event;
     }
+    void Note(std::string what) { backend_.Record(NewEvent(std::move(what))); }
 
     RecordingPrintBackend& backend_;
     std::string name_;

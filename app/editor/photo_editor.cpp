@@ -270,8 +270,8 @@ void PhotoEditor::ShowChecks()
     const CropRect crop =
         frame.IsEmpty() ? CropRect{} : FrameToFullCrop(frame, image.left, image.top, scale_);
     const CropChecks checks = CheckPassportCrop(crop, *face);
-    // Without a face the verdict only says so again: one pane says it once.
-    const std::string verdict = checks.verdict == checks.faceText ? "" : checks.verdict;
+    // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
+    const std::string verdict = checks.faceFound ? checks.verdict : "";
     MaskManager::Instance().SetCheckPanes(
         {checks.faceText, checks.headText, checks.eyesText, checks.rollText, verdict});
 }
