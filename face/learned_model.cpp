@@ -5,7 +5,6 @@
 #include "system/paths.h"
 #include "system/process_start.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
