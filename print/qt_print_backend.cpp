@@ -2,8 +2,8 @@
 #include "print/qt_print_backend.h"
 
 #include "image/picture.h"
-#include "print/cups_queue.h"
 #include "image/qt/picture_qimage.h"
+#include "print/cups_queue.h"
 
 #include <QApplication>
 #include <QPageSize>
