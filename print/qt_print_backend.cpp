@@ -44,10 +44,16 @@ public:
             printer_->setResolution(dpi);
     }
 
+    // The page lies across when asked, whichever way the driver describes its paper (a 4 x 6 in
+    // size may be given as 4 wide or as 6 wide).
     void SetLandscape(bool landscape) override
     {
-        if (!painter_.isActive())
-            printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (painter_.isActive())
+            return;
+        const QSizeF paper = printer_->pageLayout().pageSize().size(QPageSize::Point);
+        const bool paper_across = paper.width() > paper.height();
+        printer_->setPageOrientation(landscape == paper_across ? QPageLayout::Portrait
+                                                               : QPageLayout::Landscape);
     }
 
     PrinterStatus Status() const override

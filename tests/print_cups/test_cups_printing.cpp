@@ -39,6 +39,7 @@ using test::TempFolder;
 const std::string kState = KIVRANO_CUPS_STATE;
 const std::string kQueue = KIVRANO_CUPS_QUEUE;
 const std::string kPhotoQueue = kQueue + "-4x6";    // a photo printer: 4 x 6 in paper
+const std::string kAcrossQueue = kQueue + "-6x4";   // the same paper described lying across
 const std::string kA3Queue = kQueue + "-A3";
 const std::string kRejectingQueue = kQueue + "-Zu";  // made to reject jobs by its test
 const std::string kSocket = kState + "/cups.sock";
@@ -344,22 +345,31 @@ TEST_F(CupsPrinting, RollPaperIsCutToThePicture)
 
 // A counter photo printer's queue (default paper 4 x 6 in) with the default print format
 // (1818 x 1228) at every slot resolution: the sheet lands on the queue's paper, turned to lie
-// across, at its physical size, so the passport photos measure 35 x 45 mm.
+// across, at its physical size, so the passport photos measure 35 x 45 mm. cups-pdf writes the
+// paper as the driver describes it: upright 4 x 6 in with the sheet turned onto it, or, for a
+// driver whose paper lies across, a 6 x 4 in page.
 TEST_F(CupsPrinting, EuSheetOnAPhotoPrintersPaperAtItsTrueSizeForEverySlotResolution)
 {
-    for (const int resolution : {0, 300, 600}) {
-        const std::string label = "slot resolution " + std::to_string(resolution);
-        state.settings.printers[0] = {kPhotoQueue, resolution, 0, 0, 0, 0};
+    const struct {
+        std::string queue;
+        int resolution;
+    } cases[] = {{kPhotoQueue, 0}, {kPhotoQueue, 300}, {kPhotoQueue, 600}, {kAcrossQueue, 300}};
+    for (const auto& c : cases) {
+        const std::string label = c.queue + " at slot resolution " + std::to_string(c.resolution);
+        state.settings.printers[0] = {c.queue, c.resolution, 0, 0, 0, 0};
         state.list.count = 0;
         AddPhoto(413, 531, 1);
-        const auto before = Pdfs(kPhotoQueue);
+        const auto before = Pdfs(c.queue);
         ASSERT_TRUE(PrintSheets(state)) << label;
-        const auto pdfs = WaitForPdfs(before, 1, kPhotoQueue);
+        const auto pdfs = WaitForPdfs(before, 1, c.queue);
         ASSERT_EQ(pdfs.size(), 1u) << label;
         const PdfInfo info = ReadPdfInfo(pdfs[0]);
         EXPECT_EQ(info.pages, 1) << label;
         EXPECT_NEAR(std::min(info.width_mm, info.height_mm), 101.6, 0.5) << label;
         EXPECT_NEAR(std::max(info.width_mm, info.height_mm), 152.4, 0.5) << label;
+        if (c.queue == kAcrossQueue) {
+            EXPECT_GT(info.width_mm, info.height_mm) << label;
+        }
         TempFolder render;
         const QImage sheet = AsSheet(RenderFirstPage(pdfs[0], render), true, {702 + 6, 63 + 6});
         ASSERT_NEAR(sheet.width(), 1800, 2) << label;
