@@ -106,8 +106,8 @@ int main(int argc, char** argv)
         std::printf("skipped: no print queue (tools/bench starts one; needs root for cups-pdf)\n");
         return 0;
     }
-    const std::vector<std::string> photos = bench::JpegsIn(
-        bench::FolderFromEnvironment("KIVRANO_BENCH_PHOTOS", "bench/photos"));
+    const std::vector<std::string> photos =
+        bench::JpegsIn(bench::FolderFromEnvironment("KIVRANO_BENCH_PHOTOS", "bench/photos"));
     if (photos.size() < static_cast<std::size_t>(kSheets)) {
         std::printf("skipped: %d photos needed in $KIVRANO_BENCH_PHOTOS\n", kSheets);
         return 0;
@@ -158,11 +158,13 @@ int main(int argc, char** argv)
     }
     const double floor_median = Median(floor_times);
     const double print_median = Median(print_times);
-    std::printf("== printing %d EU sheets of 12 MP photos on %s, medians of %d alternating rounds\n",
-                kSheets, queue, rounds);
+    std::printf(
+        "== printing %d EU sheets of 12 MP photos on %s, medians of %d alternating rounds\n",
+        kSheets, queue, rounds);
     std::printf("%-52s %8.3f s\n", "floor: decode 20 photos, compose their sheets", floor_median);
     std::printf("%-52s %8.3f s\n", "print run: press to the last job spooled", print_median);
-    std::printf("%-52s %8.2f   (target <= 1.5)\n", "ratio print / floor", print_median / floor_median);
+    std::printf("%-52s %8.2f   (target <= 1.5)\n", "ratio print / floor",
+                print_median / floor_median);
     std::printf("%-52s %8.0f MB (target <= 400)\n", "peak resident memory during a print run",
                 *std::max_element(peaks.begin(), peaks.end()));
     if (spooled >= 0)

@@ -1,9 +1,8 @@
 // Queue state and job answers through libcups.
 #include "print/cups_queue.h"
 
-#include <cups/cups.h>
-
 #include <cstring>
+#include <cups/cups.h>
 
 namespace kivrano {
 
@@ -19,7 +18,8 @@ PrinterStatus CupsQueueStatus(const std::string& name)
         return PrinterStatus::kMissing;
     const std::string::size_type slash = name.find('/');
     const std::string queue = name.substr(0, slash);
-    const std::string instance = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+    const std::string instance =
+        slash == std::string::npos ? std::string() : name.substr(slash + 1);
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
                                          instance.empty() ? nullptr : instance.c_str());
     if (dest == nullptr)

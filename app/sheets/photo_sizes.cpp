@@ -23,8 +23,7 @@ void Measure(const AppState& state, PhotoEntry& entry)
 {
     CPicture reduced;
     int width = 0, height = 0;
-    if (reduced.LoadReduced(entry.file_path, 1, width, height) != 0 || width <= 0 ||
-        height <= 0)
+    if (reduced.LoadReduced(entry.file_path, 1, width, height) != 0 || width <= 0 || height <= 0)
         return;  // an unreadable photo prints as the sheet without it
     reduced.Release();
     entry.photo_width = width;

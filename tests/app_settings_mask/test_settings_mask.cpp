@@ -133,9 +133,9 @@ TEST_F(SettingsMaskFlow, ChosenSpecialFormatSurvivesTheTable)
     session.WriteStationSettings(settings);
     const std::string photo = session.MakePhoto("p.jpg", 1000, 1000);
     const CommandRun run = session.Operate(
-        {ChooseLine({photo}), "press 30501 1", "press 30501 9", "select 30501 10 2", "state",
-         kOpen, "cell 30801 53 0 0", kSave, "state",   // Visum deleted: Hoch is index 1
-         kOpen, "cell 30801 53 1 0", kSave, "state",   // Hoch deleted: the first, Bewerbung
+        {ChooseLine({photo}), "press 30501 1", "press 30501 9", "select 30501 10 2", "state", kOpen,
+         "cell 30801 53 0 0", kSave, "state",         // Visum deleted: Hoch is index 1
+         kOpen, "cell 30801 53 1 0", kSave, "state",  // Hoch deleted: the first, Bewerbung
          kOpen, "cell 30801 53 0 1 709", "key Escape", "state"});  // Bewerbung now 709 x 709
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> chosen = LinesStarting(run.output, "special: ");

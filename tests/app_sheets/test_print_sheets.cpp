@@ -134,14 +134,14 @@ TEST_F(PrintRunTest, ActivePrinterIsTheSlotNamedExactlyLikeTheDevice)
 TEST_F(PrintRunTest, SheetIsDrawnAtItsPhysicalSizeForEverySlotAndDeviceResolution)
 {
     struct Case {
-        int device;        // the printer's own resolution
-        bool fixed;        // the printer keeps it whatever is asked
-        int slot;          // the slot's resolution (0: ask the printer)
-        int page;          // the resolution the pages are printed at
+        int device;  // the printer's own resolution
+        bool fixed;  // the printer keeps it whatever is asked
+        int slot;    // the slot's resolution (0: ask the printer)
+        int page;    // the resolution the pages are printed at
     };
     const Case cases[] = {
-        {1200, false, 0, 1200},   {1200, false, 300, 300}, {1200, false, 600, 600},
-        {1200, false, 1200, 1200}, {300, false, 0, 300},   {600, true, 300, 600},
+        {1200, false, 0, 1200},    {1200, false, 300, 300}, {1200, false, 600, 600},
+        {1200, false, 1200, 1200}, {300, false, 0, 300},    {600, true, 300, 600},
         {1200, true, 600, 1200},
     };
     for (const Case& c : cases) {
@@ -152,8 +152,8 @@ TEST_F(PrintRunTest, SheetIsDrawnAtItsPhysicalSizeForEverySlotAndDeviceResolutio
         SetSlot(1, "Foto", c.slot);
         state.list.count = 0;
         AddPhoto("a.bmp", 413, 531, 1);
-        const std::string label = std::to_string(c.device) + (c.fixed ? " fixed" : "") +
-                                  ", slot " + std::to_string(c.slot);
+        const std::string label = std::to_string(c.device) + (c.fixed ? " fixed" : "") + ", slot " +
+                                  std::to_string(c.slot);
         ASSERT_TRUE(PrintSheets(state)) << label;
         ASSERT_EQ(run_backend.Of("page").size(), 1u) << label;
         EXPECT_EQ(run_backend.Of("page")[0].resolution, c.page) << label;
@@ -364,8 +364,8 @@ TEST_F(PrintRunTest, PrinterThatDoesNotTakeTheRunIsToldAndTheCountsStay)
         int pages, pages_fixed;  // pages sent before the run stopped (fixed: one document)
     };
     const Case cases[] = {
-        {"rejecting", PrinterStatus::kRejecting, false,
-         "Der Drucker Foto nimmt keine Aufträge an.", 0, 0},
+        {"rejecting", PrinterStatus::kRejecting, false, "Der Drucker Foto nimmt keine Aufträge an.",
+         0, 0},
         {"stopped", PrinterStatus::kStopped, false, "Der Drucker Foto ist angehalten.", 0, 0},
         {"gone", PrinterStatus::kMissing, false, "Der Drucker Foto ist nicht eingerichtet.", 0, 0},
         // Accepted at the start, the first document refused as it is sent: the run stops there.

@@ -38,8 +38,8 @@ using test::TempFolder;
 
 const std::string kState = KIVRANO_CUPS_STATE;
 const std::string kQueue = KIVRANO_CUPS_QUEUE;
-const std::string kPhotoQueue = kQueue + "-4x6";    // a photo printer: 4 x 6 in paper
-const std::string kAcrossQueue = kQueue + "-6x4";   // the same paper described lying across
+const std::string kPhotoQueue = kQueue + "-4x6";   // a photo printer: 4 x 6 in paper
+const std::string kAcrossQueue = kQueue + "-6x4";  // the same paper described lying across
 const std::string kA3Queue = kQueue + "-A3";
 const std::string kRejectingQueue = kQueue + "-Zu";  // made to reject jobs by its test
 const std::string kSocket = kState + "/cups.sock";
@@ -69,7 +69,8 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CupsEn
 // reading its per-queue settings, its built-in folder for the job's user.
 std::vector<std::string> PdfFolders(const std::string& queue)
 {
-    std::vector<std::string> folders = {queue == kQueue ? kState + "/pdf" : kState + "/pdf-" + queue};
+    std::vector<std::string> folders = {queue == kQueue ? kState + "/pdf"
+                                                        : kState + "/pdf-" + queue};
     if (const passwd* user = getpwuid(geteuid()))
         folders.push_back(std::string("/var/spool/cups-pdf/") + user->pw_name);
     return folders;
@@ -393,7 +394,7 @@ TEST_F(CupsPrinting, SpecialFormatsFillTheirPaperWithoutTheDialog)
         std::string queue;
         bool fixed;  // fixed-format mode: no dialog, the prints in one document
         int format_x, format_y;
-        double paper_short, paper_long;  // mm
+        double paper_short, paper_long;    // mm
         double photo_width, photo_height;  // mm on the page (cut to the paper)
     };
     const Case cases[] = {
@@ -417,8 +418,8 @@ TEST_F(CupsPrinting, SpecialFormatsFillTheirPaperWithoutTheDialog)
         EXPECT_NEAR(std::max(info.width_mm, info.height_mm), c.paper_long, 0.5) << c.queue;
         constexpr int kDpi = 50;
         TempFolder render;
-        const QImage sheet = AsSheet(RenderPage(pdfs[0], render, prints, kDpi),
-                                     c.format_x > c.format_y, {10, 10});
+        const QImage sheet =
+            AsSheet(RenderPage(pdfs[0], render, prints, kDpi), c.format_x > c.format_y, {10, 10});
         const double pixels_per_mm = kDpi / 25.4;
         EXPECT_NEAR(PhotoRun(sheet, 10, 10, true), c.photo_width * pixels_per_mm, 2) << c.queue;
         EXPECT_NEAR(PhotoRun(sheet, 10, 10, false), c.photo_height * pixels_per_mm, 2) << c.queue;
@@ -490,7 +491,8 @@ TEST_F(CupsPrinting, PhotosPrintedStraightAfterImportAllHaveTheirPhotos)
     constexpr int kDpi = 50;
     const auto at = [](int sheet_pixel) { return sheet_pixel * kDpi / 300; };
     for (int page = 1; page <= kPhotos; ++page) {
-        const QImage image = AsSheet(RenderPage(pdfs[0], render, page, kDpi), true, {at(900), at(330)});
+        const QImage image =
+            AsSheet(RenderPage(pdfs[0], render, page, kDpi), true, {at(900), at(330)});
         EXPECT_TRUE(NearPhoto(image.pixel(at(702 + 206), at(63 + 265)))) << "page " << page;
         EXPECT_TRUE(NearPhoto(image.pixel(at(1235 + 206), at(634 + 265)))) << "page " << page;
         EXPECT_NEAR(PhotoRun(image, at(702 + 206), at(63 + 265), true), at(413), 2)
