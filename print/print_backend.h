@@ -13,6 +13,14 @@ namespace kivrano {
 
 class CPicture;
 
+// Whether a printer takes jobs now, as its spooler tells.
+enum class PrinterStatus {
+    kReady,      // installed, enabled and accepting jobs
+    kMissing,    // the spooler does not know it (any more)
+    kStopped,    // disabled: jobs would wait in the queue
+    kRejecting,  // refuses new jobs
+};
+
 // A custom paper size in tenths of a millimetre (roll printers), or none.
 struct PaperRequest {
     bool custom = false;
@@ -20,20 +28,31 @@ struct PaperRequest {
     int length = 0;  // tenths of a millimetre
 };
 
-// One opened printer. Pages are drawn in device pixels.
+// One opened printer. It opens on the printer's own default paper (or the custom paper asked
+// for), upright, the whole sheet addressable without margins. Pages are drawn in device pixels.
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     // The printer's name as the system knows it.
     virtual std::string DeviceName() const = 0;
-    // Dots per inch across the page.
+    // Dots per inch across the page: the pixels DrawPicture's boxes are measured in.
     virtual int ResolutionX() const = 0;
+    // Asks for `dpi` page pixels per inch for the next document (before its first page); the
+    // device may keep its own, so read ResolutionX back.
+    virtual void SetResolution(int dpi) = 0;
+    // Turns the paper to landscape (or back upright) for the next document, before its first
+    // page.
+    virtual void SetLandscape(bool landscape) = 0;
+    // Whether the printer takes jobs now.
+    virtual PrinterStatus Status() const = 0;
     virtual void StartDoc(std::string_view title) = 0;
-    virtual void StartPage() = 0;
+    // False when the page (with the first page, the document) could not be opened.
+    virtual bool StartPage() = 0;
     // Stretches the whole picture to (x, y, width, height) of the current page.
     virtual void DrawPicture(const CPicture& picture, int x, int y, int width, int height) = 0;
     virtual void EndPage() = 0;
-    virtual void EndDoc() = 0;
+    // Sends the document; false when it could not be finished or the spooler refused the job.
+    virtual bool EndDoc() = 0;
 };
 
 class PrintBackend {

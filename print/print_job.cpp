@@ -71,6 +71,7 @@ bool CPrintJob::Open(const std::string& name, bool showDialog, int channel, bool
         EndDocument();
     device_.reset();
     page_count_ = 0;
+    failed_ = false;
     const PaperRequest paper{customPaper, paperWidth, paperLength};
     PrintBackend& backend = PrintBackendInUse();
     if (!showDialog)
@@ -92,6 +93,23 @@ int CPrintJob::GetDeviceCaps(int index) const
     return device_->ResolutionX();
 }
 
+void CPrintJob::SetResolution(int dpi)
+{
+    if (device_ && dpi > 0)
+        device_->SetResolution(dpi);
+}
+
+void CPrintJob::SetLandscape(bool landscape)
+{
+    if (device_)
+        device_->SetLandscape(landscape);
+}
+
+PrinterStatus CPrintJob::GetPrinterStatus() const
+{
+    return device_ ? device_->Status() : PrinterStatus::kMissing;
+}
+
 bool CPrintJob::StartDocument()
 {
     ResetTextFont();
@@ -104,8 +122,8 @@ bool CPrintJob::StartDocument()
 
 void CPrintJob::StartPage()
 {
-    if (device_)
-        device_->StartPage();
+    if (device_ && !device_->StartPage())
+        failed_ = true;
     ++page_count_;
 }
 
@@ -127,8 +145,8 @@ void CPrintJob::EndPage()
 void CPrintJob::EndDocument()
 {
     EndPage();
-    if (device_)
-        device_->EndDoc();
+    if (device_ && !device_->EndDoc())
+        failed_ = true;
     document_open_ = false;
 }
 

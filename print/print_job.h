@@ -4,12 +4,16 @@
 //
 //   CPrintJob job;
 //   if (!job.Open(name, showDialog, -1, customPaper, widthTenthMm, lengthTenthMm)) return false;
+//   if (job.GetPrinterStatus() != PrinterStatus::kReady) ...tell the operator...
 //   job.StartDocument();
+//   job.SetResolution(300); job.SetLandscape(w > h);  // before the document's first page
 //   job.StartPage(); job.DrawPicture(sheet, 0, 0, w, h, 0); job.EndPage();
 //   job.EndDocument(); job.Close();
+//   if (job.Failed()) ...the printer did not take the document...
 //
-// A job may be opened again after Close. Destroying a job whose document is open ends the
-// document first. The printer layer is the PrintBackend in use (print_backend.h).
+// The printer opens on its own default paper (a custom paper replaces it), upright and without
+// margins. A job may be opened again after Close. Destroying a job whose document is open ends
+// the document first. The printer layer is the PrintBackend in use (print_backend.h).
 #pragma once
 
 #include "print/print_backend.h"
@@ -74,6 +78,15 @@ public:
     std::string GetDeviceName() const;
     // LOGPIXELSX: the horizontal resolution; 0 for other indices and without a printer.
     int GetDeviceCaps(int index) const;
+    // Asks the printer for `dpi` pixels per inch for the document's pages (before its first
+    // page); GetDeviceCaps then tells the resolution the printer really uses. 0 keeps its own.
+    void SetResolution(int dpi);
+    // The paper turned to landscape or upright for the document (before its first page).
+    void SetLandscape(bool landscape);
+    // Whether the opened printer takes jobs now; kMissing without a printer.
+    PrinterStatus GetPrinterStatus() const;
+    // True once a page or document of this job could not be opened or sent since Open.
+    bool Failed() const { return failed_; }
     // Opens a document named after the program. Always true.
     bool StartDocument();
     void StartPage();
@@ -99,6 +112,7 @@ private:
     std::unique_ptr<PrintDevice> device_;
     bool document_open_ = false;
     int page_count_ = 0;
+    bool failed_ = false;
 };
 
 // The document name of every print job.

@@ -3,6 +3,7 @@
 
 #include "image/picture.h"
 #include "image/qt/picture_qimage.h"
+#include "print/cups_queue.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -36,6 +37,32 @@ public:
     std::string DeviceName() const override { return printer_->printerName().toStdString(); }
     int ResolutionX() const override { return printer_->resolution(); }
 
+    // QPrinter takes a resolution and an orientation only before its painter begins.
+    void SetResolution(int dpi) override
+    {
+        if (!painter_.isActive() && dpi > 0)
+            printer_->setResolution(dpi);
+    }
+
+    // The page lies across when asked, whichever way the driver describes its paper (a 4 x 6 in
+    // size may be given as 4 wide or as 6 wide).
+    void SetLandscape(bool landscape) override
+    {
+        if (painter_.isActive())
+            return;
+        const QSizeF paper = printer_->pageLayout().pageSize().size(QPageSize::Point);
+        const bool paper_across = paper.width() > paper.height();
+        printer_->setPageOrientation(landscape == paper_across ? QPageLayout::Portrait
+                                                               : QPageLayout::Landscape);
+    }
+
+    PrinterStatus Status() const override
+    {
+        if (!printer_->outputFileName().isEmpty())
+            return PrinterStatus::kReady;  // printing to a file: no queue to ask
+        return CupsQueueStatus(DeviceName());
+    }
+
     void StartDoc(std::string_view title) override
     {
         EndDoc();
@@ -43,12 +70,16 @@ public:
     }
 
     // QPainter::begin opens the document with its first page; each later page is a newPage.
-    void StartPage() override
+    bool StartPage() override
     {
-        if (!painter_.isActive())
-            painter_.begin(printer_.get());
-        else
-            printer_->newPage();
+        if (!painter_.isActive()) {
+            if (!painter_.begin(printer_.get()))
+                return false;
+            // The sheets are 300 pixels per inch; the printer scales them into their boxes.
+            painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+            return true;
+        }
+        return printer_->newPage();
     }
 
     void DrawPicture(const CPicture& picture, int x, int y, int width, int height) override
@@ -60,11 +91,15 @@ public:
 
     void EndPage() override {}
 
-    // Ending the painter sends the document to the printer.
-    void EndDoc() override
+    // Ending the painter sends the document to the printer: Qt hands the job to CUPS there and
+    // keeps CUPS's answer to itself, so the answer is read back from libcups.
+    bool EndDoc() override
     {
-        if (painter_.isActive())
-            painter_.end();
+        if (!painter_.isActive())
+            return true;
+        const bool ended = painter_.end();
+        const bool spooled = !printer_->outputFileName().isEmpty() || !CupsRefusedLastRequest();
+        return ended && spooled && printer_->printerState() != QPrinter::Error;
     }
 
 private:
@@ -72,10 +107,22 @@ private:
     QPainter painter_;
 };
 
+// The whole sheet addressable from the paper's corner, without margins.
+void UseFullPage(QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A printer on its own default paper, upright. (QPrinter starts on A4 whatever the queue has.)
 std::unique_ptr<QPrinter> PrinterFor(const QPrinterInfo& info)
 {
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setFullPage(true);
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid())
+        printer->setPageSize(paper);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    UseFullPage(*printer);
     return printer;
 }
 
@@ -94,7 +141,7 @@ void ApplyPaper(QPrinter& printer, const PaperRequest& paper)
                    QStringLiteral("Rolle"), QPageSize::ExactMatch);
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageSize(size);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    UseFullPage(printer);
 }
 
 std::vector<std::string> QtPrintBackend::PrinterNames()
@@ -141,6 +188,7 @@ std::unique_ptr<PrintDevice> QtPrintBackend::ChoosePrinter(const std::string& pr
     const bool confirmed = function != nullptr ? function(*printer) : ShowQtPrintDialog(*printer);
     if (!confirmed || printer->printerName().isEmpty())
         return nullptr;
+    UseFullPage(*printer);  // the paper the operator confirmed, still without margins
     return std::make_unique<QtPrintDevice>(std::move(printer));
 }
 

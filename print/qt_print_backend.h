@@ -1,7 +1,8 @@
 // The printer layer of the program: Qt Print Support, which on Linux prints through CUPS.
-// QPrinterInfo lists the printers and names the default one; a QPrinter at the printer's own
-// resolution is the device; a custom paper size becomes a custom QPageSize in millimetres; the
-// print dialog is QPrintDialog.
+// QPrinterInfo lists the printers and names the default one; a QPrinter on the printer's default
+// paper (QPrinterInfo::defaultPageSize, the PPD's default) is the device, turned as the sheet
+// asks; a custom paper size becomes a custom QPageSize in millimetres; the print dialog is
+// QPrintDialog. libcups tells whether a queue takes jobs and whether it took the last one.
 #pragma once
 
 #include "print/print_backend.h"

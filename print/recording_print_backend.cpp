@@ -11,18 +11,50 @@ namespace {
 
 class RecordingDevice : public PrintDevice {
 public:
-    RecordingDevice(RecordingPrintBackend& backend, std::string name, int resolution)
-        : backend_(backend), name_(std::move(name)), resolution_(resolution)
+    struct Setup {
+        int resolution = 300;
+        bool fixed_resolution = false;
+        PrinterStatus status = PrinterStatus::kReady;
+        bool refuses = false;
+    };
+
+    RecordingDevice(RecordingPrintBackend& backend, std::string name, Setup setup)
+        : backend_(backend), name_(std::move(name)), setup_(setup)
     {
     }
     ~RecordingDevice() override { Note("close"); }
 
     std::string DeviceName() const override { return name_; }
-    int ResolutionX() const override { return resolution_; }
+    int ResolutionX() const override { return setup_.resolution; }
+    void SetResolution(int dpi) override
+    {
+        if (!page_open_ && !setup_.fixed_resolution && dpi > 0)
+            setup_.resolution = dpi;
+    }
+    void SetLandscape(bool landscape) override
+    {
+        if (!page_open_)
+            landscape_ = landscape;
+    }
+    PrinterStatus Status() const override { return setup_.status; }
     void StartDoc(std::string_view title) override { Note("doc " + std::string(title)); }
-    void StartPage() override { Note("page"); }
+    bool StartPage() override
+    {
+        RecordingPrintBackend::Event event = NewEvent("page");
+        event.landscape = landscape_;
+        event.resolution = setup_.resolution;
+        backend_.Record(event);
+        page_open_ = true;
+        return true;
+    }
     void EndPage() override { Note("endpage"); }
-    void EndDoc() override { Note("enddoc"); }
+    bool EndDoc() override
+    {
+        Note("enddoc");
+        const bool sent = !page_open_ || !setup_.refuses;
+        page_open_ = false;
+        return sent;
+    }
 
     void DrawPicture(const CPicture& picture, int x, int y, int width, int height) override
     {
@@ -49,7 +81,9 @@ private:
 
     RecordingPrintBackend& backend_;
     std::string name_;
-    int resolution_;
+    Setup setup_;
+    bool landscape_ = false;
+    bool page_open_ = false;  // a document has begun: resolution and paper are fixed
 };
 
 std::string_view KindOf(const std::string& what)
@@ -59,10 +93,17 @@ std::string_view KindOf(const std::string& what)
 
 }  // namespace
 
-void RecordingPrintBackend::AddPrinter(std::string name, int resolution)
+void RecordingPrintBackend::AddPrinter(std::string name, int resolution, bool fixed_resolution)
 {
-    resolutions_[name] = resolution;
+    printers_[name] = {resolution, fixed_resolution, PrinterStatus::kReady};
     names_.push_back(std::move(name));
+}
+
+void RecordingPrintBackend::SetPrinterStatus(const std::string& name, PrinterStatus status)
+{
+    auto found = printers_.find(name);
+    if (found != printers_.end())
+        found->second.status = status;
 }
 
 std::vector<std::string> RecordingPrintBackend::PrinterNames()
@@ -74,12 +115,17 @@ std::unique_ptr<PrintDevice> RecordingPrintBackend::Device(const std::string& na
                                                            const PaperRequest& paper,
                                                            std::string how)
 {
-    auto found = resolutions_.find(name);
-    if (name.empty() || found == resolutions_.end())
+    auto found = printers_.find(name);
+    if (name.empty() || found == printers_.end())
         return nullptr;
     Event event{"open " + name, name, paper, std::move(how)};
     events_.push_back(event);
-    return std::make_unique<RecordingDevice>(*this, name, found->second);
+    const Printer& printer = found->second;
+    const bool refuses = std::find(refusing_.begin(), refusing_.end(), name) != refusing_.end();
+    return std::make_unique<RecordingDevice>(
+        *this, name,
+        RecordingDevice::Setup{printer.resolution, printer.fixed_resolution, printer.status,
+                               refuses});
 }
 
 std::unique_ptr<PrintDevice> RecordingPrintBackend::OpenPrinter(const std::string& name,

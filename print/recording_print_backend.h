@@ -14,7 +14,8 @@ namespace kivrano {
 class RecordingPrintBackend : public PrintBackend {
 public:
     // One call on a device, in order: "open NAME", "doc TITLE", "page", "draw", "endpage",
-    // "enddoc", "close". Opens also note the paper and how the printer was reached.
+    // "enddoc", "close". Opens also note the paper and how the printer was reached; pages the
+    // paper's turn and the resolution the document is printed at.
     struct Event {
         std::string what;
         std::string printer;
@@ -22,10 +23,17 @@ public:
         std::string how;                            // "open" only: "name", "default" or "dialog"
         int x = 0, y = 0, width = 0, height = 0;    // "draw": the destination box
         int picture_width = 0, picture_height = 0;  // "draw": the picture's size
+        bool landscape = false;                     // "page": the paper turned
+        int resolution = 0;                         // "page": dots per inch
     };
 
-    // Adds an installed printer (in the system's order) with its resolution.
-    void AddPrinter(std::string name, int resolution = 300);
+    // Adds an installed printer (in the system's order) with its resolution. With
+    // `fixed_resolution` it keeps that resolution whatever is asked (as some drivers do).
+    void AddPrinter(std::string name, int resolution = 300, bool fixed_resolution = false);
+    // What the printer's queue answers when asked whether it takes jobs (ready by default).
+    void SetPrinterStatus(const std::string& name, PrinterStatus status);
+    // The printer accepts documents to start with but refuses each one as it is sent.
+    void RefuseDocuments(const std::string& name) { refusing_.push_back(name); }
     void SetDefaultPrinter(std::string name) { default_ = std::move(name); }
     // The next print dialog confirms this printer; without a queued answer it is cancelled.
     void AnswerDialog(std::string printer) { answers_.push_back(std::move(printer)); }
@@ -57,8 +65,15 @@ private:
     std::unique_ptr<PrintDevice> Device(const std::string& name, const PaperRequest& paper,
                                         std::string how);
 
+    struct Printer {
+        int resolution = 300;
+        bool fixed_resolution = false;
+        PrinterStatus status = PrinterStatus::kReady;
+    };
+
     std::vector<std::string> names_;
-    std::map<std::string, int> resolutions_;
+    std::map<std::string, Printer> printers_;
+    std::vector<std::string> refusing_;
     std::string default_;
     std::deque<std::optional<std::string>> answers_;
     std::vector<std::string> dialog_presets_;

@@ -2,6 +2,7 @@
 // and Speichern / Abbrechen / Escape.
 #include "app/settings_mask/settings_mask.h"
 
+#include "app/settings_mask/format_selection.h"
 #include "app/settings_mask/settings_pictures.h"
 #include "app/settings_mask/special_format_rows.h"
 #include "app/station/station.h"
@@ -72,6 +73,7 @@ private:
 
     CMask* mask_ = nullptr;
     SpecialFormatRows rows_;
+    FormatSelection selection_;  // the station's special format when the mask opened
 };
 
 SettingsMask& TheSettingsMask()
@@ -122,6 +124,7 @@ void SettingsMask::Open()
     mask_ = manager.OpenMask([this](int, int element, int code) { OnEvent(element, code); }, false);
     if (!mask_)
         return;
+    selection_ = RememberFormatSelection(station.State());
     rows_.Load(station.State().settings);
     if (LoadMask(*mask_, kSettingsMaskId, "", 0, 0) != kLoadMaskRead) {
         manager.CloseTopMask();
@@ -279,6 +282,7 @@ void SettingsMask::Leave(bool read_again)
     AppState& state = station.State();
     if (read_again)
         ReadSettings(state.settings, state.auto_correction, state.base_corrections);
+    RestoreFormatSelection(state, selection_);
     MaskManager::Instance().CloseTopMask();
     mask_ = nullptr;
     station.OpenMainMasks();

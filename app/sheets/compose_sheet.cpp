@@ -5,28 +5,27 @@
 
 namespace kivrano {
 
-void ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet)
+int ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet)
 {
     sheet.Release();
     if (index < 0 || index >= state.list.count)
-        return;
+        return 0;
     PhotoEntry& entry = state.list.entries[index];
     switch (state.mode) {
-        case FormatMode::EuPassport: ComposeEuPassport(state, entry, options, sheet); break;
+        case FormatMode::EuPassport: return ComposeEuPassport(state, entry, options, sheet);
         case FormatMode::PrivatePassport:
-            ComposePrivatePassport(state, entry, options, sheet);
-            break;
-        case FormatMode::Portrait: ComposePortrait(state, entry, options, sheet); break;
+            return ComposePrivatePassport(state, entry, options, sheet);
+        case FormatMode::Portrait: return ComposePortrait(state, entry, options, sheet);
         case FormatMode::SpecialFormat: {
             const int selected = state.selected_special_format;
             if (selected < 0 || selected >= state.settings.special_format_count)
-                return;
+                return 0;
             // A copy: ResetCrop may change the selection while the layout runs.
             const SpecialFormat format = state.settings.special_formats[selected];
-            ComposeSpecialFormat(state, entry, format, options, sheet);
-            break;
+            return ComposeSpecialFormat(state, entry, format, options, sheet);
         }
     }
+    return 0;
 }
 
 std::string SaveTargetPath(const std::string& folder, const std::string& photo_path)
@@ -47,7 +46,8 @@ int ComposeForSaving(const std::string& folder, AppState& state, int index)
     options.offset_y = state.list.active_printer.offset_y;
     options.date = Today();
     CPicture sheet;
-    ComposeSheet(state, index, options, sheet);
+    if (ComposeSheet(state, index, options, sheet) != 0)
+        return 1;  // a sheet with the photo at a wrong size is not written
     const std::string target = SaveTargetPath(folder, state.list.entries[index].file_path);
     return sheet.Save(target) == 0 ? 0 : 1;
 }

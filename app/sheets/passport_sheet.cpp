@@ -8,14 +8,15 @@ namespace kivrano {
 
 namespace {
 
-// The photo cut and fitted to the passport size; empty when the photo gave nothing.
-void PassportPhoto(AppState& state, PhotoEntry& entry, CPicture& passport)
+// The photo cut and fitted to the passport size; empty when the photo gave nothing. 1 when the
+// cut could not be fitted.
+int PassportPhoto(AppState& state, PhotoEntry& entry, CPicture& passport)
 {
     CPicture photo;
     PreparePhoto(state, entry, photo);
     CropPhoto(state, entry, photo, passport);
     photo.Release();
-    passport.Fit(kPassportWidth, kPassportHeight, false, false, true);
+    return FitToBox(passport, kPassportWidth, kPassportHeight);
 }
 
 // The ini picture `name` when it is switched on and exists, loaded as asked; else empty.
@@ -41,12 +42,12 @@ void PasteFourPhotos(CPicture& sheet, const CPicture& passport, int bx, int by)
 
 }  // namespace
 
-void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                       CPicture& sheet)
+int ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                      CPicture& sheet)
 {
     const Settings& settings = state.settings;
     CPicture passport;
-    PassportPhoto(state, entry, passport);
+    const int fitted = PassportPhoto(state, entry, passport);
     // Saving writes the bare print format; printing widens it by the offsets on both sides.
     const int margin_x = options.for_saving ? 0 : options.offset_x;
     const int margin_y = options.for_saving ? 0 : options.offset_y;
@@ -69,14 +70,15 @@ void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& o
         sheet.Paste(picture, bx, by + kCertificateTop);
     DrawDateStamp(sheet, bx + settings.time_stamp_offset_x + kDateStampLeft,
                   by + settings.time_stamp_offset_y + kDateStampTop, options.date);
+    return fitted;
 }
 
-void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                            CPicture& sheet)
+int ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                           CPicture& sheet)
 {
     const Settings& settings = state.settings;
     CPicture passport;
-    PassportPhoto(state, entry, passport);
+    const int fitted = PassportPhoto(state, entry, passport);
     int format_width = 0, format_height = 0;
     PrintFormat(settings, format_width, format_height);
     sheet.Release();
@@ -88,6 +90,7 @@ void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptio
     CPicture logo;
     if (LoadSettingsPicture(settings.logo_name, logo, kPrivateLogoSide, 3))
         sheet.Paste(logo, bx, by);
+    return fitted;
 }
 
 }  // namespace kivrano

@@ -6,8 +6,8 @@
 
 namespace kivrano {
 
-void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                     CPicture& sheet)
+int ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                    CPicture& sheet)
 {
     int portrait_width = 0, portrait_height = 0;
     PortraitFormat(state, portrait_width, portrait_height);
@@ -17,21 +17,23 @@ void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& opt
     if (options.offset_x == 0 && options.offset_y == 0) {
         CropPhoto(state, entry, photo, sheet);
         photo.Release();
-        sheet.Fit(portrait_width, portrait_height, false, false, true);
-        sheet.RotateQuarter(1);
-        return;
+        if (FitToBox(sheet, portrait_width, portrait_height) != 0)
+            return 1;
+        return TurnQuarter(sheet, 1);
     }
     CPicture portrait;
     CropPhoto(state, entry, photo, portrait);
     photo.Release();
-    portrait.Fit(portrait_width, portrait_height, false, false, true);
-    portrait.RotateQuarter(1);
+    if (FitToBox(portrait, portrait_width, portrait_height) != 0 || TurnQuarter(portrait, 1) != 0)
+        return 1;
     const int left = std::max(options.offset_x, 0);
     const int top = std::max(options.offset_y, 0);
     int format_width = 0, format_height = 0;
     PrintFormat(state.settings, format_width, format_height);
-    sheet.CreateBlank(format_width + left, format_height + top);
+    if (sheet.CreateBlank(format_width + left, format_height + top) != 0)
+        return 1;
     sheet.Paste(portrait, left, top);
+    return 0;
 }
 
 }  // namespace kivrano

@@ -56,6 +56,13 @@ std::string PrintedMessage(int count)
     return std::to_string(count) + " Bilder wurden gedruckt !";
 }
 
+std::string UnpreparedMessage(const std::string& photo_path)
+{
+    const std::string::size_type slash = photo_path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? photo_path : photo_path.substr(slash + 1);
+    return "Das Bild " + name + " konnte nicht für den Druck aufbereitet werden.";
+}
+
 }  // namespace
 
 PrintPlan PlanPrintRun(AppState& state,
@@ -95,18 +102,45 @@ int TotalPrintCount(const AppState& state)
     return total;
 }
 
+void PhysicalBox(int width, int height, int resolution, int& box_width, int& box_height)
+{
+    if (resolution <= 0)
+        resolution = kSheetDpi;
+    box_width = static_cast<int>(static_cast<long long>(width) * resolution / kSheetDpi);
+    box_height = static_cast<int>(static_cast<long long>(height) * resolution / kSheetDpi);
+}
+
+std::string PrinterRefusalMessage(PrinterStatus status, const std::string& printer)
+{
+    switch (status) {
+        case PrinterStatus::kMissing: return "Der Drucker " + printer + " ist nicht eingerichtet.";
+        case PrinterStatus::kStopped: return "Der Drucker " + printer + " ist angehalten.";
+        case PrinterStatus::kRejecting:
+        case PrinterStatus::kReady: break;
+    }
+    return "Der Drucker " + printer + " nimmt keine Aufträge an.";
+}
+
 namespace {
 
-// The state of one run between its photos.
+// The state of one run between its photos. The first failure ends the run: what was printed
+// until then is sent, and its message is shown once at the end.
 struct PrintRun {
     AppState& state;
     PrintPlan plan;
     CPrintJob job{};
     std::string device_name{};
-    int resolution = kSheetDpi;
-    double scale = 1.0;
+    int resolution = kSheetDpi;  // of the current document
     int remaining = 0;
     SheetOptions options{};
+    std::string failure{};  // the operator's message; empty while all goes well
+
+    bool Failed() const { return !failure.empty(); }
+    void Fail(std::string message)
+    {
+        if (failure.empty())
+            failure = std::move(message);
+    }
 
     bool Open(const std::string& name, bool show_dialog)
     {
@@ -114,45 +148,90 @@ struct PrintRun {
                         plan.paper_length);
     }
 
+    // Whether the opened printer takes jobs; otherwise the run fails with the reason.
+    bool PrinterReady()
+    {
+        const PrinterStatus status = job.GetPrinterStatus();
+        if (status != PrinterStatus::kReady)
+            Fail(PrinterRefusalMessage(status, job.GetDeviceName()));
+        return status == PrinterStatus::kReady;
+    }
+
+    // Opens a document at the slot's resolution (the printer's own for 0) and reads back the
+    // resolution the printer really uses.
+    void StartDocument()
+    {
+        job.StartDocument();
+        job.SetResolution(state.list.active_printer.resolution);
+        resolution = job.GetDeviceCaps(LOGPIXELSX);
+        if (resolution <= 0)
+            resolution = kSheetDpi;  // a device that reports nothing prints at the sheets' size
+    }
+
+    // Ends the document and notes a printer that did not take it.
+    void EndDocument()
+    {
+        job.EndDocument();
+        if (job.Failed())
+            Fail(PrinterRefusalMessage(PrinterStatus::kRejecting, device_name));
+    }
+
     // Ends the document and opens the next one while prints are left.
     void NextDocument()
     {
         if (--remaining <= 0)
             return;
-        job.EndDocument();
+        EndDocument();
         job.Close();
-        Open(device_name, false);
-        job.StartDocument();
+        if (Failed())
+            return;
+        if (!Open(device_name, false)) {
+            Fail(PrinterRefusalMessage(PrinterStatus::kMissing, device_name));
+            return;
+        }
+        if (PrinterReady())
+            StartDocument();
     }
 
+    void StartPage(const CPicture& sheet);
     void PrintPages(const CPicture& sheet, int count);
     void PrintPhoto(int index);
 };
 
+// A document's paper is turned to its first sheet: landscape when the sheet is wider than tall.
+// Roll paper is cut to the picture and stays as planned.
+void PrintRun::StartPage(const CPicture& sheet)
+{
+    if (job.PageCount() == 0 && !plan.roll_run)
+        job.SetLandscape(sheet.Width() > sheet.Height());
+    job.StartPage();
+    if (job.Failed())
+        Fail(PrinterRefusalMessage(PrinterStatus::kRejecting, device_name));
+}
+
+// The sheet stays at 300 pixels per inch; the printer scales it into a box of its physical size.
 void PrintRun::PrintPages(const CPicture& sheet, int count)
 {
     const bool special = state.mode == FormatMode::SpecialFormat;
     const SpecialFormat* format = SelectedFormat(state);
-    for (int print = 0; print < count; ++print) {
-        job.StartPage();
+    for (int print = 0; print < count && !Failed(); ++print) {
+        StartPage(sheet);
+        if (Failed())
+            return;
+        int box_width = 0, box_height = 0;
         if (plan.roll_run && format != nullptr) {
-            int box_width = state.list.free_width;
-            int box_height = state.list.free_height;
+            int width = state.list.free_width;
+            int height = state.list.free_height;
             if (format->landscape != plan.paper_turned)
-                std::swap(box_width, box_height);
-            if (resolution != kSheetDpi) {
-                box_width = static_cast<int>(box_width * scale);
-                box_height = static_cast<int>(box_height * scale);
-            }
-            job.DrawPicture(sheet, 0, 0, box_width, box_height, kAlignCentre);
-            job.EndPage();
-            NextDocument();
+                std::swap(width, height);
+            PhysicalBox(width, height, resolution, box_width, box_height);
         } else {
-            job.DrawPicture(sheet, 0, 0, sheet.Width(), sheet.Height(), kAlignCentre);
-            job.EndPage();
-            if (special && !state.fixed_format_mode)
-                NextDocument();
+            PhysicalBox(sheet.Width(), sheet.Height(), resolution, box_width, box_height);
         }
+        job.DrawPicture(sheet, 0, 0, box_width, box_height, kAlignCentre);
+        job.EndPage();
+        if (plan.roll_run || (special && !state.fixed_format_mode))
+            NextDocument();
     }
 }
 
@@ -160,10 +239,10 @@ void PrintRun::PrintPhoto(int index)
 {
     const int count = state.list.entries[index].print_count;
     CPicture sheet;
-    ComposeSheet(state, index, options, sheet);
-    if (resolution != kSheetDpi && !plan.roll_run && !sheet.IsEmpty())
-        sheet.Fit(static_cast<int>(sheet.Width() * scale), static_cast<int>(sheet.Height() * scale),
-                  false, false, true);
+    if (ComposeSheet(state, index, options, sheet) != 0) {
+        Fail(UnpreparedMessage(state.list.entries[index].file_path));
+        return;
+    }
     PrintPages(sheet, count);
 }
 
@@ -179,29 +258,30 @@ bool PrintSheets(AppState& state, const std::function<void()>& show_page)
     WaitCursor wait;
     run.device_name = run.job.GetDeviceName();
     state.list.active_printer = MatchActivePrinter(state.settings, run.device_name);
-    run.job.StartDocument();
-    const int device_resolution = run.job.GetDeviceCaps(LOGPIXELSX);
-    run.resolution = state.list.active_printer.resolution > 0 ? state.list.active_printer.resolution
-                                                              : device_resolution;
-    if (run.resolution <= 0)
-        run.resolution = kSheetDpi;  // a device that reports nothing prints at the sheets' own size
-    run.scale = run.resolution / static_cast<double>(kSheetDpi);
-    run.options.offset_x = state.list.active_printer.offset_x;
-    run.options.offset_y = state.list.active_printer.offset_y;
-    run.options.roll_run = run.plan.roll_run;
-    run.options.paper_turned = run.plan.paper_turned;
-    run.options.date = Today();
-    const int total = TotalPrintCount(state);
-    run.remaining = total;
-    for (int i = 0; i < state.list.count; ++i) {
-        if (state.list.entries[i].print_count > 0)
-            run.PrintPhoto(i);
+    if (run.PrinterReady()) {
+        MeasureUnmeasuredPhotos(state);
+        run.StartDocument();
+        run.options.offset_x = state.list.active_printer.offset_x;
+        run.options.offset_y = state.list.active_printer.offset_y;
+        run.options.roll_run = run.plan.roll_run;
+        run.options.paper_turned = run.plan.paper_turned;
+        run.options.date = Today();
+        run.remaining = TotalPrintCount(state);
+        for (int i = 0; i < state.list.count && !run.Failed(); ++i) {
+            if (state.list.entries[i].print_count > 0)
+                run.PrintPhoto(i);
+        }
+        if (run.job.IsDocumentOpen())
+            run.EndDocument();
     }
-    run.job.EndDocument();
     run.job.Close();
     wait.Restore();
+    if (run.Failed()) {
+        ShowMessage(run.failure, kMessageOk | kMessageIconExclamation);
+        return false;
+    }
     if (state.fixed_format_mode) {
-        ShowMessage(PrintedMessage(total), kMessageOk | kMessageIconInformation);
+        ShowMessage(PrintedMessage(TotalPrintCount(state)), kMessageOk | kMessageIconInformation);
         for (int i = 0; i < state.list.count; ++i)
             state.list.entries[i].print_count = 0;
         if (show_page)

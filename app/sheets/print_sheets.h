@@ -1,10 +1,12 @@
 // PrintSheets: one print run over the photo list. For every photo with a print count above zero
-// it composes the sheet of the format mode, scales it to the printer's resolution and prints it
-// as many times as the count says, one page per print: passport and portrait prints of a run
-// share one document; every print of a special format is a document of its own.
+// it composes the sheet of the format mode at 300 pixels per inch and prints it at its physical
+// size as many times as the count says, one page per print, on the printer's own paper turned to
+// the sheet: passport and portrait prints of a run share one document; every print of a special
+// format is a document of its own. A printer that does not take the run is told to the operator.
 #pragma once
 
 #include "app/core/photo_list.h"
+#include "print/print_backend.h"
 
 #include <functional>
 #include <string>
@@ -35,10 +37,24 @@ ActivePrinter MatchActivePrinter(const Settings& settings, const std::string& de
 // The total of all print counts.
 int TotalPrintCount(const AppState& state);
 
+// Gives every photo to be printed whose size is not known yet (no thumbnail made) its size from
+// the file, with the special format's turn and the face a thumbnail would have brought, so its
+// crop is the format's. Returns the number of photos it looked at.
+int MeasureUnmeasuredPhotos(AppState& state);
+
+// The page box, in device pixels, that shows a sheet of width x height pixels at 300 per inch at
+// its physical size on a device of `resolution` dots per inch (300 when it reports none).
+void PhysicalBox(int width, int height, int resolution, int& box_width, int& box_height);
+
+// The operator's message for a printer that does not take jobs ("%s" the printer's name).
+std::string PrinterRefusalMessage(PrinterStatus status, const std::string& printer);
+
 // One print run. Shows the print dialog unless the program runs in fixed-format mode. Returns
 // false when no printer could be opened (nothing printed, nothing shown, nothing changed but the
-// free size of a roll run). In fixed-format mode it ends with the message "%i Bilder wurden
-// gedruckt !", sets every print count to 0 and calls `show_page` to refresh the thumbnail page.
+// free size of a roll run). Returns false as well, after one message naming the printer, when the
+// printer does not take jobs or refuses a document of the run; every print count is kept then.
+// Otherwise, in fixed-format mode, it ends with the message "%i Bilder wurden gedruckt !", sets
+// every print count to 0 and calls `show_page` to refresh the thumbnail page.
 bool PrintSheets(AppState& state, const std::function<void()>& show_page = {});
 
 }  // namespace kivrano

@@ -52,18 +52,33 @@ int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo
 void CropPhoto(AppState& state, PhotoEntry& entry, const CPicture& photo, CPicture& target);
 
 // The sheet of entry `index` in the current format mode. An entry outside the list, or a special
-// format mode without a valid selected format, gives an empty sheet.
-void ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet);
+// format mode without a valid selected format, gives an empty sheet. Returns 0, or 1 when a
+// picture of the photo could not be brought to its size or turned (too large to make, or out of
+// memory): the sheet would show the photo at a wrong size and must not be printed. A photo that
+// does not load is no failure: its sheet is composed without it.
+int ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet);
 
-// The four layouts (ComposeSheet picks one).
-void ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                       CPicture& sheet);
-void ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                            CPicture& sheet);
-void ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
-                     CPicture& sheet);
-void ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
-                          const SheetOptions& options, CPicture& sheet);
+// The four layouts (ComposeSheet picks one), with its result.
+int ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                      CPicture& sheet);
+int ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                           CPicture& sheet);
+int ComposePortrait(AppState& state, PhotoEntry& entry, const SheetOptions& options,
+                    CPicture& sheet);
+int ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                         const SheetOptions& options, CPicture& sheet);
+
+// Fit (contain, forced, not exact) that tells a failure apart from an empty picture: 0 when the
+// picture now fits the box or is empty (nothing to scale), 1 when a picture was left unscaled.
+inline int FitToBox(CPicture& picture, int width, int height)
+{
+    return picture.IsEmpty() ? 0 : picture.Fit(width, height, false, false, true);
+}
+// RotateQuarter with the same rule.
+inline int TurnQuarter(CPicture& picture, int quarter_turns)
+{
+    return picture.IsEmpty() ? 0 : picture.RotateQuarter(quarter_turns);
+}
 
 // The print format of the settings; the default 1818 x 1228 when a side is not positive (a short
 // or hand-edited init.txt), so that every sheet has a page to lie on.
@@ -100,7 +115,8 @@ void DrawDateStamp(CPicture& sheet, int x, int y, const DateTime& date);
 
 // Shrinks the sheet inside a white border of border_mm millimetres (trunc(mm x 11.8) pixels on
 // every side); the sheet keeps its size. Nothing happens for 0 or a border that leaves no room.
-void ApplyWhiteBorder(CPicture& sheet, int border_mm);
+// 1 when the sheet could not be shrunk (it is then left as it was).
+int ApplyWhiteBorder(CPicture& sheet, int border_mm);
 
 // Composes the sheet of entry `index` as saving does (the remembered margins, no white border,
 // no printer scaling) and saves it as folder/<the photo's file name>; the file type follows its

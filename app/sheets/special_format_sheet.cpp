@@ -24,9 +24,10 @@ void CropTurned(AppState& state, PhotoEntry& entry, CPicture& photo, CPicture& t
                    crop.right - crop.left);
 }
 
-// Prepare, pad fit-in photos and crop (with the fixed-format turns) into target.
-void CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
-                     CPicture& target)
+// Prepare, pad fit-in photos and crop (with the fixed-format turns) into target. 1 when a step
+// that scales or turns could not be made.
+int CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                    CPicture& target)
 {
     int aspect_width = format.pixel_x;
     int aspect_height = format.pixel_y;
@@ -36,99 +37,109 @@ void CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& fo
     PreparePhoto(state, entry, photo);
     if (entry.fit && !photo.IsEmpty()) {
         const int longer = std::max(photo.Width(), photo.Height());
-        PadToAspect(photo, aspect_width, aspect_height);
-        photo.FitSquare(longer);
+        if (PadToAspect(photo, aspect_width, aspect_height) != 0 || photo.FitSquare(longer) != 0)
+            return 1;
     }
     if (state.fixed_format_mode && !photo.IsEmpty() && photo.Width() < photo.Height())
         CropTurned(state, entry, photo, target);
     else
         CropPhoto(state, entry, photo, target);
     if (state.fixed_format_mode && !target.IsEmpty() && target.Width() < target.Height())
-        target.RotateQuarter(3);
+        return TurnQuarter(target, 3);
+    return 0;
 }
 
-void PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CPicture& picture,
-                        CPicture& sheet)
+int PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CPicture& picture,
+                       CPicture& sheet)
 {
     const int left = std::max(options.offset_x, 0);
     const int top = std::max(options.offset_y, 0);
     int format_width = 0, format_height = 0;
     PrintFormat(settings, format_width, format_height);
     sheet.Release();
-    sheet.CreateBlank(format_width + left, format_height + top);
+    if (sheet.CreateBlank(format_width + left, format_height + top) != 0)
+        return 1;
     sheet.Paste(picture, left, top);
+    return 0;
 }
 
-void ComposeForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
-                        const SheetOptions& options, CPicture& sheet)
+// The picture fitted to the format and turned when the format lies across.
+int FitToFormat(CPicture& picture, const SpecialFormat& format)
+{
+    if (FitToBox(picture, format.pixel_x, format.pixel_y) != 0)
+        return 1;
+    return format.landscape ? TurnQuarter(picture, 1) : 0;
+}
+
+int ComposeForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                       const SheetOptions& options, CPicture& sheet)
 {
     const bool offsets = options.offset_x != 0 || options.offset_y != 0;
     CPicture picture;
     CPicture& target = offsets ? picture : sheet;
-    CropForPrinting(state, entry, format, target);
+    if (CropForPrinting(state, entry, format, target) != 0)
+        return 1;
     if (!offsets) {
-        if (!options.roll_run)
-            sheet.Fit(format.pixel_x, format.pixel_y, false, false, true);
-        if (format.landscape)
-            sheet.RotateQuarter(1);
-        if (options.paper_turned)
-            sheet.RotateQuarter(1);
-    } else {
-        picture.Fit(format.pixel_x, format.pixel_y, false, false, true);
-        if (format.landscape)
-            picture.RotateQuarter(1);
-        PasteOnOffsetSheet(state.settings, options, picture, sheet);
+        if (!options.roll_run && FitToBox(sheet, format.pixel_x, format.pixel_y) != 0)
+            return 1;
+        if (format.landscape && TurnQuarter(sheet, 1) != 0)
+            return 1;
+        if (options.paper_turned && TurnQuarter(sheet, 1) != 0)
+            return 1;
+    } else if (FitToFormat(picture, format) != 0 ||
+               PasteOnOffsetSheet(state.settings, options, picture, sheet) != 0) {
+        return 1;
     }
-    ApplyWhiteBorder(sheet, entry.white_border);
+    return ApplyWhiteBorder(sheet, entry.white_border);
 }
 
-void ComposeForSavingLayout(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
-                            const SheetOptions& options, CPicture& sheet)
+int ComposeForSavingLayout(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                           const SheetOptions& options, CPicture& sheet)
 {
     CPicture photo;
     PreparePhoto(state, entry, photo);
     CPicture picture;
     CropPhoto(state, entry, photo, picture);
     photo.Release();
-    picture.Fit(format.pixel_x, format.pixel_y, false, false, true);
-    if (format.landscape)
-        picture.RotateQuarter(1);
+    if (FitToFormat(picture, format) != 0)
+        return 1;
     if (options.offset_x != 0 || options.offset_y != 0)
-        PasteOnOffsetSheet(state.settings, options, picture, sheet);
-    else
-        sheet = std::move(picture);
+        return PasteOnOffsetSheet(state.settings, options, picture, sheet);
+    sheet = std::move(picture);
+    return 0;
 }
 
 }  // namespace
 
-void ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
-                          const SheetOptions& options, CPicture& sheet)
+int ComposeSpecialFormat(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
+                         const SheetOptions& options, CPicture& sheet)
 {
     if (options.for_saving)
-        ComposeForSavingLayout(state, entry, format, options, sheet);
-    else
-        ComposeForPrinting(state, entry, format, options, sheet);
+        return ComposeForSavingLayout(state, entry, format, options, sheet);
+    return ComposeForPrinting(state, entry, format, options, sheet);
 }
 
-void ApplyWhiteBorder(CPicture& sheet, int border_mm)
+int ApplyWhiteBorder(CPicture& sheet, int border_mm)
 {
     if (border_mm <= 0 || sheet.IsEmpty())
-        return;
+        return 0;
     const int border = static_cast<int>(border_mm * kPixelsPerMillimetre);
     const int width = sheet.Width();
     const int height = sheet.Height();
     const int inner_width = width - 2 * border;
     const int inner_height = height - 2 * border;
     if (inner_width <= 0 || inner_height <= 0)
-        return;
+        return 0;
     CPicture inner;
-    if (inner.CreateBlank(inner_width, inner_height) != 0)
-        return;
-    sheet.FitSquare(std::max(inner_width, inner_height));
+    if (inner.CreateBlank(inner_width, inner_height) != 0 ||
+        sheet.FitSquare(std::max(inner_width, inner_height)) != 0)
+        return 1;
     inner.Paste(sheet, (inner_width - sheet.Width()) / 2, (inner_height - sheet.Height()) / 2);
     sheet.Release();
-    sheet.CreateBlank(width, height);
+    if (sheet.CreateBlank(width, height) != 0)
+        return 1;
     sheet.Paste(inner, (width - inner_width) / 2, (height - inner_height) / 2);
+    return 0;
 }
 
 }  // namespace kivrano

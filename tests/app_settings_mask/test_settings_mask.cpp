@@ -119,6 +119,40 @@ TEST_F(SettingsMaskFlow, CancelDropsTableEditsEscapeKeepsThemUnwritten)
     EXPECT_EQ(ReadBytes(Ini("format.txt")), before);
 }
 
+// The special format chosen at the counter is found again by name after the table changed
+// around it; when it is gone the first format is chosen, never an index that names another
+// format or none (printing then did nothing).
+TEST_F(SettingsMaskFlow, ChosenSpecialFormatSurvivesTheTable)
+{
+    Settings settings;
+    settings.special_formats_on = true;
+    settings.special_formats[0] = {"Visum", 600, 400, 1, false};
+    settings.special_formats[1] = {"Bewerbung", 531, 709, 1, false};
+    settings.special_formats[2] = {"Hoch", 400, 600, 1, false};
+    settings.special_format_count = 3;
+    session.WriteStationSettings(settings);
+    const std::string photo = session.MakePhoto("p.jpg", 1000, 1000);
+    const CommandRun run = session.Operate(
+        {ChooseLine({photo}), "press 30501 1", "press 30501 9", "select 30501 10 2", "state", kOpen,
+         "cell 30801 53 0 0", kSave, "state",         // Visum deleted: Hoch is index 1
+         kOpen, "cell 30801 53 1 0", kSave, "state",  // Hoch deleted: the first, Bewerbung
+         kOpen, "cell 30801 53 0 1 709", "key Escape", "state"});  // Bewerbung now 709 x 709
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> chosen = LinesStarting(run.output, "special: ");
+    ASSERT_EQ(chosen.size(), 4u) << run.output;
+    EXPECT_EQ(chosen[0], "special: 2");
+    EXPECT_EQ(chosen[1], "special: 1");
+    EXPECT_EQ(chosen[2], "special: 0");
+    EXPECT_EQ(chosen[3], "special: 0");
+    const std::vector<std::string> crops = LinesStarting(run.output, "entry 0:");
+    ASSERT_EQ(crops.size(), 4u);
+    EXPECT_NE(crops[1].find(" crop=167,0,833,1000 "), std::string::npos) << crops[1];  // 400 x 600
+    EXPECT_NE(crops[2].find(" crop=126,0,874,1000 "), std::string::npos) << crops[2];  // 531 x 709
+    EXPECT_NE(crops[3].find(" crop=0,0,1000,1000 "), std::string::npos) << crops[3];   // square
+    for (const std::string& line : LinesStarting(run.output, "mode: "))
+        EXPECT_EQ(line, "mode: 3");
+}
+
 TEST_F(SettingsMaskFlow, UnknownPrinterIsSavedAsNoneAndRangesAreChecked)
 {
     Settings settings;

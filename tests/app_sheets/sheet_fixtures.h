@@ -111,6 +111,7 @@ protected:
         photo.CreateBlank(width, height, colour);
         EXPECT_EQ(photo.Save(path), 0) << path;
         PhotoEntry& entry = state.list.entries[state.list.count++];
+        entry = PhotoEntry{};  // a table of cases reuses the entries
         entry.file_path = path;
         entry.photo_width = width;
         entry.photo_height = height;

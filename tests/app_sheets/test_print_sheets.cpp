@@ -128,30 +128,101 @@ TEST_F(PrintRunTest, ActivePrinterIsTheSlotNamedExactlyLikeTheDevice)
     }
 }
 
-TEST_F(PrintRunTest, Resolution600DoublesTheSheet)
+// The sheet stays at 300 pixels per inch in memory and is drawn into a box of its physical size
+// at the resolution the printer really prints at: the slot's when it is set and the printer
+// takes it, else the printer's own.
+TEST_F(PrintRunTest, SheetIsDrawnAtItsPhysicalSizeForEverySlotAndDeviceResolution)
 {
-    SetSlot(1, "Kivrano-PDF", 600);
-    AddPhoto("a.bmp", 413, 531, 1);
-    backend.AnswerDialog("Kivrano-PDF");
+    struct Case {
+        int device;  // the printer's own resolution
+        bool fixed;  // the printer keeps it whatever is asked
+        int slot;    // the slot's resolution (0: ask the printer)
+        int page;    // the resolution the pages are printed at
+    };
+    const Case cases[] = {
+        {1200, false, 0, 1200},    {1200, false, 300, 300}, {1200, false, 600, 600},
+        {1200, false, 1200, 1200}, {300, false, 0, 300},    {600, true, 300, 600},
+        {1200, true, 600, 1200},
+    };
+    for (const Case& c : cases) {
+        RecordingPrintBackend run_backend;
+        run_backend.AddPrinter("Foto", c.device, c.fixed);
+        run_backend.AnswerDialog("Foto");
+        ScopedPrintBackend use(run_backend);
+        SetSlot(1, "Foto", c.slot);
+        state.list.count = 0;
+        AddPhoto("a.bmp", 413, 531, 1);
+        const std::string label = std::to_string(c.device) + (c.fixed ? " fixed" : "") + ", slot " +
+                                  std::to_string(c.slot);
+        ASSERT_TRUE(PrintSheets(state)) << label;
+        ASSERT_EQ(run_backend.Of("page").size(), 1u) << label;
+        EXPECT_EQ(run_backend.Of("page")[0].resolution, c.page) << label;
+        const auto draw = run_backend.Of("draw").at(0);
+        EXPECT_EQ(draw.picture_width, 1818) << label;  // never enlarged in memory
+        EXPECT_EQ(draw.picture_height, 1228) << label;
+        EXPECT_EQ(draw.width, 1818 * c.page / 300) << label;  // 6.06 in at any resolution
+        EXPECT_EQ(draw.height, 1228 * c.page / 300) << label;
+        EXPECT_EQ(state.list.active_printer.resolution, c.slot) << label;
+    }
+}
+
+TEST_F(PrintRunTest, LargeSpecialFormatIsNotEnlargedForAFinePrinter)
+{
+    // 30 x 40 cm on a 1200 dpi printer: enlarged in memory this was 16 times 17 megapixels, over
+    // the picture limit, and printed the photo at a quarter of its size.
+    backend.AddPrinter("A3", 1200);
+    SetSlot(1, "A3", 0);
+    SelectSpecialFormat("30x40", 3543, 4724, 1);
+    AddPhoto("a.bmp", 600, 800, 1);
+    backend.AnswerDialog("A3");
     ASSERT_TRUE(PrintSheets(state));
     const auto draws = backend.Of("draw");
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].picture_width, 3636);
-    EXPECT_EQ(draws[0].picture_height, 2456);
-    EXPECT_EQ(draws[0].width, 3636);
-    EXPECT_EQ(draws[0].height, 2456);
-    EXPECT_EQ(state.list.active_printer.resolution, 600);
+    EXPECT_EQ(draws[0].picture_width, 3543);
+    EXPECT_EQ(draws[0].picture_height, 4724);
+    EXPECT_EQ(draws[0].width, 3543 * 4);
+    EXPECT_EQ(draws[0].height, 4724 * 4);
 }
 
-TEST_F(PrintRunTest, DeviceResolutionScalesWhenTheSlotLeavesItOpen)
+// Every document's paper is turned to its sheet: across for a sheet wider than tall, upright for
+// a taller one, with and without the dialog, for re-opened documents too; roll paper is not.
+TEST_F(PrintRunTest, PaperIsTurnedToTheSheetInEveryDocument)
 {
-    backend.AddPrinter("Fein", 1200);
-    SetSlot(1, "Fein", 0);
-    AddPhoto("a.bmp", 413, 531, 1);
-    backend.AnswerDialog("Fein");
-    ASSERT_TRUE(PrintSheets(state));
-    ASSERT_EQ(backend.Of("draw").size(), 1u);
-    EXPECT_EQ(backend.Of("draw")[0].picture_width, 1818 * 4);
+    struct Case {
+        const char* label;
+        FormatMode mode;
+        int format_x, format_y;
+        bool fixed;
+        double roll;  // max width of slot 1
+        int prints;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"EU passport", FormatMode::EuPassport, 0, 0, false, 0, 2, true},
+        {"portrait", FormatMode::Portrait, 0, 0, false, 0, 1, true},
+        {"upright special format", FormatMode::SpecialFormat, 1200, 1800, false, 0, 3, false},
+        {"special format across", FormatMode::SpecialFormat, 1800, 1200, true, 0, 2, true},
+        {"roll", FormatMode::SpecialFormat, 1500, 1000, true, 10.2, 2, false},
+    };
+    for (const Case& c : cases) {
+        RecordingPrintBackend run_backend;
+        run_backend.AddPrinter("Kivrano-PDF");
+        run_backend.AnswerDialog("Kivrano-PDF");
+        ScopedPrintBackend use(run_backend);
+        SetSlot(1, "Kivrano-PDF", 0, 0, 0, c.roll);
+        state.settings.special_format_count = 0;
+        state.mode = c.mode;
+        if (c.mode == FormatMode::SpecialFormat)
+            SelectSpecialFormat("F", c.format_x, c.format_y, 1);
+        state.fixed_format_mode = c.fixed;
+        state.list.count = 0;
+        AddPhoto("a.bmp", 900, 600, c.prints);
+        ASSERT_TRUE(PrintSheets(state)) << c.label;
+        const auto pages = run_backend.Of("page");
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.prints)) << c.label;
+        for (const auto& page : pages)
+            EXPECT_EQ(page.landscape, c.landscape) << c.label;
+    }
 }
 
 TEST_F(PrintRunTest, RollPrinterTurnsThePaperAndCutsItToThePicture)
@@ -279,6 +350,99 @@ TEST_F(PrintRunTest, PhotoThatFailsToLoadStillPrintsItsSheet)
     const CPicture& sheet = backend.Pictures()[0];
     EXPECT_EQ(sheet.Width(), 1818);
     EXPECT_TRUE(test::NearColour(sheet.GetPixel(702 + 200, 63 + 200), test::kWhite));
+}
+
+// A printer that does not take the run is told in one message naming it; nothing says
+// "gedruckt" and every count stays, in fixed-format mode too.
+TEST_F(PrintRunTest, PrinterThatDoesNotTakeTheRunIsToldAndTheCountsStay)
+{
+    struct Case {
+        const char* label;
+        PrinterStatus status;
+        bool refuses_documents;
+        const char* message;
+        int pages, pages_fixed;  // pages sent before the run stopped (fixed: one document)
+    };
+    const Case cases[] = {
+        {"rejecting", PrinterStatus::kRejecting, false, "Der Drucker Foto nimmt keine Aufträge an.",
+         0, 0},
+        {"stopped", PrinterStatus::kStopped, false, "Der Drucker Foto ist angehalten.", 0, 0},
+        {"gone", PrinterStatus::kMissing, false, "Der Drucker Foto ist nicht eingerichtet.", 0, 0},
+        // Accepted at the start, the first document refused as it is sent: the run stops there.
+        {"refusing the job", PrinterStatus::kReady, true,
+         "Der Drucker Foto nimmt keine Aufträge an.", 1, 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool fixed : {false, true}) {
+            RecordingPrintBackend run_backend;
+            run_backend.AddPrinter("Foto");
+            run_backend.SetPrinterStatus("Foto", c.status);
+            if (c.refuses_documents)
+                run_backend.RefuseDocuments("Foto");
+            run_backend.AnswerDialog("Foto");
+            ScopedPrintBackend use(run_backend);
+            ScriptedDialogs run_dialogs;
+            ScopedDialogService use_dialogs(run_dialogs);
+            SetSlot(1, "Foto");
+            state.settings.special_format_count = 0;
+            SelectSpecialFormat("Foto 6x4", 600, 400, 1);
+            state.fixed_format_mode = fixed;
+            state.list.count = 0;
+            AddPhoto("a.bmp", 600, 400, 2);
+            AddPhoto("b.bmp", 600, 400, 1);
+            int refreshed = 0;
+            const std::string label = std::string(c.label) + (fixed ? ", fixed format" : "");
+            EXPECT_FALSE(PrintSheets(state, [&] { ++refreshed; })) << label;
+            ASSERT_EQ(run_dialogs.Messages().size(), 1u) << label;
+            EXPECT_EQ(run_dialogs.Messages()[0].text, c.message) << label;
+            EXPECT_EQ(run_dialogs.Messages()[0].type & 0xF0, kMessageIconExclamation) << label;
+            EXPECT_EQ(state.list.entries[0].print_count, 2) << label;
+            EXPECT_EQ(state.list.entries[1].print_count, 1) << label;
+            EXPECT_EQ(refreshed, 0) << label;
+            EXPECT_EQ(run_backend.Count("page"), fixed ? c.pages_fixed : c.pages) << label;
+        }
+    }
+}
+
+TEST_F(PrintRunTest, SheetThatCannotBeMadeAtItsSizeIsToldNotPrintedSmall)
+{
+    // 20000 x 20000 pixels are over the picture limit: the fit is refused, and the photo would
+    // print at the size it had.
+    SetSlot(1, "Kivrano-PDF");
+    SelectSpecialFormat("Riesig", 20000, 20000, 1);
+    state.fixed_format_mode = true;
+    AddPhoto("gross.bmp", 500, 500, 1);
+    EXPECT_FALSE(PrintSheets(state));
+    EXPECT_EQ(backend.Count("draw"), 0);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              "Das Bild gross.bmp konnte nicht für den Druck aufbereitet werden.");
+    EXPECT_EQ(state.list.entries[0].print_count, 1);
+}
+
+// Photos imported and printed at once have no thumbnail and so no size yet; they are measured
+// first, so every sheet has its photo in the format's crop.
+TEST_F(PrintRunTest, PhotosWithoutAKnownSizeAreMeasuredBeforeTheSheetIsComposed)
+{
+    SetSlot(1, "Kivrano-PDF");
+    for (int i = 0; i < 3; ++i) {
+        PhotoEntry& entry = AddPhoto("p" + std::to_string(i) + ".bmp", 800 + 100 * i, 1000, 1);
+        entry.photo_width = 0;
+        entry.photo_height = 0;
+    }
+    backend.AnswerDialog("Kivrano-PDF");
+    ASSERT_TRUE(PrintSheets(state));
+    ASSERT_EQ(backend.Pictures().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const PhotoEntry& entry = state.list.entries[i];
+        EXPECT_EQ(entry.photo_width, 800 + 100 * i);
+        EXPECT_EQ(entry.photo_height, 1000);
+        EXPECT_FALSE(entry.full_crop.IsEmpty());
+        const CPicture& sheet = backend.Pictures()[static_cast<std::size_t>(i)];
+        for (const auto& [x, y] : {std::pair{702, 63}, {1235, 634}, {702 + 406, 63 + 524}})
+            EXPECT_TRUE(test::NearColour(sheet.GetPixel(x, y), test::kPhotoColour))
+                << i << " at " << x << "," << y;
+    }
 }
 
 }  // namespace
