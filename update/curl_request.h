@@ -13,9 +13,13 @@ struct CurlEasyDeleter {
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 
-// Sets the session's options on a handle: user agent "AppUnknown", time-outs, no signals (the
-// handle may run on a worker thread), the proxy from the environment.
+// Sets the session's options on a handle: user agent "AppUnknown", time-outs and the low-speed
+// limit, no signals (the handle may run on a worker thread), the proxy from the environment, the
+// trusted certificates, and the current thread's transfer limit (ScopedTransferLimit).
 void ApplySessionOptions(CURL* handle);
+// Limits a request as a whole to request_seconds (a web request, an FTP login, listing or query;
+// a file transfer is held by the low-speed limit instead).
+void LimitWholeRequest(CURL* handle);
 
 // A write callback that appends to a std::string given as CURLOPT_WRITEDATA, and gives up (the
 // transfer fails) once the text would grow beyond the cap set by SetAnswerCap.
