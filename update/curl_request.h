@@ -36,5 +36,9 @@ std::string EscapeRemotePath(CURL* handle, std::string_view path);
 // Sets a handle up for a request of remote path on the FTP connection: the session's options,
 // the kept login and mode. False when there is no connection.
 bool PrepareFtpRequest(CURL* handle, std::string_view path, bool folder);
+// Makes a file transfer read until the server ends it. By default libcurl stops at the size the
+// server announced and reports success, so a file longer than announced would arrive cut short
+// and look whole; read to its end, it shows as longer and is refused.
+void IgnoreAnnouncedSize(CURL* handle);
 
 }  // namespace kivrano

@@ -89,8 +89,9 @@ void SyncFolderAt(std::string_view source, std::string_view target, UpdateSource
             SyncFolderAt(from + "/" + folder, std::string(target) + "/" + folder, kind, depth + 1);
 }
 
-// Each subfolder of the source in turn, the bar counting them.
-void SyncSubfolders(const std::string& source, const std::vector<std::string>& subfolders,
+// Each subfolder of the source in turn, the bar counting them. Takes its own copy of the names:
+// the listings below overwrite the shared folder-name array.
+void SyncSubfolders(const std::string& source, std::vector<std::string> subfolders,
                     UpdateSourceKind kind)
 {
     for (std::size_t i = 0; i < subfolders.size() && !TransferStopped(); ++i) {

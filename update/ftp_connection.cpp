@@ -64,6 +64,11 @@ void PrepareRequest(CURL* handle, const FtpParameters& parameters, const std::st
 
 }  // namespace
 
+void IgnoreAnnouncedSize(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+}
+
 bool PrepareFtpRequest(CURL* handle, std::string_view path, bool folder)
 {
     if (!g_connection)
@@ -317,6 +322,7 @@ bool FtpDownload(bool set_time, std::string_view remote, std::string_view local)
             std::rewind(file);
             DownloadSink sink{file, cap};
             fetched = RunRequest(remote, false, RequestLimit::LowSpeed, [&](CURL* handle) {
+                IgnoreAnnouncedSize(handle);
                 curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToSink);
                 curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
             });
