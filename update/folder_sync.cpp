@@ -29,6 +29,23 @@ constexpr int kMaxDepth = 32;
 // Set on the thread that runs the synchronisation under the progress dialog.
 thread_local bool t_in_dialog = false;
 
+// The dialog's status line holds about 40 characters: a longer path keeps its start and its end
+// around "...", never split inside a UTF-8 character.
+std::string ShortenedPath(std::string_view path)
+{
+    constexpr std::size_t kMaxCharacters = 30;
+    if (path.size() <= kMaxCharacters)
+        return std::string(path);
+    const auto is_continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    std::size_t head = kMaxCharacters / 2 - 2;
+    while (head > 0 && is_continuation(path[head]))
+        --head;
+    std::size_t tail = path.size() - (kMaxCharacters - kMaxCharacters / 2 - 1);
+    while (tail < path.size() && is_continuation(path[tail]))
+        ++tail;
+    return std::string(path.substr(0, head)) + "..." + std::string(path.substr(tail));
+}
+
 // Shows what the synchronisation is doing (or waits for) in its dialog.
 void ShowSyncStatus(const std::string& text, int percent)
 {
@@ -80,7 +97,7 @@ void SyncFolderAt(std::string_view source, std::string_view target, UpdateSource
             return;
         if (!IsSafeEntryName(file.name))
             continue;
-        ShowSyncStatus("Abgleich: " + std::string(target) + "/" + file.name,
+        ShowSyncStatus("Abgleich: " + ShortenedPath(std::string(target) + "/" + file.name),
                        Progress().percent.load());
         SyncFile(from + "/" + file.name, target_path + "/" + file.name, kind);
     }
@@ -98,7 +115,7 @@ void SyncSubfolders(const std::string& source, std::vector<std::string> subfolde
         const std::string& name = subfolders[i];
         if (!IsSafeEntryName(name))
             continue;
-        ShowSyncStatus("Abgleich: " + name,
+        ShowSyncStatus("Abgleich: " + ShortenedPath(name),
                        static_cast<int>(i * 100 / std::max<std::size_t>(subfolders.size(), 1)));
         SyncFolder(source + "/" + name, name, kind);
     }

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """An FTP server for the update tests, on 127.0.0.1 and a free port (python3-pyftpdlib).
 
-usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--trickle] [--lie-size TEXT [--size-delta N]]
-                         [--inject-name NAME] [--flaky] [--tls CERT_AND_KEY_PEM]
+usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--trickle] [--slow-query MS]
+                         [--lie-size TEXT [--size-delta N]] [--inject-name NAME] [--flaky]
+                         [--tls CERT_AND_KEY_PEM]
 
 User "kivrano", password "geheim", home ROOT with write access. The port is printed as the
-first line of standard output. --throttle slows every data transfer down; --lie-size makes SIZE
-report 5 bytes more (or --size-delta more; negative: fewer) for every file whose name contains
-TEXT (a listing that does not match what is then sent); --inject-name adds a file line of that name (say "../x") to every folder
-listing, with the size of the file the name leads to, as a hostile server would; with --flaky,
-a file named "flaky-N..." refuses its first N downloads. --trickle sends every listing and file
+first line of standard output. --throttle slows every data transfer down; --slow-query makes
+every file query (SIZE) take MS milliseconds; --lie-size makes SIZE report 5 bytes more (or
+--size-delta more; negative: fewer) for every file whose name contains TEXT (a listing that
+does not match what is then sent); --inject-name adds a file line of that name (say "../x") to
+every folder listing, with the size of the file the name leads to, as a hostile server would;
+with --flaky, a file named "flaky-N..." refuses its first N downloads. --trickle sends every listing and file
 3 bytes at a time, about 2 bytes a second, as a server on a dying line does. --tls makes it an
 FTPS server (explicit AUTH TLS) with that test certificate that refuses logins and transfers
 without TLS.
@@ -18,6 +20,7 @@ import argparse
 import logging
 import os
 import re
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -34,6 +37,7 @@ def main():
     parser.add_argument("--inject-name", default="")
     parser.add_argument("--flaky", action="store_true")
     parser.add_argument("--trickle", action="store_true")
+    parser.add_argument("--slow-query", type=int, default=0)
     parser.add_argument("--tls", default="")
     options = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
@@ -75,6 +79,11 @@ def main():
     class Handler(base):
         abstracted_fs = LyingFS
         permit_foreign_addresses = False
+
+        def ftp_SIZE(self, path):
+            if options.slow_query:
+                time.sleep(options.slow_query / 1000.0)
+            return super().ftp_SIZE(path)
 
         def ftp_RETR(self, file):
             match = re.match(r"flaky-(\d+)", os.path.basename(file))

@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 namespace kivrano {
 namespace {
@@ -254,6 +255,41 @@ TEST_F(CrawlingCheck, ACancelEndsTheSynchronisationWithinASecond)
     EXPECT_LT(SecondsSince(cancelled), 1.5);
     EXPECT_FALSE(site_.ProgramHas("msk/c.msk"));
     EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// Making the download's list costs a query per file on an FTP server (here 50 ms each, 5 s for
+// the list); a cancel meanwhile ends it at the next file instead of after the last.
+class ManyFiles : public SlowServerCheck {
+protected:
+    ManyFiles() : SlowServerCheck({"--slow-query", "50"}) {}
+};
+
+TEST_F(ManyFiles, ACancelWhileTheListIsMadeEndsAtTheNextFile)
+{
+    site_.SetVersion("V2.5");
+    for (int i = 0; i < 100; ++i)
+        site_.AddSourceFile("datei" + std::to_string(1000 + i) + ".dat", "x");
+    dialogs_.AnswerMessage(kIdYes);
+    ASSERT_TRUE(CheckForUpdate(30201));
+    CProgDlg& dialog = ProgressDialogOf(ProgressKind::Double);
+    Clock::time_point cancelled;
+    test::UiSteps steps(
+        [&] {
+            // 5 % and no status: the list is being made.
+            if (Progress().percent.load() != 5)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancelled = Clock::now();
+            QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+            return true;
+        },
+        [&] { dialog.done(QDialog::Rejected); }, 20000);
+    EXPECT_TRUE(DownloadUpdate());
+    ASSERT_FALSE(steps.TimedOut());
+    EXPECT_LT(SecondsSince(cancelled), 1.0);
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
+    EXPECT_EQ(dialogs_.Messages()[1].text, ResourceString(18410));
+    EXPECT_FALSE(site_.ProgramHas("datei1000.dat"));
 }
 
 // An FTPS server (explicit AUTH TLS) that refuses logins and transfers without TLS.
