@@ -36,7 +36,9 @@ std::string ShortenedPath(std::string_view path)
     constexpr std::size_t kMaxCharacters = 30;
     if (path.size() <= kMaxCharacters)
         return std::string(path);
-    const auto is_continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    const auto is_continuation = [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    };
     std::size_t head = kMaxCharacters / 2 - 2;
     while (head > 0 && is_continuation(path[head]))
         --head;

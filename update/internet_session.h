@@ -16,17 +16,17 @@ namespace kivrano {
 // folder synchronisation ends after sync_seconds in all. Tests give small values; the defaults
 // are the program's.
 struct InternetTimeouts {
-    long connect_seconds = 10;   // to set up a connection (also each FTP data connection)
-    long stall_seconds = 20;     // a transfer slower than low_speed_bytes a second this long ends
-    long request_seconds = 20;   // a whole web request, FTP login, listing or file query
+    long connect_seconds = 10;    // to set up a connection (also each FTP data connection)
+    long stall_seconds = 20;      // a transfer slower than low_speed_bytes a second this long ends
+    long request_seconds = 20;    // a whole web request, FTP login, listing or file query
     long low_speed_bytes = 1024;  // bytes a second a transfer must average over stall_seconds
-    long sync_seconds = 60;      // the whole folder synchronisation of one daily check
+    long sync_seconds = 60;       // the whole folder synchronisation of one daily check
 };
 void SetInternetTimeouts(const InternetTimeouts& timeouts);
 InternetTimeouts CurrentInternetTimeouts();
 
 // The certificates TLS servers are checked against: a PEM file, or empty for the system's store.
-// Lets a shop (or a test) trust its own certificate authority.
+// The program uses the system's store; the tests trust the certificate they made.
 void SetTrustedCertificates(std::string_view pem_file);
 
 // Limits on the transfers the current thread runs while the object lives: a transfer ends (and

@@ -77,10 +77,7 @@ public:
           scheme_(certificate.empty() ? "http" : "https")
     {
     }
-    std::string Address() const
-    {
-        return scheme_ + "://127.0.0.1:" + std::to_string(Port()) + "/";
-    }
+    std::string Address() const { return scheme_ + "://127.0.0.1:" + std::to_string(Port()) + "/"; }
 
 private:
     static std::vector<std::string> Arguments(const std::string& folder,
@@ -100,11 +97,12 @@ public:
     TestCertificate()
     {
         const std::string key = folder_ / "key.pem";
-        made_ = RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
-                           " -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                           ShellQuoted(key) + " -out " + ShellQuoted(Certificate()) +
-                           " 2>/dev/null && cat " + ShellQuoted(Certificate()) + " " +
-                           ShellQuoted(key) + " > " + ShellQuoted(CertificateAndKey()))
+        made_ = RunCommand(
+                    "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+                    " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                    ShellQuoted(key) + " -out " + ShellQuoted(Certificate()) +
+                    " 2>/dev/null && cat " + ShellQuoted(Certificate()) + " " + ShellQuoted(key) +
+                    " > " + ShellQuoted(CertificateAndKey()))
                     .exitCode == 0;
     }
     bool Made() const { return made_; }

@@ -8,18 +8,17 @@
 #include "system/file_table.h"
 #include "system/program_folders.h"
 #include "test_servers.h"
+#include "tests/mask/dialogs/ui_steps.h"
 #include "tests/support/temp_folder.h"
 #include "update/framed_text.h"
 #include "update/ftp_connection.h"
 #include "update/internet_session.h"
 #include "update/update.h"
 #include "update/update_source.h"
-#include "tests/mask/dialogs/ui_steps.h"
 #include "update_site.h"
 
 #include <QPushButton>
 #include <QTest>
-
 #include <QTimer>
 
 #include <chrono>
@@ -50,7 +49,7 @@ TEST(InternetTimeouts, TheDefaultsAreTheProgramsLimits)
 {
     const InternetTimeouts timeouts;
     EXPECT_EQ(timeouts.connect_seconds, 10);
-    EXPECT_EQ(timeouts.stall_seconds, 20);  // a stalled transfer ends within 20 s
+    EXPECT_EQ(timeouts.stall_seconds, 20);    // a stalled transfer ends within 20 s
     EXPECT_EQ(timeouts.request_seconds, 20);  // web questions, FTP logins, listings, queries
     EXPECT_EQ(timeouts.low_speed_bytes, 1024);
     EXPECT_EQ(timeouts.sync_seconds, 60);  // the whole daily synchronisation

@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(UpdateSourceKind::Ftp, UpdateSourceKind::Folder),
                        ::testing::Values(SeasonCase{"Europe/Berlin", kJanuary, "BerlinJanuary"},
                                          SeasonCase{"Europe/Berlin", kJuly, "BerlinJuly"},
-                                         SeasonCase{"Australia/Sydney", kJanuary,
-                                                    "SydneyJanuary"},
+                                         SeasonCase{"Australia/Sydney", kJanuary, "SydneyJanuary"},
                                          SeasonCase{"Australia/Sydney", kJuly, "SydneyJuly"})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == UpdateSourceKind::Ftp ? "Ftp" : "Folder") +
