@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     if (!HandOverUpdate("kivrano"))
         return 0;  // this is the hand-over copy, or an update is being installed
     QApplication app(argc, argv);
+    if (!CheckProgramFolder())
+        return 1;  // a program folder whose path the station cannot hold
     InitStation(fixed_format, program_folder, true);
     CMainFrame window;
     AddStationMenu(window);

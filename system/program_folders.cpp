@@ -1,7 +1,6 @@
 // Program folders and FolderPath; see program_folders.h.
 #include "system/program_folders.h"
 
-#include "system/encoding.h"
 #include "system/files.h"
 #include "system/paths.h"
 
@@ -36,13 +35,16 @@ bool IsAbsoluteFolder(std::string_view folder)
 
 }  // namespace
 
-void SetBaseFolder(std::string_view folder)
+bool SetBaseFolder(std::string_view folder)
 {
+    if (!FitsBaseFolder(folder))
+        return false;
+    std::string base = NativePath(folder);
     FolderTable& table = Table();
     std::lock_guard lock(table.mutex);
-    table.base = NativePath(folder);
-    CutToBytes(table.base, 199);
+    table.base = std::move(base);
     table.base_set = true;
+    return true;
 }
 
 std::string BaseFolder()
@@ -52,10 +54,14 @@ std::string BaseFolder()
     if (!table.base_set) {
         std::error_code error;
         table.base = std::filesystem::current_path(error).string();
-        CutToBytes(table.base, 199);
         table.base_set = true;
     }
     return table.base;
+}
+
+bool FitsBaseFolder(std::string_view folder)
+{
+    return NativePath(folder).size() <= kMaxBaseFolderBytes;
 }
 
 void SetFolderOverride(int number, std::string_view folder)

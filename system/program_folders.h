@@ -2,6 +2,7 @@
 // numbers 11201 to 11206) and FolderPath, which makes a file name into a full path in one of them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,17 @@ enum ProgramFolder : int {
     kFolderTemporary = 11206,  // "tmp"
 };
 
+// The longest base folder path the program holds, in bytes.
+inline constexpr std::size_t kMaxBaseFolderBytes = 199;
+
 // The base folder: set once at start-up (the program's own folder); until then the current
-// directory. Cut to 199 bytes.
-void SetBaseFolder(std::string_view folder);
+// directory. A path is never cut: a cut one would name another folder, where the tmp folder and
+// the update would then land. SetBaseFolder refuses a folder longer than kMaxBaseFolderBytes
+// (false, the base folder stays as it was); the start-up refuses to run in one.
+bool SetBaseFolder(std::string_view folder);
 std::string BaseFolder();
+// True when a folder path is short enough to be the base folder.
+bool FitsBaseFolder(std::string_view folder);
 
 // An override replaces the folder name of a number (empty: back to the default name). A number
 // outside 11201..11206 is ignored.

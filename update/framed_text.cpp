@@ -85,7 +85,11 @@ bool FetchFramedText(std::string_view url, std::string_view local_file)
     curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, CurrentInternetTimeouts().request_seconds);
+    // An https question is answered over https only: a redirect to http (a captive portal, a
+    // tampered answer) fails instead of being followed.
+    if (UpperAscii(address.substr(0, 8)) == "HTTPS://")
+        curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    LimitWholeRequest(handle.get());
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &AppendToAnswer);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &answer);
     if (curl_easy_perform(handle.get()) != CURLE_OK)

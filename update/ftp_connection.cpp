@@ -2,6 +2,7 @@
 // in control connection between operations.
 #include "update/ftp_connection.h"
 
+#include "system/date_time.h"
 #include "system/file_table.h"
 #include "system/paths.h"
 #include "system/text.h"
@@ -14,12 +15,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kivrano {
 namespace {
 
 constexpr std::size_t kMaxParameterLength = 299;
-constexpr std::size_t kMaxDownloadBytes = std::size_t(256) << 20;
 constexpr std::size_t kMaxListingBytes = 16 << 20;
 
 struct FtpParameters {
@@ -55,9 +56,18 @@ void PrepareRequest(CURL* handle, const FtpParameters& parameters, const std::st
     curl_easy_setopt(handle, CURLOPT_USERNAME, parameters.user.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, parameters.password.c_str());
     curl_easy_setopt(handle, CURLOPT_FTPPORT, parameters.passive ? nullptr : "-");
+    // TLS for the login and the data whenever the server offers it; a server that does not
+    // understand AUTH TLS is used in plain FTP as before. A server that offers TLS with a
+    // certificate that does not check out is not used at all.
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
 }
 
 }  // namespace
+
+void IgnoreAnnouncedSize(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+}
 
 bool PrepareFtpRequest(CURL* handle, std::string_view path, bool folder)
 {
@@ -69,13 +79,19 @@ bool PrepareFtpRequest(CURL* handle, std::string_view path, bool folder)
 
 namespace {
 
+// How long a request may take: a listing or query as a whole, a file transfer while it moves.
+enum class RequestLimit { Whole, LowSpeed };
+
 // Runs one request on the connection; false without a connection or when it fails.
-bool RunRequest(std::string_view path, bool folder, const std::function<void(CURL*)>& options)
+bool RunRequest(std::string_view path, bool folder, RequestLimit limit,
+                const std::function<void(CURL*)>& options)
 {
     if (!g_connection)
         return false;
     CURL* handle = g_connection.get();
     PrepareFtpRequest(handle, path, folder);
+    if (limit == RequestLimit::Whole)
+        LimitWholeRequest(handle);
     options(handle);
     return curl_easy_perform(handle) == CURLE_OK;
 }
@@ -84,7 +100,7 @@ bool FetchListing(std::string_view folder, std::vector<FtpListEntry>& entries)
 {
     AnswerBuffer answer;
     answer.cap = kMaxListingBytes;
-    const bool ok = RunRequest(folder, true, [&](CURL* handle) {
+    const bool ok = RunRequest(folder, true, RequestLimit::Whole, [&](CURL* handle) {
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendToAnswer);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer);
     });
@@ -99,18 +115,6 @@ bool MatchesExtension(std::string_view name, std::string_view extension)
            UpperAscii(name.substr(name.size() - extension.size())) == UpperAscii(extension);
 }
 
-// The seconds local time is ahead of UTC now: the current time read as local and as UTC
-// calendar time, both converted back to seconds.
-long long CurrentUtcOffset()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    std::tm utc{};
-    ::localtime_r(&now, &local);
-    ::gmtime_r(&now, &utc);
-    return static_cast<long long>(::timegm(&local)) - static_cast<long long>(::timegm(&utc));
-}
-
 DateTime UtcDateTime(long long seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
@@ -123,12 +127,13 @@ DateTime UtcDateTime(long long seconds)
         static_cast<std::uint8_t>(utc.tm_min),          static_cast<std::uint8_t>(utc.tm_sec)};
 }
 
-// Looks a remote file up; its time in seconds since 1970 (-1 when the server gives none).
-bool QueryRemoteFile(std::string_view path, std::uint64_t& size, long long& seconds)
+// Looks a remote file up: its size (-1 when the server gives none) and its time in seconds since
+// 1970 (-1 when the server gives none).
+bool QueryRemoteFile(std::string_view path, long long& size, long long& seconds)
 {
     curl_off_t length = -1;
     curl_off_t time = -1;
-    const bool ok = RunRequest(path, false, [](CURL* handle) {
+    const bool ok = RunRequest(path, false, RequestLimit::Whole, [](CURL* handle) {
         curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
     });
@@ -136,9 +141,31 @@ bool QueryRemoteFile(std::string_view path, std::uint64_t& size, long long& seco
         return false;
     curl_easy_getinfo(g_connection.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     curl_easy_getinfo(g_connection.get(), CURLINFO_FILETIME_T, &time);
-    size = length > 0 ? static_cast<std::uint64_t>(length) : 0;
+    size = length;
     seconds = time;
     return true;
+}
+
+// Where a download goes: an open file, and no more than cap bytes.
+struct DownloadSink {
+    std::FILE* file = nullptr;
+    std::uint64_t cap = 0;
+    std::uint64_t written = 0;
+    bool too_long = false;
+};
+
+std::size_t WriteToSink(char* data, std::size_t size, std::size_t count, void* target)
+{
+    auto* sink = static_cast<DownloadSink*>(target);
+    const std::size_t bytes = size * count;
+    if (sink->written + bytes > sink->cap) {
+        sink->too_long = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    if (std::fwrite(data, 1, bytes, sink->file) != bytes)
+        return 0;
+    sink->written += bytes;
+    return bytes;
 }
 
 }  // namespace
@@ -155,6 +182,7 @@ bool FtpConnect(std::string_view host, std::string_view user, std::string_view p
     FtpParameters parameters{Cut(host), Cut(user), Cut(password), passive};
     PrepareRequest(handle.get(), parameters, RemoteUrl(handle.get(), parameters.host, "", true));
     curl_easy_setopt(handle.get(), CURLOPT_NOBODY, 1L);
+    LimitWholeRequest(handle.get());
     if (parameters.host.empty() || curl_easy_perform(handle.get()) != CURLE_OK)
         return false;
     g_connection = std::move(handle);
@@ -255,38 +283,57 @@ bool FtpFileInfo(std::string_view path, FileInfoRecord& info)
     if (!g_connection)
         return false;
     FtpReconnect();
-    std::uint64_t size = 0;
+    long long size = -1;
     long long seconds = -1;
     if (!QueryRemoteFile(path, size, seconds))
         return false;
     info.name = FileNameOf(path).substr(0, kMaxParameterLength);
-    info.size = size;
+    info.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
     if (seconds >= 0) {
         info.modified = UtcDateTime(seconds);
-        info.written = UtcDateTime(seconds + CurrentUtcOffset());
+        // The local calendar time of that moment, with the offset that held then (summer or
+        // winter time), as a local file of that time reads.
+        info.written = LocalDateTime(seconds);
     }
     return true;
 }
 
 bool FtpDownload(bool set_time, std::string_view remote, std::string_view local)
 {
-    std::uint64_t size = 0;
+    long long size = -1;
     long long seconds = -1;
     if (set_time && (!g_connection || !QueryRemoteFile(remote, size, seconds)))
         return false;
-    AnswerBuffer answer;
-    answer.cap = kMaxDownloadBytes;
+    // Never more than the server announced, and never more than the limit.
+    const bool announced = size >= 0;
+    if (announced && static_cast<std::uint64_t>(size) > kMaxTransferBytes)
+        return false;
+    const std::uint64_t cap = announced ? static_cast<std::uint64_t>(size) : kMaxTransferBytes;
     bool fetched = false;
-    for (int attempt = 0; attempt < 3 && !fetched; ++attempt) {
-        if (attempt > 0)
-            FtpReconnect();
-        answer.bytes.clear();
-        fetched = RunRequest(remote, false, [&](CURL* handle) {
-            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendToAnswer);
-            curl_easy_setopt(handle, CURLOPT_WRITEDATA, &answer);
-        });
-    }
-    if (!fetched || WriteFileAtomically(local, answer.bytes) != 0)
+    const int written = WriteFileAtomically(local, [&](std::FILE* file) {
+        for (int attempt = 0; attempt < 3 && !fetched; ++attempt) {
+            if (attempt > 0) {
+                if (TransferStopped())
+                    return false;
+                FtpReconnect();
+            }
+            if (std::fflush(file) != 0 || ::ftruncate(::fileno(file), 0) != 0)
+                return false;
+            std::rewind(file);
+            DownloadSink sink{file, cap};
+            fetched = RunRequest(remote, false, RequestLimit::LowSpeed, [&](CURL* handle) {
+                IgnoreAnnouncedSize(handle);
+                curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToSink);
+                curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+            });
+            if (sink.too_long)
+                return false;  // a file longer than announced is refused, not tried again
+            if (fetched && announced && sink.written != cap)
+                return false;  // nor one that ends short
+        }
+        return fetched;
+    });
+    if (written != kAtomicWritten)
         return false;
     if (set_time && seconds >= 0) {
         const struct timespec times[2] = {{static_cast<std::time_t>(seconds), 0},

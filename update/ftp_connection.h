@@ -1,7 +1,9 @@
 // The process-wide FTP connection of the Internet session: connect, reconnect, list, query and
 // fetch files. Remote paths may use '\' or '/'; every operation sends '/'. Paths are relative to
 // the folder the server logs the user into. The host may carry a port ("host:2121"); without
-// one, port 21.
+// one, port 21. Login and transfers use TLS when the server offers it (AUTH TLS), plain FTP
+// otherwise. A login, listing or file query ends after request_seconds, a file transfer when it
+// falls below the low-speed limit (InternetTimeouts).
 #pragma once
 
 #include "system/files.h"
@@ -12,6 +14,9 @@
 #include <string_view>
 
 namespace kivrano {
+
+// No single file of an update is larger.
+inline constexpr std::uint64_t kMaxTransferBytes = std::uint64_t(256) << 20;
 
 // Closes any open FTP connection, opens the session if needed and logs in. On success the four
 // parameters are kept for FtpReconnect (each cut to 299 characters). Passive mode lets the
@@ -35,14 +40,17 @@ int FtpListFiles(std::string_view folder, std::string_view extensions, int start
 // 49 characters), sorted by the upper-cased name. Returns their number.
 int FtpListFolders(std::string_view folder);
 
-// Size, name, the server's modification time (modified) and that time shifted by the current
-// UTC offset into local time (written). False (record cleared) when the file is not found.
+// Size, name, the server's modification time in UTC (modified) and the local calendar time of
+// that moment (written, with the UTC offset of that date). False (record cleared) when the file
+// is not found.
 bool FtpFileInfo(std::string_view path, FileInfoRecord& info);
 
 // Fetches remote into local, up to three attempts with a reconnect between them. With set_time,
 // FtpFileInfo must succeed first and the local file gets the server's modification time. The
 // local file is replaced whole or not at all: on failure an earlier file stays as it was and no
-// new file is left behind. Files above 256 MiB are refused.
+// new file is left behind. The bytes go straight to the disk. A file announced above 256 MiB is
+// refused, and so is a transfer that sends more than announced (or, unannounced, above 256 MiB)
+// or, with set_time, less.
 bool FtpDownload(bool set_time, std::string_view remote, std::string_view local);
 
 // A remote file opened for reading in blocks, over a connection of its own.

@@ -107,6 +107,7 @@ std::unique_ptr<FtpRemoteFile> FtpOpenFile(std::string_view path)
         state->multi = nullptr;
         return nullptr;
     }
+    IgnoreAnnouncedSize(state->easy.get());
     curl_easy_setopt(state->easy.get(), CURLOPT_WRITEFUNCTION, &FtpRemoteFile::State::Write);
     curl_easy_setopt(state->easy.get(), CURLOPT_WRITEDATA, state.get());
     curl_multi_add_handle(state->multi, state->easy.get());

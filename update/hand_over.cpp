@@ -1,5 +1,7 @@
 // The start-up folder rule and HandOverUpdate: the new program file takes the place of the old
 // one through its copy "update" while neither runs.
+#include "mask/dialogs/message_type.h"
+#include "mask/dialogs/show_message.h"
 #include "system/files.h"
 #include "system/paths.h"
 #include "system/process_running.h"
@@ -12,6 +14,7 @@
 #include "update/wait_cursor.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -44,6 +47,19 @@ std::string SetStartupFolder()
         return {};
     SetBaseFolder(folder);
     return folder;
+}
+
+bool CheckProgramFolder()
+{
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    if (error || FitsBaseFolder(folder))
+        return true;
+    ShowMessage("Der Programmordner\n" + folder +
+                    "\nhat einen zu langen Pfad (höchstens 199 Zeichen).\n"
+                    "Bitte das Programm in einen Ordner mit kürzerem Pfad legen.",
+                kMessageIconStop);
+    return false;
 }
 
 bool HandOverUpdate(std::string_view internal_name)

@@ -1,33 +1,89 @@
-// InstallFile over WriteFileAtomically.
+// InstallFile over WriteFileAtomically, and MoveFileIntoPlace over rename.
 #include "update/install_file.h"
 
 #include "system/files.h"
 #include "system/paths.h"
+#include "update/source_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kivrano {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Copies in to out block by block; false on a read or write failure or when in does not hold
+// exactly size bytes (it changed while it was read).
+bool CopyBlocks(std::FILE* in, std::FILE* out, std::uint64_t size)
+{
+    std::vector<char> block(kBlockSize);
+    std::uint64_t copied = 0;
+    while (true) {
+        const std::size_t read = std::fread(block.data(), 1, block.size(), in);
+        if (read == 0)
+            break;
+        if (std::fwrite(block.data(), 1, read, out) != read)
+            return false;
+        copied += read;
+        if (copied > size)
+            return false;
+    }
+    return !std::ferror(in) && copied == size;
+}
+
+// Makes the file's bytes durable before a rename puts it in place.
+void MakeDurable(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
 
 bool InstallFile(std::string_view source, std::string_view target, bool keep_time)
 {
-    const std::string native_source = NativePath(source);
-    struct stat status {};
-    if (::stat(native_source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    FilePtr in = FileOpen(native_source, "rb");
+    FilePtr in = OpenRegularFile(source);
     if (!in)
         return false;
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), in.get());
-    if (read != bytes.size() || std::fgetc(in.get()) != EOF)
-        return false;  // the file changed while it was read
-    if (WriteFileAtomically(target, bytes) != 0)
+    struct stat status {};
+    if (::fstat(::fileno(in.get()), &status) != 0)
+        return false;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (WriteFileAtomically(target, [&](std::FILE* out) {
+            return CopyBlocks(in.get(), out, size);
+        }) != kAtomicWritten)
         return false;
     if (keep_time) {
         const struct timespec times[2] = {status.st_atim, status.st_mtim};
         ::utimensat(AT_FDCWD, NativePath(target).c_str(), times, 0);
     }
+    return true;
+}
+
+bool MoveFileIntoPlace(std::string_view source, std::string_view target)
+{
+    const std::string from = NativePath(source);
+    const std::string to = NativePath(target);
+    struct stat status {};
+    if (::lstat(from.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    struct stat old {};
+    if (::stat(to.c_str(), &old) == 0)
+        ::chmod(from.c_str(), old.st_mode & 07777);
+    MakeDurable(from);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EXDEV || !InstallFile(from, to, true))
+        return false;
+    RemoveFile(from);
     return true;
 }
 

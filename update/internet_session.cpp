@@ -4,6 +4,7 @@
 #include "update/curl_request.h"
 #include "update/ftp_connection.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -19,6 +20,31 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
 }
 std::mutex g_timeouts_mutex;
 InternetTimeouts g_timeouts;
+std::string g_trusted_certificates;
+
+// The limit of the current thread (ScopedTransferLimit); none outside one.
+struct TransferLimit {
+    std::function<bool()> stop;
+    ScopedTransferLimit::Clock::time_point deadline = ScopedTransferLimit::Clock::time_point::max();
+};
+thread_local TransferLimit* t_limit = nullptr;
+
+// Called by libcurl about once a second and whenever data moves: a non-zero answer ends the
+// transfer with an error.
+int CheckTransferLimit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return TransferStopped() ? 1 : 0;
+}
+
+// Milliseconds left before the current thread's deadline (at least 1); 0 without a deadline.
+long long MillisecondsLeft()
+{
+    if (t_limit == nullptr || t_limit->deadline == ScopedTransferLimit::Clock::time_point::max())
+        return 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        t_limit->deadline - ScopedTransferLimit::Clock::now());
+    return std::max<long long>(1, left.count());
+}
 
 bool GlobalInit()
 {
@@ -38,6 +64,31 @@ InternetTimeouts CurrentInternetTimeouts()
 {
     std::lock_guard lock(g_timeouts_mutex);
     return g_timeouts;
+}
+
+void SetTrustedCertificates(std::string_view pem_file)
+{
+    std::lock_guard lock(g_timeouts_mutex);
+    g_trusted_certificates = pem_file;
+}
+
+ScopedTransferLimit::ScopedTransferLimit(std::function<bool()> stop, Clock::time_point deadline)
+{
+    t_limit = new TransferLimit{std::move(stop), deadline};
+}
+
+ScopedTransferLimit::~ScopedTransferLimit()
+{
+    delete t_limit;
+    t_limit = nullptr;
+}
+
+bool TransferStopped()
+{
+    if (t_limit == nullptr)
+        return false;
+    return (t_limit->stop && t_limit->stop()) ||
+           ScopedTransferLimit::Clock::now() >= t_limit->deadline;
 }
 
 bool OpenInternet()
@@ -69,11 +120,26 @@ void ApplySessionOptions(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Discard);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeouts.connect_seconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, timeouts.low_speed_bytes);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeouts.stall_seconds);
     curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, timeouts.stall_seconds);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckTransferLimit);
+    if (const long long left = MillisecondsLeft(); left > 0)
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    std::lock_guard lock(g_timeouts_mutex);
+    if (!g_trusted_certificates.empty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, g_trusted_certificates.c_str());
+}
+
+void LimitWholeRequest(CURL* handle)
+{
+    long long limit = CurrentInternetTimeouts().request_seconds * 1000LL;
+    if (const long long left = MillisecondsLeft(); left > 0)
+        limit = std::min(limit, left);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit));
 }
 
 std::size_t AppendToAnswer(char* data, std::size_t size, std::size_t count, void* buffer)

@@ -13,6 +13,7 @@
 #include "update/ftp_connection.h"
 #include "update/install_file.h"
 #include "update/internet_session.h"
+#include "update/source_file.h"
 #include "update/update.h"
 #include "update/update_source.h"
 #include "update/wait_cursor.h"
@@ -29,6 +30,12 @@ namespace {
 
 constexpr std::size_t kBlockSize = 10000;
 
+// What the operator reads when the new program cannot be started (a file that is not a program,
+// a program folder that forbids starting programs).
+constexpr std::string_view kHandOverFailed =
+    "Das Update konnte nicht gestartet werden !\n"
+    "Das Programm läuft mit der bisherigen Version weiter.";
+
 struct DownloadItem {
     std::string name;
     std::uint64_t size = 0;
@@ -41,13 +48,13 @@ struct DownloadJob {
     std::uint64_t total = 0;
 };
 
-// Reads a source file block by block: a local file of the update folder or a remote file.
+// Reads a source file block by block: a regular file of the update folder or a remote file.
 class SourceReader {
 public:
     SourceReader(const DownloadJob& job, const std::string& name)
     {
         if (job.kind == UpdateSourceKind::Folder)
-            local_ = FileOpen(job.source + "/" + name, "rb");
+            local_ = OpenRegularFile(job.source + "/" + name);
         else
             remote_ = FtpOpenFile(job.source + "/" + name);
     }
@@ -66,18 +73,10 @@ private:
     std::unique_ptr<FtpRemoteFile> remote_;
 };
 
-// True when a file of the program folder must be replaced by the source's.
-bool NeedsUpdate(const std::string& local_path, const FileInfoRecord& source,
-                 const DateTime& source_time)
-{
-    FileInfoRecord local;
-    if (!FileInfo(local_path, local))
-        return true;
-    return local.size != source.size || SecondsBetween(local.modified, source_time) > 0;
-}
-
-// The top-level files of the source that are new or changed, with their sizes and total.
-void ListChangedFiles(DownloadJob& job)
+// The top-level files of the source that are new or changed, with their sizes and total. Only
+// regular files count. False when the operator cancelled while the list was made (each file
+// costs a query on an FTP server) or a file is larger than any download may be.
+bool ListChangedFiles(DownloadJob& job)
 {
     const int count = job.kind == UpdateSourceKind::Folder
                           ? ListFilesByExtensions(job.source, "", 0)
@@ -86,18 +85,20 @@ void ListChangedFiles(DownloadJob& job)
         FileTable().files.begin(),
         FileTable().files.begin() + std::min<std::size_t>(count, FileTable().files.size()));
     for (const FileTableEntry& entry : listed) {
+        if (!ProgressRunning())
+            return false;
         if (!IsSafeEntryName(entry.name))
             continue;
-        FileInfoRecord info;
-        const std::string path = job.source + "/" + entry.name;
-        const bool found =
-            job.kind == UpdateSourceKind::Folder ? FileInfo(path, info) : FtpFileInfo(path, info);
-        const DateTime& time = job.kind == UpdateSourceKind::Folder ? info.modified : info.written;
-        if (found && NeedsUpdate(ProgramFolderPath(entry.name), info, time)) {
-            job.items.push_back(DownloadItem{entry.name, info.size});
-            job.total += info.size;
-        }
+        FileStamp stamp;
+        if (!SourceFileStamp(job.source + "/" + entry.name, job.kind, stamp) ||
+            !TargetNeedsCopy(stamp, ProgramFolderPath(entry.name)))
+            continue;
+        if (stamp.size > kMaxTransferBytes)
+            return false;
+        job.items.push_back(DownloadItem{entry.name, stamp.size});
+        job.total += stamp.size;
     }
+    return true;
 }
 
 void ShowCopyProgress(const DownloadJob& job, std::size_t index, std::uint64_t copied_before,
@@ -114,8 +115,9 @@ void ShowCopyProgress(const DownloadJob& job, std::size_t index, std::uint64_t c
     SendProgressMessage(kProgressRefresh);
 }
 
-// Copies one listed file into the tmp folder. Reads until the source ends, so a source longer
-// than listed shows in the size check instead of being cut to the listed size.
+// Copies one listed file into the tmp folder. A source that sends more than its listed size is
+// refused as soon as it does (the copy never grows beyond the announced size); one that ends
+// early shows in the size check.
 bool CopyToTemporary(const DownloadJob& job, std::size_t index, std::uint64_t copied_before)
 {
     const DownloadItem& item = job.items[index];
@@ -125,7 +127,7 @@ bool CopyToTemporary(const DownloadJob& job, std::size_t index, std::uint64_t co
         return false;
     std::vector<char> block(kBlockSize);
     std::uint64_t copied = 0;
-    while (copied <= item.size) {
+    while (true) {
         if (!ProgressRunning())
             return false;
         const long read = source.Read(block.data(), block.size());
@@ -133,10 +135,12 @@ bool CopyToTemporary(const DownloadJob& job, std::size_t index, std::uint64_t co
             return false;
         if (read == 0)
             break;
+        copied += static_cast<std::uint64_t>(read);
+        if (copied > item.size)
+            return false;
         if (std::fwrite(block.data(), 1, static_cast<std::size_t>(read), target.get()) !=
             static_cast<std::size_t>(read))
             return false;
-        copied += static_cast<std::uint64_t>(read);
         ShowCopyProgress(job, index, copied_before, copied);
     }
     return std::fclose(target.release()) == 0;
@@ -152,9 +156,16 @@ bool AllSizesMatch(const DownloadJob& job)
     return true;
 }
 
-// Moves each copy into the program folder; the program file becomes the hand-over copy, with
-// the program's permissions. A file that cannot be replaced keeps its old content and its copy
-// stays in the tmp folder.
+// A failed or cancelled download leaves nothing of its own in the tmp folder.
+void RemoveCopies(const DownloadJob& job)
+{
+    for (const DownloadItem& item : job.items)
+        RemoveFile(FolderPath(item.name, kFolderTemporary));
+}
+
+// Moves each copy into the program folder with one rename; the program file becomes the
+// hand-over copy, made executable. A file that cannot be replaced keeps its old content and its
+// copy stays in the tmp folder.
 void InstallAll(const DownloadJob& job)
 {
     for (const DownloadItem& item : job.items) {
@@ -162,10 +173,7 @@ void InstallAll(const DownloadJob& job)
         const bool program = UpperAscii(item.name) == UpperAscii(ProgramFileName());
         const std::string target =
             ProgramFolderPath(program ? kHandOverFileName : std::string_view(item.name));
-        if (!InstallFile(copy, target, true))
-            continue;
-        RemoveFile(copy);
-        if (program)
+        if (MoveFileIntoPlace(copy, target) && program)
             ::chmod(target.c_str(), 0755);
     }
 }
@@ -185,7 +193,8 @@ bool DownloadAndInstall(DownloadJob& job)
 {
     SetProgressStatus("", 5);
     SendProgressMessage(kProgressRefresh);
-    ListChangedFiles(job);
+    if (!ListChangedFiles(job))
+        return false;
     SetProgressStatus(ResourceString(18411), 10);
     SendProgressMessage(kProgressRefresh);
     std::uint64_t copied = 0;
@@ -205,13 +214,30 @@ bool DownloadAndInstall(DownloadJob& job)
     return true;
 }
 
+// The worker's steps; nothing leaves it, not even a failed allocation.
+bool RunDownload(DownloadJob& job)
+{
+    try {
+        SetProgressStatus(ResourceString(20000), 0);
+        SendProgressMessage(kProgressRefresh);
+        // Every transfer ends within a second of the operator's cancel.
+        ScopedTransferLimit limit([] { return !ProgressRunning(); },
+                                  ScopedTransferLimit::Clock::time_point::max());
+        const bool connected = job.kind == UpdateSourceKind::Folder || ConnectToFtpSource();
+        const bool ok = !connected || DownloadAndInstall(job);
+        if (!ok)
+            RemoveCopies(job);
+        return ok;
+    } catch (...) {
+        RemoveCopies(job);
+        return false;
+    }
+}
+
 void DownloadWorker(DownloadJob& job)
 {
     WaitUntilProgressShown();
-    SetProgressStatus(ResourceString(20000), 0);
-    SendProgressMessage(kProgressRefresh);
-    const bool connected = job.kind == UpdateSourceKind::Folder || ConnectToFtpSource();
-    const bool ok = !connected || DownloadAndInstall(job);
+    const bool ok = RunDownload(job);
     if (job.kind == UpdateSourceKind::Ftp)
         CloseInternet();
     if (!ok) {
@@ -235,20 +261,34 @@ bool DownloadUpdate()
     const bool completed =
         RunWithProgress2([job](void*) { DownloadWorker(*job); }, "... Update-Download", true);
     // A cancelled worker may still be between two steps: it ends before anything is decided here.
-    JoinProgressWorkers();
+    // Its transfers end within a second of the cancel, its other steps are local.
+    {
+        UpdateWaitCursor cursor;
+        JoinProgressWorkers();
+    }
     if (!completed) {
         ShowMessage(ResourceString(18410), kMessageIconStop);
         return true;
     }
-    const std::string hand_over = ProgramFolderPath(kHandOverFileName);
-    if (!FileExists(hand_over))
+    if (!FileExists(ProgramFolderPath(kHandOverFileName)))
         return true;
+    return !StartHandOverCopy();
+}
+
+bool StartHandOverCopy()
+{
+    const std::string hand_over = ProgramFolderPath(kHandOverFileName);
     ShowWaitCursorFor(500);
-    StartProgram(hand_over);
+    if (!StartProgram(hand_over)) {
+        // The station goes on with the program it has; tomorrow's check offers the update again.
+        RemoveFile(hand_over);
+        ShowMessage(kHandOverFailed, kMessageIconStop);
+        return false;
+    }
     if (QCoreApplication::instance() != nullptr)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
-    return false;
+    return true;
 }
 
 }  // namespace kivrano

@@ -53,6 +53,23 @@ TEST(ProgramFolders, FolderPathMakesTheFolderBelowTheBase)
     EXPECT_EQ(FolderPath("d.txt", kFolderData), base.Path() + "/daten/d.txt");
 }
 
+TEST(ProgramFolders, ABaseFolderTooLongIsRefusedNeverCut)
+{
+    // Cut to 199 bytes, the path would name a sibling folder outside the program folder.
+    TempFolder base;
+    ASSERT_TRUE(SetBaseFolder(base.Path()));
+    const std::string fits = "/" + std::string(kMaxBaseFolderBytes - 1, 'a');
+    const std::string too_long = fits + "b";
+    EXPECT_TRUE(FitsBaseFolder(fits));
+    EXPECT_FALSE(FitsBaseFolder(too_long));
+    EXPECT_FALSE(SetBaseFolder(too_long));
+    EXPECT_EQ(BaseFolder(), base.Path());
+    EXPECT_EQ(FolderPath("x.jpg", kFolderTemporary), base.Path() + "/tmp/x.jpg");
+    EXPECT_TRUE(SetBaseFolder(fits));
+    EXPECT_EQ(BaseFolder(), fits);
+    SetBaseFolder(base.Path());
+}
+
 TEST(ProgramFolders, UnmakeableFolderStillGivesThePath)
 {
     TempFolder base;

@@ -1,23 +1,30 @@
 #!/usr/bin/python3
 """An FTP server for the update tests, on 127.0.0.1 and a free port (python3-pyftpdlib).
 
-usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--lie-size TEXT] [--inject-name NAME] [--flaky]
+usage: ftp_server.py ROOT [--throttle BYTES_PER_SECOND] [--trickle] [--slow-query MS]
+                         [--lie-size TEXT [--size-delta N]] [--inject-name NAME] [--flaky]
+                         [--tls CERT_AND_KEY_PEM]
 
 User "kivrano", password "geheim", home ROOT with write access. The port is printed as the
-first line of standard output. --throttle slows every data transfer down; --lie-size makes SIZE
-report 5 bytes more for every file whose name contains TEXT (a listing that does not match what
-is then sent); --inject-name adds a file line of that name (say "../x") to every folder
-listing, with the size of the file the name leads to, as a hostile server would; with --flaky,
-a file named "flaky-N..." refuses its first N downloads.
+first line of standard output. --throttle slows every data transfer down; --slow-query makes
+every file query (SIZE) take MS milliseconds; --lie-size makes SIZE report 5 bytes more (or
+--size-delta more; negative: fewer) for every file whose name contains TEXT (a listing that
+does not match what is then sent); --inject-name adds a file line of that name (say "../x") to
+every folder listing, with the size of the file the name leads to, as a hostile server would;
+with --flaky, a file named "flaky-N..." refuses its first N downloads. --trickle sends every listing and file
+3 bytes at a time, about 2 bytes a second, as a server on a dying line does. --tls makes it an
+FTPS server (explicit AUTH TLS) with that test certificate that refuses logins and transfers
+without TLS.
 """
 import argparse
 import logging
 import os
 import re
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -26,8 +33,12 @@ def main():
     parser.add_argument("root")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--lie-size", default="")
+    parser.add_argument("--size-delta", type=int, default=5)
     parser.add_argument("--inject-name", default="")
     parser.add_argument("--flaky", action="store_true")
+    parser.add_argument("--trickle", action="store_true")
+    parser.add_argument("--slow-query", type=int, default=0)
+    parser.add_argument("--tls", default="")
     options = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
 
@@ -38,7 +49,7 @@ def main():
         def getsize(self, path):
             size = super().getsize(path)
             if options.lie_size and options.lie_size in path:
-                size += 5
+                size = max(0, size + options.size_delta)
             return size
 
         def format_list(self, basedir, listing, ignore_err=True):
@@ -51,9 +62,28 @@ def main():
 
     refused = {}
 
-    class Handler(FTPHandler):
+    if options.tls:
+        TLS_FTPHandler.certfile = options.tls
+        TLS_FTPHandler.tls_control_required = True
+        TLS_FTPHandler.tls_data_required = True
+    base = TLS_FTPHandler if options.tls else FTPHandler
+
+    class TlsDataHandler(TLS_DTPHandler):
+        # Clients start the data connection's TLS handshake at once, before the command that
+        # uses it; the library would take that early read for a closed connection.
+        def readable(self):
+            if not self.receive and not self._initialized:
+                return self._ssl_accepting or self._ssl_want_read
+            return super().readable()
+
+    class Handler(base):
         abstracted_fs = LyingFS
         permit_foreign_addresses = False
+
+        def ftp_SIZE(self, path):
+            if options.slow_query:
+                time.sleep(options.slow_query / 1000.0)
+            return super().ftp_SIZE(path)
 
         def ftp_RETR(self, file):
             match = re.match(r"flaky-(\d+)", os.path.basename(file))
@@ -64,11 +94,21 @@ def main():
             return super().ftp_RETR(file)
 
     Handler.authorizer = authorizer
+    if options.tls:
+        Handler.dtp_handler = TlsDataHandler
+        # Clients resume the control connection's TLS session on each data connection; the
+        # server needs a session id context for that.
+        Handler.get_ssl_context().set_session_id(b"kivrano-test")
     if options.throttle > 0:
         class Throttled(ThrottledDTPHandler):
             read_limit = options.throttle
             write_limit = options.throttle
         Handler.dtp_handler = Throttled
+    if options.trickle:
+        class Trickling(ThrottledDTPHandler):
+            ac_out_buffer_size = 3
+            write_limit = 3
+        Handler.dtp_handler = Trickling
     server = FTPServer(("127.0.0.1", 0), Handler)
     print(server.address[1], flush=True)
     server.serve_forever()

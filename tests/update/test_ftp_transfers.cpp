@@ -90,9 +90,9 @@ TEST_P(FtpTransfers, FileInfoGivesSizeAndTheServersTimeInUtcAndLocal)
     EXPECT_EQ(info.name, "c.txt");
     EXPECT_EQ(info.size, 4u);
     EXPECT_EQ(info.modified, (DateTime{2023, 11, 14, 22, 13, 20}));
+    // The local time of that moment, with the offset that held then.
     std::tm local{};
-    const std::time_t now = std::time(nullptr);
-    ::localtime_r(&now, &local);
+    ::localtime_r(&stamp, &local);
     EXPECT_EQ(SecondsBetween(info.modified, info.written), local.tm_gmtoff);
 
     EXPECT_FALSE(FtpFileInfo("upd/missing.txt", info));

@@ -2,6 +2,9 @@
 // 127.0.0.1 with a free port and stopped when the object ends.
 #pragma once
 
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
+
 #include <cstdio>
 #include <signal.h>
 #include <spawn.h>
@@ -66,13 +69,51 @@ inline std::string ScriptPath(const char* name)
 }
 
 // The web server answering from the files of folder (see http_server.py).
+// With a certificate (TestCertificate::CertificateAndKey) it speaks https.
 class WebServer : public ServerProcess {
 public:
-    explicit WebServer(const std::string& folder)
-        : ServerProcess(ScriptPath("http_server.py"), {folder})
+    explicit WebServer(const std::string& folder, const std::string& certificate = "")
+        : ServerProcess(ScriptPath("http_server.py"), Arguments(folder, certificate)),
+          scheme_(certificate.empty() ? "http" : "https")
     {
     }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(Port()) + "/"; }
+    std::string Address() const { return scheme_ + "://127.0.0.1:" + std::to_string(Port()) + "/"; }
+
+private:
+    static std::vector<std::string> Arguments(const std::string& folder,
+                                              const std::string& certificate)
+    {
+        if (certificate.empty())
+            return {folder};
+        return {folder, "--tls", certificate};
+    }
+    std::string scheme_;
+};
+
+// A self-signed certificate for 127.0.0.1 with its key, made with openssl for one test and
+// deleted with it: test-only, never trusted by anything but the test that made it.
+class TestCertificate {
+public:
+    TestCertificate()
+    {
+        const std::string key = folder_ / "key.pem";
+        made_ = RunCommand(
+                    "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+                    " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                    ShellQuoted(key) + " -out " + ShellQuoted(Certificate()) +
+                    " 2>/dev/null && cat " + ShellQuoted(Certificate()) + " " + ShellQuoted(key) +
+                    " > " + ShellQuoted(CertificateAndKey()))
+                    .exitCode == 0;
+    }
+    bool Made() const { return made_; }
+    // What a client trusts.
+    std::string Certificate() const { return folder_ / "certificate.pem"; }
+    // What a server presents.
+    std::string CertificateAndKey() const { return folder_ / "server.pem"; }
+
+private:
+    TempFolder folder_;
+    bool made_ = false;
 };
 
 // The FTP server with home folder root, user "kivrano", password "geheim".
