@@ -117,8 +117,7 @@ std::vector<BlockDevice> ListBlockDevices(const std::string& sysRoot)
 
 bool CountsAsUsbDrive(const BlockDevice& device)
 {
-    return !device.optical &&
-           (device.removable || device.sdCard || device.bus != DriveBus::Other);
+    return !device.optical && (device.removable || device.sdCard || device.bus != DriveBus::Other);
 }
 
 }  // namespace kivrano

@@ -110,8 +110,8 @@ std::string FileSystemIdentity(const FileSystemNames& names, const BlockDevice& 
     if (const auto uuid = names.uuids.find(device.name); uuid != names.uuids.end())
         return SafeIdentity("UUID=" + uuid->second);
     const auto label = names.labels.find(device.name);
-    const std::string kind = label != names.labels.end() ? "LABEL=" + label->second
-                                                         : "MOUNT=" + mountPath;
+    const std::string kind =
+        label != names.labels.end() ? "LABEL=" + label->second : "MOUNT=" + mountPath;
     // The size goes first, so that a cut of a long name never cuts it off.
     return SafeIdentity(SectorsText(device.sectors) + "|" + kind);
 }

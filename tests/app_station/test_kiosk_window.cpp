@@ -20,10 +20,10 @@ public:
     explicit BareXServer(const std::string& folder)
     {
         const std::string display_file = folder + "/display";
-        const CommandRun started = RunCommand(
-            "Xvfb -displayfd 3 -screen 0 " + std::to_string(kScreenWidth) + "x" +
-            std::to_string(kScreenHeight) + "x24 -nolisten tcp 3>" + ShellQuoted(display_file) +
-            " >/dev/null 2>&1 & echo $!");
+        const CommandRun started =
+            RunCommand("Xvfb -displayfd 3 -screen 0 " + std::to_string(kScreenWidth) + "x" +
+                       std::to_string(kScreenHeight) + "x24 -nolisten tcp 3>" +
+                       ShellQuoted(display_file) + " >/dev/null 2>&1 & echo $!");
         pid_ = started.output.substr(0, started.output.find('\n'));
         for (int i = 0; i < 200 && display_.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -86,8 +86,11 @@ TEST(KioskWindow, FillsTheScreenWithoutAWindowManager)
         const std::string shot = folder / "window.png";
         std::remove(shot.c_str());
         WriteBytes(folder / "script.txt", "screenshot " + shot + "\n");
+        // The X libraries keep their connection data to the end; the leak checker looks at the
+        // station in every offscreen run.
         const CommandRun run = RunCommand(
-            "DISPLAY=" + server.Display() + " QT_QPA_PLATFORM=xcb " + ShellQuoted(KIVRANO_TOOL) +
+            "DISPLAY=" + server.Display() + " QT_QPA_PLATFORM=xcb " +
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + ShellQuoted(KIVRANO_TOOL) +
             " operate --maximised --base " + ShellQuoted(session.Base()) + " " + c.options + " " +
             ShellQuoted(folder / "script.txt") + " 2>&1");
         EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.output;

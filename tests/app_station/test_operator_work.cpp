@@ -143,9 +143,8 @@ TEST_F(OperatorWork, LookingAtTheFormatListOrTheFaceSwitchKeepsTheOperatorsCrops
 {
     session.WriteStationSettings(SpecialFormats());
     const std::vector<std::string> photos = Photos(2, 3000, 2000);
-    const std::vector<std::string> start = {Press(kPanel, 9), ChooseLine(photos),
-                                            Press(kPanel, 1),  Press(kPage, 0),
-                                            Press(kEditor, 54), Press(kEditor, 5),
+    const std::vector<std::string> start = {Press(kPanel, 9), ChooseLine(photos), Press(kPanel, 1),
+                                            Press(kPage, 0),  Press(kEditor, 54), Press(kEditor, 5),
                                             "state"};
     struct Case {
         const char* what;
@@ -176,10 +175,10 @@ TEST_F(OperatorWork, LookingAtTheFormatListOrTheFaceSwitchKeepsTheOperatorsCrops
 TEST_F(OperatorWork, ReselectingTheFreeSizeFormatOpensNoScalingMask)
 {
     session.WriteStationSettings(SpecialFormats());
-    const CommandRun run = session.Operate(
-        {Press(kPanel, 9), ChooseLine({session.MakePhoto("wide.jpg", 3000, 2000)}),
-         Press(kPanel, 1), "select 30501 10 2", "type 31301 1 5", "type 31301 3 5",
-         Press(31301, 6), "state", "select 30501 10 2", Press(31301, 6), "state"});
+    const CommandRun run =
+        session.Operate({Press(kPanel, 9), ChooseLine({session.MakePhoto("wide.jpg", 3000, 2000)}),
+                         Press(kPanel, 1), "select 30501 10 2", "type 31301 1 5", "type 31301 3 5",
+                         Press(31301, 6), "state", "select 30501 10 2", Press(31301, 6), "state"});
     const std::vector<std::string> errors = LinesStarting(run.output, "error: ");
     ASSERT_EQ(errors.size(), 1u) << run.output;
     EXPECT_NE(errors[0].find("press 31301 6: mask 31301 is not open"), std::string::npos)

@@ -71,9 +71,8 @@ public:
         WriteBytes(folder + "/size", std::to_string(disk.sectors) + "\n");
         WriteBytes(parent + "/type", std::string(disk.deviceType) + "\n");
         std::error_code ignored;
-        fs::create_directory_symlink(
-            "../../../" + fs::path(disk.parentPath).filename().string(), folder + "/device",
-            ignored);
+        fs::create_directory_symlink("../../../" + fs::path(disk.parentPath).filename().string(),
+                                     folder + "/device", ignored);
         fs::create_directories(folder + "/queue");  // a folder that is no partition
         unsigned minor = disk.minor;
         for (const std::string& partition : disk.partitions) {

@@ -60,8 +60,8 @@ TEST(FileSystemIdentity, NamesComeFromTheLinksOfDevDisk)
     tree.NameFileSystem("by-label", "A\\x2fB\\xZZ", "mmcblk0p1");
     const FileSystemNames names = ReadFileSystemNames(tree.Roots().dev);
     EXPECT_EQ(names.uuids, (std::map<std::string, std::string>{{"sdb1", "2C4B-91F0"}}));
-    EXPECT_EQ(names.labels, (std::map<std::string, std::string>{{"sdc1", "NO NAME"},
-                                                                {"mmcblk0p1", "A/B\\xZZ"}}));
+    EXPECT_EQ(names.labels,
+              (std::map<std::string, std::string>{{"sdc1", "NO NAME"}, {"mmcblk0p1", "A/B\\xZZ"}}));
     EXPECT_TRUE(ReadFileSystemNames("/nonexistent").uuids.empty());
 }
 
@@ -72,13 +72,13 @@ TEST(KeptLetters, FileKeepsGoodLinesAndReadsBackWhatWasWritten)
     test::WriteBytes(path,
                      "; Laufwerksbuchstaben\r\n"
                      "E,UUID=1\r\n"
-                     "e,UUID=2\n"      // only upper-case letters
-                     "C,UUID=3\n"      // A to C are never drives
-                     "F,\n"            // no identity
-                     "E,UUID=4\n"      // E is taken
-                     "G , UUID=5 \n"   // blanks around fields go
-                     "H,UUID=1\n"      // a clone of the stick at E
-                     "DE,UUID=6\n"     // not one letter
+                     "e,UUID=2\n"     // only upper-case letters
+                     "C,UUID=3\n"     // A to C are never drives
+                     "F,\n"           // no identity
+                     "E,UUID=4\n"     // E is taken
+                     "G , UUID=5 \n"  // blanks around fields go
+                     "H,UUID=1\n"     // a clone of the stick at E
+                     "DE,UUID=6\n"    // not one letter
                      "Z,7|LABEL(CHR 44)X\n");
     const std::vector<KeptLetter> expected = {
         {'E', "UUID=1"}, {'G', "UUID=5"}, {'H', "UUID=1"}, {'Z', "7|LABEL,X"}};
@@ -105,8 +105,12 @@ TEST(KeptLetters, KnownDrivesKeepTheirLettersAndNewOnesTakeTheLowestFree)
         std::vector<KeptLetter> keptAfter;
         bool changed;
     } cases[] = {
-        {"first drives in mount-path order", {}, {"UUID=A", "UUID=B"}, "DE",
-         {{'D', "UUID=A"}, {'E', "UUID=B"}}, true},
+        {"first drives in mount-path order",
+         {},
+         {"UUID=A", "UUID=B"},
+         "DE",
+         {{'D', "UUID=A"}, {'E', "UUID=B"}},
+         true},
         {"a stick that sorts first leaves the kept letter alone",
          {{'D', "UUID=BACKUP"}},
          {"1|LABEL=ANNA", "UUID=BACKUP"},
@@ -137,8 +141,12 @@ TEST(KeptLetters, KnownDrivesKeepTheirLettersAndNewOnesTakeTheLowestFree)
          "ED",
          {{'D', "UUID=A"}},
          false},
-        {"every letter held: the first absent one gives its letter up", all_held,
-         {"UUID=H", "UUID=new"}, "HD", all_held_after, true},
+        {"every letter held: the first absent one gives its letter up",
+         all_held,
+         {"UUID=H", "UUID=new"},
+         "HD",
+         all_held_after,
+         true},
     };
     for (Case& c : cases) {
         std::vector<UsbDrive> drives;
