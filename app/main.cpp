@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     InitStation(fixed_format, program_folder, true);
     CMainFrame window;
     AddStationMenu(window);
-    window.showMaximized();
+    ShowStationWindow(window);
     return app.exec();
 }

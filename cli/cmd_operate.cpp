@@ -1,6 +1,7 @@
-// kivrano-tool operate --base DIR [--fixed NAME] SCRIPT: runs the station offscreen in program
-// folder DIR and carries out a script of operator actions, one a line, with the dialogs answered
-// by the script. The language is described in docs/operate.md.
+// kivrano-tool operate --base DIR [--fixed NAME] [--size WxH | --maximised] SCRIPT: runs the
+// station (offscreen unless QT_QPA_PLATFORM names another platform) in program folder DIR and
+// carries out a script of operator actions, one a line, with the dialogs answered by the script.
+// The language is described in docs/operate.md.
 #include "app/station/start_up.h"
 #include "app/station/station.h"
 #include "cli/command.h"
@@ -20,9 +21,10 @@ namespace kivrano::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "operate --base DIR [--fixed NAME] [--size WxH] SCRIPT\n"
+    "operate --base DIR [--fixed NAME] [--size WxH | --maximised] SCRIPT\n"
     "    Runs the station offscreen in program folder DIR (optionally locked to the special\n"
     "    format NAME) and carries out the operator actions of SCRIPT (see docs/operate.md).\n"
+    "    --maximised shows the main window as the program does, filling the screen.\n"
     "    Exit code 0 when every action could be taken, 1 otherwise, 2 for bad arguments.";
 
 struct OperateArguments {
@@ -31,6 +33,7 @@ struct OperateArguments {
     std::string script;
     int width = 1280;
     int height = 1024;
+    bool maximised = false;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, OperateArguments& parsed)
@@ -41,6 +44,8 @@ bool ParseArguments(const std::vector<std::string>& args, OperateArguments& pars
             parsed.base = args[++i];
         } else if (args[i] == "--fixed" && has_value) {
             parsed.fixed = args[++i];
+        } else if (args[i] == "--maximised") {
+            parsed.maximised = true;
         } else if (args[i] == "--size" && has_value) {
             if (std::sscanf(args[++i].c_str(), "%dx%d", &parsed.width, &parsed.height) != 2 ||
                 parsed.width < 640 || parsed.height < 480 || parsed.width > 8192 ||
@@ -80,8 +85,12 @@ int RunOperate(const std::vector<std::string>& args)
     {
         CMainFrame window;
         AddStationMenu(window);
-        window.resize(parsed.width, parsed.height);
-        window.show();
+        if (parsed.maximised) {
+            ShowStationWindow(window);
+        } else {
+            window.resize(parsed.width, parsed.height);
+            window.show();
+        }
         window.activateWindow();
         if (!session.WaitForStart()) {
             std::cout << "error: the station ended at start-up\n";

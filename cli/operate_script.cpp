@@ -11,10 +11,13 @@
 #include "mask/ui/mask_manager.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -188,6 +191,8 @@ bool OperatorSession::RunLine(const ScriptLine& action)
         return true;
     case ScriptVerb::kScreenshot:
         return Screenshot(action.text);
+    case ScriptVerb::kMenu:
+        return Menu(action.text);
     case ScriptVerb::kSkip:
     case ScriptVerb::kInvalid:
         break;
@@ -344,6 +349,36 @@ bool OperatorSession::Screenshot(const std::string& file)
         return false;
     }
     return true;
+}
+
+// Chooses the main window's menu entry of that text (without its '&' and shortcut), as the
+// operator would from the menu bar; a checkable entry changes its check.
+bool OperatorSession::Menu(const std::string& entry)
+{
+    CMainFrame* window = MaskManager::Instance().MainWindow();
+    if (!window) {
+        error_ = "no main window";
+        return false;
+    }
+    const QString wanted = QString::fromStdString(entry);
+    for (QAction* top : window->menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        emit top->menu()->aboutToShow();  // the menu sets its entries' states as it opens
+        for (QAction* action : top->menu()->actions()) {
+            const QString text = action->text().section('\t', 0, 0).remove('&');
+            if (action->isSeparator() || text != wanted)
+                continue;
+            if (!action->isEnabled()) {
+                error_ = "menu entry " + entry + " is disabled";
+                return false;
+            }
+            action->trigger();
+            return true;
+        }
+    }
+    error_ = "no menu entry " + entry;
+    return false;
 }
 
 void OperatorSession::PrintState()

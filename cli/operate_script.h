@@ -1,6 +1,6 @@
 // The operator-script runner behind `kivrano-tool operate`: one action a line (press, key,
-// select, type, cell, choose, folder, answer, wait, state, messages, screenshot), carried out on
-// the running station with the dialogs answered from the script.
+// select, type, cell, choose, folder, answer, wait, state, messages, screenshot, menu), carried
+// out on the running station with the dialogs answered from the script.
 #pragma once
 
 #include "cli/script/script_line.h"
@@ -32,6 +32,7 @@ private:
     bool Cell(int mask_id, int element, int row, int column, const std::string& text);
     bool Answer(const std::string& word);
     bool Screenshot(const std::string& file);
+    bool Menu(const std::string& entry);
     void PrintState();
     void PrintMessages();
     void Settle();

@@ -2,6 +2,7 @@
 #include "system/drives.h"
 
 #include "system/drives_block_devices.h"
+#include "system/drives_letters.h"
 #include "system/drives_mount_info.h"
 
 #include <algorithm>
@@ -92,20 +93,41 @@ std::vector<UsbDrive> UsbDrives(const SystemRoots& roots)
     if (mounts.empty())
         return {};
     const std::vector<BlockDevice> devices = ListBlockDevices(roots.sys);
-    std::map<std::string, std::pair<UsbDrive, bool>> byDevice;  // drive, shows the whole
+    struct Found {
+        UsbDrive drive;
+        bool whole = false;  // the mount shows the whole file system
+        const BlockDevice* device = nullptr;
+    };
+    std::map<std::string, Found> byDevice;
     for (const MountEntry& mount : mounts) {
         const BlockDevice* device = DeviceOfMount(devices, mount);
         if (device == nullptr || !CountsAsUsbDrive(*device))
             continue;
         auto [place, added] = byDevice.try_emplace(device->name);
-        if (added || BetterMount(mount, place->second.first, place->second.second))
-            place->second = {UsbDrive{0, mount.mountPath, device->name}, mount.root == "/"};
+        if (added || BetterMount(mount, place->second.drive, place->second.whole))
+            place->second = {UsbDrive{0, mount.mountPath, device->name, {}}, mount.root == "/",
+                             device};
     }
     std::vector<UsbDrive> drives;
-    for (auto& [name, drive] : byDevice)
-        drives.push_back(std::move(drive.first));
+    const bool keepLetters = !roots.letters.empty();
+    const FileSystemNames names = keepLetters ? ReadFileSystemNames(roots.dev) : FileSystemNames{};
+    for (auto& [name, found] : byDevice) {
+        if (keepLetters)
+            found.drive.identity = FileSystemIdentity(names, *found.device, found.drive.mountPath);
+        drives.push_back(std::move(found.drive));
+    }
+    // New drives are served in the byte order of their mount paths.
     std::sort(drives.begin(), drives.end(),
               [](const UsbDrive& a, const UsbDrive& b) { return a.mountPath < b.mountPath; });
+    if (keepLetters) {
+        std::vector<KeptLetter> kept = ReadKeptLetters(roots.letters);
+        if (GiveKeptLetters(drives, kept))
+            WriteKeptLetters(roots.letters, kept);
+        std::erase_if(drives, [](const UsbDrive& drive) { return drive.letter == 0; });
+        std::sort(drives.begin(), drives.end(),
+                  [](const UsbDrive& a, const UsbDrive& b) { return a.letter < b.letter; });
+        return drives;
+    }
     const std::size_t letters = kLastUsbDriveLetter - kFirstUsbDriveLetter + 1;
     if (drives.size() > letters)
         drives.resize(letters);

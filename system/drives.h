@@ -1,14 +1,15 @@
 // The USB drive the photo import reads from. Linux has no drive letters, so the program gives
-// them out itself: the mounted file systems of block devices that are removable or sit on a USB
-// or IEEE 1394 (FireWire) bus are the USB drives, and they get the letters D, E, F, ... in the
-// byte order of their mount paths. Optical drives never count. Letters beyond Z are not given;
-// those drives are left out. The letters can change whenever a stick is plugged in or pulled, so
-// every call looks at the system again.
+// them out itself: the mounted file systems of block devices that are removable, SD cards, or
+// sit on a USB or IEEE 1394 (FireWire) bus are the USB drives. With a letters file (the
+// station's ini/laufwerke.txt) each file system keeps the letter it got when it was first seen
+// (drives_letters.h); without one they get the letters D, E, F, ... in the byte order of their
+// mount paths. Optical drives never count. Letters beyond Z are not given; those drives are left
+// out. Sticks come and go, so every call looks at the system again.
 //
-// The lookups read <proc>/self/mountinfo and <sys>/block; SystemRoots names the two roots so
-// that tests can run them on trees of their own. Nothing here changes the current directory or
-// any other state of the process, and nothing throws: an unreadable or malformed system file
-// counts as "no drives".
+// The lookups read <proc>/self/mountinfo, <sys>/block and <dev>/disk; SystemRoots names the roots
+// and the letters file so that tests can run them on trees of their own. Nothing here changes the
+// current directory, and nothing throws: an unreadable or malformed system file counts as "no
+// drives".
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ namespace kivrano {
 struct SystemRoots {
     std::string proc = "/proc";
     std::string sys = "/sys";
+    std::string dev = "/dev";  // disk/by-uuid and disk/by-label name the file systems
+    std::string letters;       // the file that keeps the letters; empty: letters by mount path
 };
 
 inline constexpr char kFirstUsbDriveLetter = 'D';
@@ -29,6 +32,7 @@ struct UsbDrive {
     char letter = 0;
     std::string mountPath;  // where the drive's file system is mounted, decoded
     std::string device;     // the block device's name in sys, e.g. "sdb1"
+    std::string identity;   // what the file system is known by, e.g. "UUID=2C4B-91F0"
 };
 
 // The USB drives that are mounted right now, in letter order (D first), at most D to Z.

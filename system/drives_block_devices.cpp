@@ -4,6 +4,7 @@
 #include "system/drives_mount_info.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kScsiTypeOptical = "5";
+constexpr std::string_view kMmcTypeSdCard = "SD";
 
 // The first line of a sys attribute file without its line end; empty when it cannot be read.
 std::string ReadAttribute(const fs::path& path)
@@ -51,8 +53,13 @@ std::vector<fs::path> SortedEntries(const fs::path& folder, bool withLinks)
     return entries;
 }
 
+// Reads the device number and the size of the disk or partition in `folder`.
 bool ReadDeviceNumber(const fs::path& folder, BlockDevice& device)
 {
+    const std::string size = ReadAttribute(folder / "size");
+    std::uint64_t sectors = 0;
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), sectors);
+    device.sectors = error == std::errc() && end == size.data() + size.size() ? sectors : 0;
     return ParseDeviceNumber(ReadAttribute(folder / "dev"), device.major, device.minor);
 }
 
@@ -98,7 +105,9 @@ std::vector<BlockDevice> ListBlockDevices(const std::string& sysRoot)
         if (error || !ReadDeviceNumber(folder, disk))
             continue;
         disk.removable = ReadAttribute(folder / "removable") == "1";
-        disk.optical = ReadAttribute(folder / "device" / "type") == kScsiTypeOptical;
+        const std::string type = ReadAttribute(folder / "device" / "type");
+        disk.optical = type == kScsiTypeOptical;
+        disk.sdCard = type == kMmcTypeSdCard;
         disk.bus = BusOfDevicePath(folder.lexically_relative(root).string());
         devices.push_back(disk);
         AddPartitions(folder, disk, devices);
@@ -108,7 +117,7 @@ std::vector<BlockDevice> ListBlockDevices(const std::string& sysRoot)
 
 bool CountsAsUsbDrive(const BlockDevice& device)
 {
-    return !device.optical && (device.removable || device.bus != DriveBus::Other);
+    return !device.optical && (device.removable || device.sdCard || device.bus != DriveBus::Other);
 }
 
 }  // namespace kivrano

@@ -76,6 +76,14 @@ ThumbnailResult MakeThumbnailAndFace(const AppState& state, PhotoEntry& entry)
     return SaveThumbnail(picture, width, height, entry.thumbnail_path);
 }
 
+// An entry the editor stored (or that has its crop already) keeps its turn and crop when its
+// thumbnail comes later: the editor may step onto photos the workers have not reached, and the
+// operator's turn and frame must survive them.
+bool KeepsOperatorsWork(const PhotoEntry& entry)
+{
+    return entry.corrections_set || !entry.full_crop.IsEmpty();
+}
+
 }  // namespace
 
 void FindEntryFace(const AppState& state, PhotoEntry& entry)
@@ -106,12 +114,17 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
         entry.photo_height = result.photoHeight;
         entry.thumb_width = result.thumbWidth;
         entry.thumb_height = result.thumbHeight;
-        ApplySpecialFormatTurn(state, entry);
+        if (!KeepsOperatorsWork(entry))
+            ApplySpecialFormatTurn(state, entry);
         decoded.push_back(&entry);
         ++(result.ok ? counts.made : counts.unwritten);
     }
-    for (PhotoEntry* entry : decoded)
-        ResetCrop(state, *entry);
+    for (PhotoEntry* entry : decoded) {
+        if (entry->full_crop.IsEmpty())
+            ResetCrop(state, *entry);
+        else
+            DeriveThumbCrop(*entry);
+    }
     return counts;
 }
 

@@ -1,6 +1,7 @@
 // Making the thumbnail of one photo-list entry: the photo decoded upright at a reduced scale,
 // fitted into 180 x 180 and saved as tmp/thumb_NNN.jpg; the entry's photo and thumbnail sizes,
-// the special format's turn and the default crops follow from it.
+// the special format's turn and the default crops follow from it, unless the operator's work is
+// there already.
 #pragma once
 
 #include "app/core/photo_list.h"
@@ -17,7 +18,9 @@ std::string ThumbnailPath(int index);
 bool NeedsThumbnail(const PhotoEntry& entry);
 
 // Makes the thumbnails of the given entries (several at once on every core) and fills their size
-// fields, special-format turns and default crops. An entry whose photo cannot be decoded is
+// fields, special-format turns and default crops. An entry the editor stored, or whose crop is
+// set, keeps its turn and crop: only its sizes are filled in and its thumbnail crop is derived
+// from the crop. An entry whose photo cannot be decoded is
 // marked unreadable and keeps zero sizes; one that was decoded but whose thumbnail could not be
 // written keeps its sizes and counts as unwritten.
 struct ThumbnailCounts {

@@ -72,6 +72,7 @@ void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int&
 
 void ResetCrop(AppState& state, PhotoEntry& entry)
 {
+    entry.crop_set = false;
     const bool turned = entry.rotation == 1 || entry.rotation == 3;
     const int width = turned ? entry.photo_height : entry.photo_width;
     const int height = turned ? entry.photo_width : entry.photo_height;
@@ -98,11 +99,15 @@ void ResetCrop(AppState& state, PhotoEntry& entry)
 
 void FitCrop(const AppState& state, PhotoEntry& entry)
 {
+    entry.crop_set = false;
     int a = 0;
     int b = 0;
     SpecialFormatSize(state, state.fixed_format_mode && entry.landscape, a, b);
-    const long long width = entry.photo_width;
-    const long long height = entry.photo_height;
+    // The crop lies in the photo as it is turned, so a turned photo's sides are exchanged; on the
+    // unturned sides a photo turned by the format got a crop past its width.
+    const bool turned = entry.rotation == 1 || entry.rotation == 3;
+    const long long width = turned ? entry.photo_height : entry.photo_width;
+    const long long height = turned ? entry.photo_width : entry.photo_height;
     if (a <= 0 || b <= 0 || width <= 0 || height <= 0) {
         entry.full_crop = {0, 0, static_cast<int>(width), static_cast<int>(height)};
     } else {
@@ -126,7 +131,16 @@ void FitCrop(const AppState& state, PhotoEntry& entry)
                            static_cast<int>(left + crop_width),
                            static_cast<int>(top + crop_height)};
     }
-    const double scale = width > 0 ? static_cast<double>(entry.thumb_width) / width : 0.0;
+    DeriveThumbCrop(entry);
+}
+
+void DeriveThumbCrop(PhotoEntry& entry)
+{
+    if (entry.photo_width <= 0 || entry.thumb_width <= 0) {
+        entry.thumb_crop = {};
+        return;
+    }
+    const double scale = static_cast<double>(entry.thumb_width) / entry.photo_width;
     const auto scaled = [scale](int value) { return static_cast<int>(std::trunc(value * scale)); };
     entry.thumb_crop = {scaled(entry.full_crop.left), scaled(entry.full_crop.top),
                         scaled(entry.full_crop.right), scaled(entry.full_crop.bottom)};

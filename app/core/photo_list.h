@@ -37,6 +37,7 @@ struct PhotoEntry {
     CropRect thumb_crop;  // the same in thumbnail pixels
     CorrectionValues corrections;
     bool corrections_set = false;  // the editor has been opened for this photo
+    bool crop_set = false;         // the operator placed the crop in the editor and stored it
     bool landscape = false;        // fixed-format mode: the special format turned for this photo
     bool fit = false;              // special format: fit the whole photo (white margins)
     bool unreadable = false;       // the photo could not be decoded; not tried again
@@ -93,10 +94,15 @@ void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int&
 // full and thumbnail crops computed independently from their own sizes. In the passport modes
 // with face finding on, a face found in the photo as it is turned now places the crop by the
 // head instead (the same share of photo and thumbnail). In the three fixed modes the selected
-// special format is set to -1.
+// special format is set to -1. The crop no longer counts as the operator's.
 void ResetCrop(AppState& state, PhotoEntry& entry);
 
-// Crops for the selected special format after the entry's fit flag.
+// Crops for the selected special format after the entry's fit flag, in the photo as it is turned
+// (width and height exchanged for rotation 1 and 3), like every other crop.
 void FitCrop(const AppState& state, PhotoEntry& entry);
+
+// The thumbnail crop of the entry's full crop: each coordinate x thumbnail width / photo width,
+// truncated; empty while the sizes are not known.
+void DeriveThumbCrop(PhotoEntry& entry);
 
 }  // namespace kivrano

@@ -487,6 +487,7 @@ void PhotoEditor::StoreEntry(bool ok)
                 FullToThumbCrop(photo.full_crop, photo.thumb_width, photo.photo_width);
         }
     }
+    photo.crop_set = !photo.full_crop.IsEmpty();
     if (auto* border = Element<CEditText>(mask_, kEditorBorderField))
         photo.white_border = std::clamp(border->GetInt(), 0, kMaxWhiteBorder);
     photo.print_count = ok && count_ == 0 ? 1 : count_;

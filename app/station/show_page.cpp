@@ -226,8 +226,12 @@ void Station::FillSlot(int slot)
         }
     }
     if (entry.thumb_crop.IsEmpty() && entry.thumb_width > 0) {
-        FindEntryFace(state_, entry);
-        ResetCrop(state_, entry);
+        if (entry.full_crop.IsEmpty()) {
+            FindEntryFace(state_, entry);
+            ResetCrop(state_, entry);
+        } else {
+            DeriveThumbCrop(entry);  // a crop stored before the thumbnail was made
+        }
     }
     if (box) {
         box->EnsureLayout();
@@ -296,6 +300,10 @@ void Station::OnPagePressed(int element)
         if (index >= 0 && Features().open_editor) {
             StopThumbnailWorker();
             Features().open_editor(index);
+            // The editor did not open (a photo that cannot be loaded): the page stays, and so
+            // does the worker's work on it.
+            if (page_)
+                StartThumbnailWorker();
         }
     } else if (element >= page::kMinus && element < page::kMinus + kThumbnailsPerPage) {
         const int index = EntryOfSlot(state_, element - page::kMinus);

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace kivrano {
@@ -76,6 +77,16 @@ void InitStation(const std::string& fixed_format_name, const std::string& progra
     InstallDriveRootResolver();
 }
 
+void ShowStationWindow(CMainFrame& window)
+{
+    // Maximising is a request to the window manager; without one the window would keep the
+    // small size of its contents in the corner of the screen.
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+}
+
 void AddStationMenu(CMainFrame& window)
 {
     QAction* view_entry = nullptr;
@@ -103,7 +114,7 @@ void AddStationMenu(CMainFrame& window)
         station.State().face_finding = on;
         WriteFaceSwitch(on);
         if (station.PageMask())
-            station.ResetAllCrops();
+            station.ResetDefaultCrops();
     });
 }
 

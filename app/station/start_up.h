@@ -23,6 +23,10 @@ std::string FixedFormatName(int argc, char** argv);
 void InitStation(const std::string& fixed_format_name, const std::string& program_folder,
                  bool daily_update_check);
 
+// Shows the main window maximised. It first takes the available area of its screen, so it fills
+// the screen also where no window manager carries out the maximising (a kiosk session).
+void ShowStationWindow(CMainFrame& window);
+
 // Adds the station's own menu entry to the main window: "Gesichtserkennung" in the view menu,
 // checked while the passport crops are placed by the face; the choice is kept in the ini folder.
 void AddStationMenu(CMainFrame& window);

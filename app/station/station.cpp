@@ -127,7 +127,9 @@ void Station::SetUpPanel()
 {
     const Settings& settings = state_.settings;
     const bool specials_on = settings.special_formats_on && settings.special_format_count > 0;
-    if (!specials_on && state_.mode == FormatMode::SpecialFormat)
+    // A station locked to its format keeps it, whatever init.txt says of the special formats:
+    // every format button is hidden there, so a fallback could not be corrected.
+    if (!specials_on && state_.mode == FormatMode::SpecialFormat && !state_.fixed_format_mode)
         state_.mode = FormatMode::EuPassport;
     if (!specials_on) {
         SetShown(panel_, panel::kSpecialFormat, false);
@@ -210,8 +212,11 @@ void Station::OnPanelPressed(int element)
             break;
         case panel::kSpecialFormat: SwitchFormat(FormatMode::SpecialFormat); break;
         case panel::kSave:
+            // Saving reads and may write crops, like printing: the worker waits meanwhile.
+            StopThumbnailWorker();
             if (features.save_photos)
                 features.save_photos(state_);
+            ShowPage();
             break;
         default: break;
     }
@@ -290,7 +295,9 @@ void Station::SwitchFormat(FormatMode mode)
 
 void Station::ChooseSpecialFormat(int index)
 {
-    if (index < 0 || index >= state_.settings.special_format_count)
+    // Closing the list on the format already chosen changes nothing: the crops stay.
+    if (index < 0 || index >= state_.settings.special_format_count ||
+        index == state_.selected_special_format)
         return;
     StopThumbnailWorker();
     state_.selected_special_format = index;
@@ -306,6 +313,19 @@ void Station::ResetAllCrops()
     for (PhotoEntry& entry : state_.list.entries) {
         entry.full_crop = {};
         entry.thumb_crop = {};
+        entry.crop_set = false;
+    }
+    ShowPage();
+}
+
+void Station::ResetDefaultCrops()
+{
+    StopThumbnailWorker();
+    for (PhotoEntry& entry : state_.list.entries) {
+        if (!entry.crop_set) {
+            entry.full_crop = {};
+            entry.thumb_crop = {};
+        }
     }
     ShowPage();
 }

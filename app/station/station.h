@@ -46,6 +46,9 @@ public:
 
     // Empties both crops of every entry and refreshes the page (format or free size changed).
     void ResetAllCrops();
+    // Empties the crops the operator has not placed in the editor and refreshes the page, so
+    // they are placed again (face finding switched); the operator's crops stay.
+    void ResetDefaultCrops();
 
     // Adds photo files to the list (at most up to 300 entries) and refreshes the page.
     // Returns the number added.

@@ -44,6 +44,7 @@ enum class Tail {
     kNothing,
     kOneWord,     // key name, folder, answer word, screenshot file
     kRestOfLine,  // typed text as it stands, maybe empty
+    kWords,       // the rest of the line as it stands, not empty (a menu entry)
     kFiles,       // one or more files
 };
 
@@ -68,6 +69,7 @@ constexpr VerbShape kShapes[] = {
     {ScriptVerb::kState, "state", 0, Tail::kNothing},
     {ScriptVerb::kMessages, "messages", 0, Tail::kNothing},
     {ScriptVerb::kScreenshot, "screenshot", 0, Tail::kOneWord},
+    {ScriptVerb::kMenu, "menu", 0, Tail::kWords},
 };
 
 // True when the number of words fits the shape.
@@ -81,6 +83,7 @@ bool WordCountFits(const VerbShape& shape, std::size_t words)
         return words == fixed + 1;
     case Tail::kRestOfLine:
         return words >= fixed;
+    case Tail::kWords:
     case Tail::kFiles:
         return words > fixed;
     }
@@ -135,7 +138,7 @@ ScriptLine ParseScriptLine(std::string_view text)
         line.verb = shape.verb;
         if (shape.tail == Tail::kOneWord)
             line.text = words.back();
-        else if (shape.tail == Tail::kRestOfLine)
+        else if (shape.tail == Tail::kRestOfLine || shape.tail == Tail::kWords)
             line.text = RestAfterWords(text, int(shape.numbers) + 1);
         else if (shape.tail == Tail::kFiles)
             line.files.assign(words.begin() + 1, words.end());

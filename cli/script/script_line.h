@@ -26,6 +26,7 @@ enum class ScriptVerb {
     kState,
     kMessages,
     kScreenshot,
+    kMenu,
 };
 
 struct ScriptLine {
@@ -33,7 +34,8 @@ struct ScriptLine {
     // press: mask, element; select: mask, element, index; type: mask, element;
     // cell: mask, element, row, column.
     std::array<int, 4> numbers{};
-    // The typed text (type, cell), the key name, folder, answer word or screenshot file.
+    // The typed text (type, cell), the key name, folder, answer word, screenshot file or menu
+    // entry.
     std::string text;
     // The files a `choose` line answers the next file dialog with.
     std::vector<std::string> files;

@@ -94,6 +94,38 @@ TEST(FitCropTest, FillAndFitInAFormatOfOtherOrientation)
     EXPECT_EQ(entry.full_crop, (CropRect{0, 0, 2000, 2979}));  // white margins beside the photo
 }
 
+// The crop lies in the photo as it is turned: a 3000 x 2000 photo turned by the upright format
+// is 2000 wide, and no crop may reach past that.
+TEST(FitCropTest, WorksOnThePhotoAsItIsTurned)
+{
+    struct Case {
+        int rotation;
+        bool fit;
+        CropRect full;
+        CropRect thumb;
+    } cases[] = {
+        {1, false, {0, 10, 2000, 2989}, {0, 0, 120, 179}},
+        {3, false, {0, 10, 2000, 2989}, {0, 0, 120, 179}},
+        {1, true, {0, 0, 2000, 2979}, {0, 0, 120, 178}},
+        {2, false, {829, 0, 2171, 2000}, {49, 0, 130, 120}},  // half a turn keeps the sides
+    };
+    AppState state;
+    state.mode = FormatMode::SpecialFormat;
+    state.selected_special_format = 0;
+    state.settings.special_formats[0] = {"10x15", 1205, 1795, 1, false};
+    for (const Case& c : cases) {
+        PhotoEntry entry = LandscapePhoto();
+        entry.rotation = c.rotation;
+        entry.fit = c.fit;
+        entry.crop_set = true;
+        FitCrop(state, entry);
+        EXPECT_EQ(entry.full_crop, c.full) << c.rotation << c.fit;
+        EXPECT_EQ(entry.thumb_crop, c.thumb) << c.rotation << c.fit;
+        EXPECT_LE(entry.full_crop.right, 2000 + (c.rotation == 2 ? 1000 : 0));
+        EXPECT_FALSE(entry.crop_set);  // a computed crop is not the operator's
+    }
+}
+
 TEST(FitCropTest, FreeSizeWhenTheFormatHasNone)
 {
     AppState state;

@@ -32,6 +32,8 @@ TEST(ScriptLine, ReadsEachActionWithItsArguments)
         {"state", ScriptVerb::kState, {}, ""},
         {"messages", ScriptVerb::kMessages, {}, ""},
         {"choose-none", ScriptVerb::kChooseNone, {}, ""},
+        {"menu Gesichtserkennung", ScriptVerb::kMenu, {}, "Gesichtserkennung"},
+        {"menu  Ausschnitt automatisch", ScriptVerb::kMenu, {}, "Ausschnitt automatisch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -59,7 +61,7 @@ TEST(ScriptLine, RefusesUnknownActionsAndWrongArguments)
 {
     for (const char* text : {"pres 30601 12", "press 30601", "press 30601 12 1", "press 30601 1,5",
                              "press 30601 99999999999", "press 0x10 1", "select 1 2", "key",
-                             "key F 5", "cell 1 2 3", "choose", "wait now", "Press 30601 12",
+                             "key F 5", "cell 1 2 3", "choose", "wait now", "menu", "Press 30601 12",
                              "\"\" 1"})
         EXPECT_EQ(ParseScriptLine(text).verb, ScriptVerb::kInvalid) << text;
 }

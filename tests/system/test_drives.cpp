@@ -115,8 +115,8 @@ TEST(BlockDevices, TellTheBusFromTheDevicePath)
         EXPECT_EQ(BusOfDevicePath(c.path), c.bus) << c.path;
 }
 
-// A machine with an internal disk, a USB stick, a USB hard disk, a FireWire disk, a card
-// reader, an optical drive and a loop device, all mounted.
+// A machine with an internal disk, a USB stick, a USB hard disk, a FireWire disk, an SD card in
+// a built-in reader, an eMMC, an optical drive and a loop device, all mounted.
 class UsbDriveLookup : public ::testing::Test {
 protected:
     void SetUp() override
@@ -125,7 +125,10 @@ protected:
         tree_.AddDisk({"sdb", 8, 16, test::kUsbPath, true, {"sdb1"}});
         tree_.AddDisk({"sdc", 8, 32, test::kUsbHubPath, false, {}});
         tree_.AddDisk({"sdd", 8, 48, test::kFirewirePath, false, {"sdd1"}});
-        tree_.AddDisk({"mmcblk0", 179, 0, test::kCardReaderPath, true, {"mmcblk0p1"}});
+        // The MMC driver never sets the removable flag: the SD card is known by its type, the
+        // eMMC system disk of type "MMC" stays out.
+        tree_.AddDisk({"mmcblk0", 179, 0, test::kPciCardReaderPath, false, {"mmcblk0p1"}, "SD"});
+        tree_.AddDisk({"mmcblk1", 179, 32, test::kEmmcPath, false, {"mmcblk1p1"}, "MMC"});
         tree_.AddDisk({"sr0", 11, 0, test::kUsbOpticalPath, true, {}, "5"});
         tree_.AddDisk({"loop0", 7, 0, test::kVirtualPath, false, {}});
         tree_.Mount("8:1", "/");
@@ -136,6 +139,7 @@ protected:
         tree_.Mount("8:32", tree_.MountFolder("Backup"), "/dev/sdc", "/", "");
         tree_.Mount("8:49", tree_.MountFolder("Firewire"));
         tree_.Mount("179:1", tree_.Media() + "/Card");  // its folder went away: not usable
+        tree_.Mount("179:33", tree_.MountFolder("boot"));
         tree_.Mount("11:0", tree_.MountFolder("CD"));
         tree_.Mount("7:0", tree_.MountFolder("image"));
     }
@@ -293,8 +297,8 @@ TEST(UsbDriveLetters, BrokenOrMissingSystemFilesMeanNoDrives)
     EXPECT_EQ(UsbDrives(tree.Roots()).size(), 1u);
 
     for (SystemRoots roots :
-         {SystemRoots{"/nonexistent", tree.Roots().sys},
-          SystemRoots{tree.Roots().proc, "/nonexistent"}, SystemRoots{"", ""}}) {
+         {SystemRoots{"/nonexistent", tree.Roots().sys, "", ""},
+          SystemRoots{tree.Roots().proc, "/nonexistent", "", ""}, SystemRoots{"", "", "", ""}}) {
         EXPECT_TRUE(UsbDrives(roots).empty()) << roots.proc << " " << roots.sys;
         EXPECT_EQ(UsbDriveLetter("", roots), 0);
     }
