@@ -21,4 +21,8 @@ inline constexpr const char* kZoomFileNotWritten =
     "Der Editor zeigt das Foto trotzdem an. Bitte prüfen Sie, ob der Ordner \"tmp\" "
     "beschreibbar ist und genug Speicherplatz frei ist.";
 
+inline constexpr const char* kBackgroundNotAvailable = "Hintergrund ersetzen nicht verfügbar";
+// The status pane while the background is replaced: followed by the colour's name.
+inline constexpr const char* kBackgroundPane = "Hintergrund: ";
+
 }  // namespace kivrano

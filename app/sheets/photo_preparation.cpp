@@ -10,6 +10,8 @@ int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo
         photo.Release();
         return 1;
     }
+    if (entry.background_replaced)
+        ReplaceBackground(photo, entry.background_colour);  // without the model: as it is
     const CorrectionValues values = EffectiveCorrections(state, entry);
     if (IsNoCorrection(values))
         return 0;

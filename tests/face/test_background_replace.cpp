@@ -1,0 +1,246 @@
+// Background replacement: the matte's refinement (unmixing on plain backgrounds, the guided
+// filter on busy ones), compositing onto white and light grey, and the measured goals on studio
+// photos of the face corpus: the background on the colour, the face unchanged, and the same photo
+// on a busy texture close to its plain result.
+#include "face/background_replace.h"
+#include "image/picture.h"
+#include "tests/face/background_goals.h"
+#include "tests/face/face_corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+namespace kivrano {
+namespace {
+
+using test::BackgroundGoals;
+
+// The person probability the refinement starts from: the model's when it is there; else one
+// made from the photo's plain background (its colour flooded in from the top and the sides at
+// the model's 256 x 256, softened like the model's output). Only the studio photos give a usable
+// map that way.
+std::vector<float> Probability(const CPicture& photo, int& size)
+{
+    std::vector<float> probability;
+    if (PersonProbability(photo, probability, size))
+        return probability;
+    size = 256;
+    // The photo stretched to size x size like the model's input (box averages).
+    std::vector<int> colour(std::size_t(size) * size * 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int x0 = x * photo.Width() / size, x1 = std::max(x0 + 1, (x + 1) * photo.Width() / size);
+            const int y0 = y * photo.Height() / size, y1 = std::max(y0 + 1, (y + 1) * photo.Height() / size);
+            long sum[3] = {0, 0, 0};
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx)
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += photo.PixelAddress(xx, yy)[k];
+            for (int k = 0; k < 3; ++k)
+                colour[(std::size_t(y) * size + x) * 3 + k] = int(sum[k] / ((x1 - x0) * (y1 - y0)));
+        }
+    const auto at = [&](int x, int y, int k) { return colour[(std::size_t(y) * size + x) * 3 + k]; };
+    std::vector<std::uint8_t> background(std::size_t(size) * size, 0);
+    std::vector<int> stack;
+    for (int i = 0; i < size; ++i) {
+        stack.push_back(i);                          // top row
+        stack.push_back((i * 3 / 5) * size);         // left side, upper 60 %
+        stack.push_back((i * 3 / 5) * size + size - 1);
+    }
+    while (!stack.empty()) {
+        const int index = stack.back();
+        stack.pop_back();
+        if (background[index])
+            continue;
+        background[index] = 1;
+        const int x = index % size, y = index / size;
+        const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : neighbours) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size || background[n[1] * size + n[0]])
+                continue;
+            int step = 0;
+            for (int k = 0; k < 3; ++k)
+                step += std::abs(at(n[0], n[1], k) - at(x, y, k));
+            if (step <= 6)
+                stack.push_back(n[1] * size + n[0]);
+        }
+    }
+    probability.resize(background.size());
+    for (std::size_t i = 0; i < background.size(); ++i)
+        probability[i] = background[i] ? 0.02f : 0.98f;
+    return probability;
+}
+
+struct Replaced {
+    PersonMatte matte;
+    CPicture result;
+};
+
+// Refines at the photo's own size, so the goals are measured on the matte's pixels.
+bool Replace(const CPicture& photo, const std::vector<float>& probability, int size,
+             BackgroundColour colour, Replaced& out)
+{
+    const int longSide = std::max(photo.Width(), photo.Height());
+    if (!RefinePersonMatte(photo, probability, size, size, out.matte, longSide))
+        return false;
+    out.result.CopyFrom(photo);
+    return CompositeOnColour(out.result, out.matte, BackgroundColourValue(colour)) == 0;
+}
+
+// ---- compositing on a drawn fixture ----
+
+// A 200 x 160 grey "wall" (200, 190, 180) with a dark disc of radius 50 at (100, 90), and the
+// probability map of the disc at 64 x 64.
+void DiscFixture(CPicture& picture, std::vector<float>& probability)
+{
+    picture.CreateBlank(200, 160, 0xB4BEC8);  // 0x00BBGGRR: red 200, green 190, blue 180
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (std::hypot(x - 100, y - 90) <= 50)
+                picture.SetPixel(x, y, 0x203040);
+    probability.assign(64 * 64, 0.f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            probability[y * 64 + x] =
+                std::hypot((x + 0.5) * 200 / 64 - 100, (y + 0.5) * 160 / 64 - 90) <= 50 ? 1.f : 0.f;
+}
+
+TEST(BackgroundReplace, PersonKeptAndWallTakesEitherColour)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    for (const BackgroundColour colour : {BackgroundColour::kWhite, BackgroundColour::kGrey}) {
+        SCOPED_TRACE(BackgroundColourName(colour));
+        PersonMatte matte;
+        ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte));
+        EXPECT_TRUE(matte.plain);
+        CPicture result;
+        result.CopyFrom(photo);
+        ASSERT_EQ(CompositeOnColour(result, matte, BackgroundColourValue(colour)), 0);
+        EXPECT_EQ(result.GetPixel(100, 90), 0x203040u);  // inside the disc
+        EXPECT_EQ(result.GetPixel(70, 90), 0x203040u);
+        EXPECT_EQ(result.GetPixel(3, 3), BackgroundColourValue(colour));
+        EXPECT_EQ(result.GetPixel(196, 150), BackgroundColourValue(colour));
+        EXPECT_EQ(result.GetPixel(100, 30), BackgroundColourValue(colour));  // 10 px above it
+    }
+    EXPECT_EQ(BackgroundColourValue(BackgroundColour::kGrey), 0xE6E6E6u);
+    EXPECT_EQ(BackgroundColourName(BackgroundColour::kWhite), "weiß");
+    EXPECT_EQ(BackgroundColourName(BackgroundColour::kGrey), "hellgrau");
+}
+
+TEST(BackgroundReplace, MatteOfAnotherSizeIsScaledOverThePicture)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    PersonMatte matte;
+    ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte, 100));
+    EXPECT_EQ(matte.width, 100);
+    EXPECT_EQ(matte.height, 80);
+    CPicture big;
+    big.CopyFrom(photo);
+    ASSERT_EQ(big.Fit(400, 320, false, false, true), 0);
+    ASSERT_EQ(CompositeOnColour(big, matte, 0xFFFFFF), 0);
+    EXPECT_EQ(big.GetPixel(200, 180), 0x203040u);
+    EXPECT_EQ(big.GetPixel(10, 10), 0xFFFFFFu);
+    CPicture alpha;
+    ASSERT_EQ(MatteAlphaPicture(matte, 400, 320, alpha), 0);
+    EXPECT_EQ(alpha.GetPixel(200, 180), 0xFFFFFFu);
+    EXPECT_EQ(alpha.GetPixel(10, 10), 0u);
+}
+
+TEST(BackgroundReplace, NothingToWorkOnLeavesThePicture)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    PersonMatte matte;
+    CPicture empty;
+    EXPECT_FALSE(RefinePersonMatte(empty, probability, 64, 64, matte));
+    EXPECT_FALSE(RefinePersonMatte(photo, {}, 64, 64, matte));
+    EXPECT_FALSE(RefinePersonMatte(photo, probability, 65, 64, matte));  // map too short
+    // No person: a map without any pixel above one half.
+    EXPECT_FALSE(RefinePersonMatte(photo, std::vector<float>(64 * 64, 0.3f), 64, 64, matte));
+    EXPECT_TRUE(matte.IsEmpty());
+    CPicture copy;
+    copy.CopyFrom(photo);
+    EXPECT_EQ(CompositeOnColour(copy, matte, 0xFFFFFF), 1);
+    EXPECT_EQ(copy.GetPixel(3, 3), photo.GetPixel(3, 3));
+    EXPECT_EQ(MatteAlphaPicture(matte, 10, 10, copy), 1);
+}
+
+// ---- the goals on corpus photos ----
+
+struct GoalCase {
+    const char* file;
+};
+
+class BackgroundGoalsTest : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    CPicture photo;
+    ASSERT_EQ(photo.Load((*corpus / GetParam().file).string()), 0);
+    int size = 0;
+    const std::vector<float> probability = Probability(photo, size);
+
+    Replaced plain;
+    ASSERT_TRUE(Replace(photo, probability, size, BackgroundColour::kWhite, plain));
+    EXPECT_TRUE(plain.matte.plain) << "residual " << plain.matte.residual;
+    BackgroundGoals goals;
+    test::MeasureBackground(plain.result, plain.matte, 0xFFFFFF, 8, 2, goals);
+    EXPECT_GT(goals.backgroundPixels, long(photo.Width()) * photo.Height() / 10);
+    EXPECT_GE(goals.backgroundShare, 0.995);
+
+    const auto outline = test::ConvexHull(test::FaceOutline(*corpus, GetParam().file));
+    ASSERT_GE(outline.size(), 3u);
+    const auto face = test::HullMask(outline, photo.Width(), photo.Height(), 4);
+    EXPECT_GT(std::count(face.begin(), face.end(), 1), long(photo.Width()) * photo.Height() / 20);
+    EXPECT_LE(test::MeanDifference(plain.result, photo, face), 1.0);
+
+    // The same person in front of shelves: the refinement must notice the busy background and
+    // still give nearly the plain result away from the edge.
+    CPicture texture, busyPhoto;
+    test::BusyTexture(texture, photo.Width(), photo.Height(), 7);
+    test::PutOnTexture(photo, plain.matte, texture, busyPhoto);
+    int busySize = 0;
+    std::vector<float> busyProbability;
+    if (!PersonProbability(busyPhoto, busyProbability, busySize)) {
+        busyProbability = probability;  // the stand-in map cannot see through the texture
+        busySize = size;
+    }
+    Replaced busy;
+    ASSERT_TRUE(Replace(busyPhoto, busyProbability, busySize, BackgroundColour::kWhite, busy));
+    EXPECT_FALSE(busy.matte.plain) << "residual " << busy.matte.residual;
+    const double busyDifference =
+        test::MeanDifference(busy.result, plain.result, test::AwayFromEdge(plain.matte, 8));
+    EXPECT_LE(busyDifference, 6.0);
+    if (const char* debug = std::getenv("KIVRANO_BACKGROUND_DEBUG")) {
+        plain.result.Save(std::string(debug) + "/" + GetParam().file);
+        busy.result.Save(std::string(debug) + "/busy_" + GetParam().file);
+        busyPhoto.Save(std::string(debug) + "/busyin_" + GetParam().file);
+    }
+    std::printf("%s: background %.2f %% of %ld px, face %.2f, busy %.2f (residual plain %.1f busy %.1f)\n",
+                GetParam().file, 100 * goals.backgroundShare, goals.backgroundPixels,
+                test::MeanDifference(plain.result, photo, face), busyDifference,
+                plain.matte.residual, busy.matte.residual);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudioPhotos, BackgroundGoalsTest,
+                         ::testing::Values(GoalCase{"london_002.jpg"}, GoalCase{"london_010.jpg"},
+                                           GoalCase{"canada_003f.jpg"}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
+}  // namespace
+}  // namespace kivrano
