@@ -16,7 +16,7 @@ namespace {
 
 // Distances in pixels of a picture whose long side is 1024; scaled with the working size.
 constexpr double kBandInside = 3;        // the unmixing band starts this far inside the mask
-constexpr double kBandOutside = 25;      // ... and ends this far outside
+constexpr double kBandOutside = 15;  // ... and ends this far outside
 constexpr double kFitDistance = 30;      // background samples for the smooth fit lie further out
 constexpr double kRingNear = 4;          // the person's and the background's colour near the
 constexpr double kRingFar = 24;          // edge are taken from rings this far from it
@@ -33,6 +33,9 @@ constexpr double kPlainKeptShare = 0.9;
 // levels give no reliable projection (the guided alpha takes over there, fully below it).
 constexpr double kDeadZoneMin = 6;
 constexpr double kDeadZoneFactor = 3;
+// An unmixed alpha below this is background (as the guided alpha's stretch from 0.15 does): the
+// faintest flyaway hairs go, the halo of noise and soft shadow with them.
+constexpr double kLeastAlpha = 0.15;
 constexpr double kLowContrast = 20;
 constexpr double kFullContrast = 45;
 // A mask covering less than this share of the picture is no person.
@@ -215,7 +218,7 @@ void UnmixBand(const cv::Mat& colour, const cv::Mat& signedDistance, const cv::M
             double value = trust * unmixed + (1 - trust) * g[x];
             if (d[x] <= 0)
                 value = std::max(value, double(g[x]));
-            a[x] = Clamp01(value);
+            a[x] = value < kLeastAlpha ? 0.f : Clamp01(value);
         }
     }
 }

@@ -1,18 +1,66 @@
-// Running the selfie-segmentation model on a picture (see background_replace.h). Stand-in until
-// the model loader is in: no model, so nothing is replaced.
+// Running the selfie-segmentation model on a picture (see background_replace.h).
 #include "face/background_replace.h"
+#include "face/learned_model.h"
+#include "image/picture.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <optional>
 
 namespace kivrano {
 
-bool PersonSegmentationAvailable()
+namespace {
+
+// One network per thread (a network must not run in two threads at once), loaded on first use.
+// A model that is missing is looked for again on the next call, so a folder set later counts.
+cv::dnn::Net* SegmentationNet()
 {
-    return false;
+    thread_local std::optional<cv::dnn::Net> net;
+    thread_local std::string loadedFrom;
+    const std::string path = ModelPath(LearnedModel::SelfieSegmentation);
+    if (!net || loadedFrom != path) {
+        net = LoadModel(LearnedModel::SelfieSegmentation);
+        loadedFrom = net ? path : std::string();
+    }
+    return net ? &*net : nullptr;
 }
 
-bool PersonProbability(const CPicture&, std::vector<float>& probability, int& size)
+}  // namespace
+
+bool PersonSegmentationAvailable()
+{
+    return SegmentationNet() != nullptr;
+}
+
+bool PersonProbability(const CPicture& picture, std::vector<float>& probability, int& size)
 {
     probability.clear();
     size = 0;
+    if (picture.IsEmpty())
+        return false;
+    cv::dnn::Net* net = SegmentationNet();
+    if (!net)
+        return false;
+    try {
+        const LearnedModelInfo& info = ModelInfo(LearnedModel::SelfieSegmentation);
+        const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
+                            const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
+                            picture.Stride());
+        // The whole photo stretched to the model's square, as the model was trained.
+        cv::Mat input;
+        cv::resize(whole, input, cv::Size(info.width, info.height), 0, 0, cv::INTER_AREA);
+        const cv::Mat blob = cv::dnn::blobFromImage(input, 1.0 / 255, input.size(), {}, true);
+        const std::vector<cv::Mat> outputs = RunModel(*net, LearnedModel::SelfieSegmentation, blob);
+        if (outputs.empty() || outputs[0].total() != std::size_t(info.width) * info.height)
+            return false;
+        const float* values = outputs[0].ptr<float>();
+        probability.assign(values, values + outputs[0].total());
+        size = info.width;
+        return info.width == info.height;
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    probability.clear();
     return false;
 }
 

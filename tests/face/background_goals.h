@@ -187,20 +187,47 @@ struct BackgroundGoals {
     double busyDifference = -1;     // mean difference busy vs plain outside the edge band
 };
 
-// The share of pixels further than `band` from the matte's edge on its background side that lie
-// within `levels` of `colour` in every channel, and how many such pixels there are.
-inline void MeasureBackground(const CPicture& result, const PersonMatte& matte, std::uint32_t colour,
-                              int band, int levels, BackgroundGoals& goals)
+// The matte's person: alpha at least `threshold` (0..255).
+inline std::vector<std::uint8_t> MattePerson(const PersonMatte& matte, int threshold = 128)
 {
     std::vector<std::uint8_t> person(matte.alpha.size());
     for (std::size_t i = 0; i < person.size(); ++i)
-        person[i] = matte.alpha[i] >= 128;
-    const std::vector<float> distance = DistanceTo(person, matte.width, matte.height);
+        person[i] = matte.alpha[i] >= threshold;
+    return person;
+}
+
+// The model's own mask at width x height: the probability map (size x size) upsampled bilinearly
+// (pixel centres aligned), at least one half.
+inline std::vector<std::uint8_t> ModelPerson(const std::vector<float>& probability, int size,
+                                             int width, int height)
+{
+    std::vector<std::uint8_t> person(std::size_t(width) * height);
+    const auto at = [&](int x, int y) {
+        return probability[std::size_t(std::clamp(y, 0, size - 1)) * size + std::clamp(x, 0, size - 1)];
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double fx = (x + 0.5) * size / width - 0.5, fy = (y + 0.5) * size / height - 0.5;
+            const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+            const double ax = fx - x0, ay = fy - y0;
+            const double p = (1 - ay) * ((1 - ax) * at(x0, y0) + ax * at(x0 + 1, y0)) +
+                             ay * ((1 - ax) * at(x0, y0 + 1) + ax * at(x0 + 1, y0 + 1));
+            person[std::size_t(y) * width + x] = p >= 0.5;
+        }
+    return person;
+}
+
+// The share of pixels further than `band` from the edge of `person` on its background side that
+// lie within `levels` of `colour` in every channel, and how many such pixels there are.
+inline void MeasureBackground(const CPicture& result, const std::vector<std::uint8_t>& person,
+                              std::uint32_t colour, int band, int levels, BackgroundGoals& goals)
+{
+    const std::vector<float> distance = DistanceTo(person, result.Width(), result.Height());
     const int want[3] = {int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF)};
     long total = 0, near = 0;
     for (int y = 0; y < result.Height(); ++y)
         for (int x = 0; x < result.Width(); ++x) {
-            if (distance[std::size_t(y) * matte.width + x] <= band)
+            if (distance[std::size_t(y) * result.Width() + x] <= band)
                 continue;
             ++total;
             const std::uint8_t* p = result.PixelAddress(x, y);

@@ -3,9 +3,11 @@
 // photos of the face corpus: the background on the colour, the face unchanged, and the same photo
 // on a busy texture close to its plain result.
 #include "face/background_replace.h"
+#include "face/learned_model.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 #include "tests/face/face_corpus.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,25 @@ TEST(BackgroundReplace, NothingToWorkOnLeavesThePicture)
     EXPECT_EQ(MatteAlphaPicture(matte, 10, 10, copy), 1);
 }
 
+TEST(BackgroundReplace, WithoutTheModelThePhotoStays)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    test::TempFolder empty;
+    SetModelFolder(empty.Path());
+    EXPECT_FALSE(PersonSegmentationAvailable());
+    CPicture copy;
+    copy.CopyFrom(photo);
+    EXPECT_EQ(ReplaceBackground(copy, BackgroundColour::kWhite), 1);
+    int size = 0;
+    EXPECT_FALSE(PersonProbability(photo, probability, size));
+    SetModelFolder("");
+    EXPECT_EQ(copy.GetPixel(3, 3), photo.GetPixel(3, 3));
+    EXPECT_EQ(copy.GetPixel(100, 90), photo.GetPixel(100, 90));
+    EXPECT_TRUE(PersonSegmentationAvailable());  // beside the test program
+}
+
 // ---- the goals on corpus photos ----
 
 struct GoalCase {
@@ -196,7 +217,7 @@ TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
     ASSERT_TRUE(Replace(photo, probability, size, BackgroundColour::kWhite, plain));
     EXPECT_TRUE(plain.matte.plain) << "residual " << plain.matte.residual;
     BackgroundGoals goals;
-    test::MeasureBackground(plain.result, plain.matte, 0xFFFFFF, 8, 2, goals);
+    test::MeasureBackground(plain.result, test::MattePerson(plain.matte), 0xFFFFFF, 8, 2, goals);
     EXPECT_GT(goals.backgroundPixels, long(photo.Width()) * photo.Height() / 10);
     EXPECT_GE(goals.backgroundShare, 0.995);
 
