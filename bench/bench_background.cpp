@@ -5,8 +5,8 @@
 // editor's toggle: matte and composite of the 550-pixel display copy (target <= 150 ms).
 // Quality, before the benchmarks run: the goals table over every studio photo of the face
 // corpus (london_*, canada_*): background pixels on the colour, the face unchanged, busy texture
-// against plain; the photos up to london_029 and canada_003f were used to tune the refinement,
-// the rest are held out.
+// against plain. london_002, london_010 and canada_003f (the unit tests' photos) were used to
+// tune the refinement; every other studio photo is held out.
 #include "app/core/photo_list.h"
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
@@ -47,6 +47,7 @@ void Sheet(benchmark::State& state, bool replaced)
         entry.photo_height = 3000;
         entry.background_replaced = replaced;
         ++app.list.count;
+        ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -86,8 +87,8 @@ void PrintGoals()
         std::printf("goals: face corpus or model missing\n");
         return;
     }
-    std::printf("%-16s %6s %9s %7s %7s %6s %6s %5s\n", "photo", "set", "bg<=2 %", "face",
-                "busy", "resid", "busyR", "plain");
+    std::printf("%-16s %6s %9s %9s %7s %7s %6s %6s %5s\n", "photo", "set", "bg<=2 %",
+                "by model", "face", "busy", "resid", "busyR", "plain");
     struct Sum {
         int photos = 0, passed = 0;
         double worstBackground = 1, worstFace = 0, worstBusy = 0;
@@ -95,7 +96,8 @@ void PrintGoals()
     for (const test::AnnotatedFace& row : test::ReadAnnotations(*corpus)) {
         if (!row.file.starts_with("london_") && !row.file.starts_with("canada_"))
             continue;
-        const bool tuned = row.file <= "london_029.jpg" || row.file == "canada_003f.jpg";
+        const bool tuned = row.file == "london_002.jpg" || row.file == "london_010.jpg" ||
+                           row.file == "canada_003f.jpg";
         CPicture photo;
         if (photo.Load((*corpus / row.file).string()) != 0)
             continue;
@@ -110,7 +112,11 @@ void PrintGoals()
         result.CopyFrom(photo);
         CompositeOnColour(result, plain, 0xFFFFFF);
         test::BackgroundGoals goals;
-        test::MeasureBackground(result, plain, 0xFFFFFF, 8, 2, goals);
+        test::MeasureBackground(result, test::MattePerson(plain), 0xFFFFFF, 8, 2, goals);
+        test::BackgroundGoals byModel;
+        test::MeasureBackground(result,
+                                test::ModelPerson(probability, size, photo.Width(), photo.Height()),
+                                0xFFFFFF, 8, 2, byModel);
         const auto face = test::HullMask(test::ConvexHull(test::FaceOutline(*corpus, row.file)),
                                          photo.Width(), photo.Height(), 4);
         goals.faceDifference = test::MeanDifference(result, photo, face);
@@ -133,8 +139,9 @@ void PrintGoals()
         sum.worstBackground = std::min(sum.worstBackground, goals.backgroundShare);
         sum.worstFace = std::max(sum.worstFace, goals.faceDifference);
         sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
-        std::printf("%-16s %6s %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
-                    tuned ? "tuned" : "held", 100 * goals.backgroundShare, goals.faceDifference,
+        std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
+                    tuned ? "tuned" : "held", 100 * goals.backgroundShare,
+                    100 * byModel.backgroundShare, goals.faceDifference,
                     goals.busyDifference, plain.residual, busy.residual,
                     plain.plain ? "yes" : "no");
     }

@@ -14,6 +14,8 @@
 // OpenCV gives false / 1 and leaves the picture as it was.
 #pragma once
 
+#include "image/geometry/crop_rect.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +34,10 @@ std::uint32_t BackgroundColourValue(BackgroundColour colour);
 std::string BackgroundColourName(BackgroundColour colour);
 
 // The working size of the refinement: its long side at most this many pixels. Larger photos are
-// refined at this size and composited at their own size (the alpha and the background field are
-// smooth at this scale; the photo's own pixels keep the fine detail of hair at the edge).
-inline constexpr int kMatteLongSide = 1280;
+// reduced by a whole factor and refined at that size, then composited at their own size: the
+// background field is smooth, the photo's own pixels keep the fine detail of hair at the edge,
+// and a printed passport photo has fewer pixels than the working size anyway.
+inline constexpr int kMatteLongSide = 1024;
 
 // The person's alpha of a picture, at the working size (width x height).
 struct PersonMatte {
@@ -66,16 +69,20 @@ bool ComputePersonMatte(const CPicture& picture, PersonMatte& matte,
 
 // Composites the picture onto `colour` (0x00BBGGRR) with the matte, which may be of another size
 // than the picture (it is scaled over the whole picture). Person pixels stay as they are,
-// background pixels become the colour, edge pixels lose the old background's share. 1 when the
-// matte is empty or the picture empty.
-int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t colour);
+// background pixels become the colour, edge pixels lose the old background's share. With a
+// `region` only its pixels are composited (printing needs only the crop). 1 when the matte is
+// empty or the picture empty.
+int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
+                      const CropRect* region = nullptr);
 
 // The matte's alpha scaled to the picture's size as a grey picture (white = person), for the
 // command line's --alpha file. 1 when the matte is empty.
 int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha);
 
-// ComputePersonMatte and CompositeOnColour: 0 replaced, 1 not (model missing, empty picture;
-// the picture is then unchanged).
-int ReplaceBackground(CPicture& picture, BackgroundColour colour);
+// ComputePersonMatte (at the working size for `longSide`) and CompositeOnColour (within `region`
+// when given): 0 replaced, 1 not (model missing, no person, empty picture; the picture is then
+// unchanged).
+int ReplaceBackground(CPicture& picture, BackgroundColour colour,
+                      const CropRect* region = nullptr, int longSide = kMatteLongSide);
 
 }  // namespace kivrano

@@ -3,6 +3,7 @@
 // field fits the background, and the two refinements.
 #include "face/background_replace.h"
 #include "face/guided_filter.h"
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 
 #include <opencv2/imgproc.hpp>
@@ -69,7 +70,7 @@ struct BackgroundFit {
 BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
 {
     BackgroundFit fit;
-    const int step = std::max(1, static_cast<int>(std::sqrt(double(colour.total()) / 40000.0)));
+    const int step = std::max(1, static_cast<int>(std::sqrt(double(colour.total()) / 10000.0)));
     std::vector<cv::Point> points;
     for (int y = 0; y < colour.rows; y += step) {
         const std::uint8_t* use = samples.ptr<std::uint8_t>(y);
@@ -225,25 +226,48 @@ void UnmixBand(const cv::Mat& colour, const cv::Mat& signedDistance, const cv::M
 
 }  // namespace
 
+cv::Mat PictureColour(const CPicture& picture)
+{
+    return cv::Mat(picture.Height(), picture.Width(), CV_8UC3,
+                   const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)), picture.Stride());
+}
+
+cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
+{
+    const int side = std::max(whole.cols, whole.rows);
+    const int factor = (side + std::max(longSide, 16) - 1) / std::max(longSide, 16);
+    if (factor <= 1)
+        return whole;
+    cv::Mat colour;
+    cv::resize(whole, colour, cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)),
+               0, 0, cv::INTER_AREA);
+    return colour;
+}
+
 bool RefinePersonMatte(const CPicture& picture, const std::vector<float>& probability,
                        int probabilityWidth, int probabilityHeight, PersonMatte& matte,
                        int longSide)
 {
     matte = {};
-    if (picture.IsEmpty() || probabilityWidth <= 0 || probabilityHeight <= 0 ||
+    if (picture.IsEmpty())
+        return false;
+    try {
+        return RefineWorking(WorkingColour(PictureColour(picture), longSide), probability,
+                             probabilityWidth, probabilityHeight, matte);
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
+                   int probabilityWidth, int probabilityHeight, PersonMatte& matte)
+{
+    matte = {};
+    if (colour.empty() || probabilityWidth <= 0 || probabilityHeight <= 0 ||
         probability.size() < std::size_t(probabilityWidth) * probabilityHeight)
         return false;
     try {
-        const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
-                            const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
-                            picture.Stride());
-        const double reduce =
-            std::min(1.0, double(std::max(longSide, 16)) / std::max(whole.cols, whole.rows));
-        cv::Mat colour;
-        if (reduce < 1)
-            cv::resize(whole, colour, cv::Size(), reduce, reduce, cv::INTER_AREA);
-        else
-            colour = whole;
         const double scale = std::max(colour.cols, colour.rows) / 1024.0;
 
         const cv::Mat small(probabilityHeight, probabilityWidth, CV_32F,
@@ -256,8 +280,8 @@ bool RefinePersonMatte(const CPicture& picture, const std::vector<float>& probab
 
         // Signed distance to the mask's edge: negative inside the person, positive outside.
         cv::Mat outsideDistance, insideDistance, signedDistance;
-        cv::distanceTransform(~person, outsideDistance, cv::DIST_L2, cv::DIST_MASK_5);
-        cv::distanceTransform(person, insideDistance, cv::DIST_L2, cv::DIST_MASK_5);
+        cv::distanceTransform(~person, outsideDistance, cv::DIST_L2, cv::DIST_MASK_3);
+        cv::distanceTransform(person, insideDistance, cv::DIST_L2, cv::DIST_MASK_3);
         signedDistance = outsideDistance - insideDistance;
 
         cv::Mat grey;
