@@ -152,9 +152,15 @@ void PrintGoals()
                     100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
 }
 
-BENCHMARK_CAPTURE(Sheet, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Sheet, replaced, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Toggle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, replaced, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(Toggle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -97,42 +97,55 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
     // Person pixels stay; background pixels become the colour; an edge pixel keeps its own
     // colour with the old background's share (1 - alpha) swapped for the new colour:
     // out = pixel + (1 - alpha) (colour - old background).
+    // Runs of output columns that share their first matte column: a run whose four matte samples
+    // are all person or all background is skipped or filled whole.
+    std::vector<std::pair<int, int>> runs;  // [start, end) of output columns
+    for (int x = left; x < right;) {
+        int end = x + 1;
+        while (end < right && columns.first[std::size_t(end)] == columns.first[std::size_t(x)])
+            ++end;
+        runs.emplace_back(x, end);
+        x = end;
+    }
     cv::parallel_for_(cv::Range(top, bottom), [&](const cv::Range& range) {
         for (int y = range.start; y < range.end; ++y) {
             const int wy = rows.weight[std::size_t(y)];
             const std::size_t rowStart = std::size_t(rows.first[std::size_t(y)]) * mw;
-            std::uint8_t* p = picture.PixelAddress(left, y);
-            for (int x = left; x < right; ++x, p += 3) {
-                const int wx = columns.weight[std::size_t(x)];
-                const std::size_t i = rowStart + std::size_t(columns.first[std::size_t(x)]);
+            for (const auto& [start, end] : runs) {
+                const std::size_t i = rowStart + std::size_t(columns.first[std::size_t(start)]);
                 const std::uint8_t* a = matte.alpha.data() + i;
+                std::uint8_t* p = picture.PixelAddress(start, y);
                 if ((a[0] & a[dx] & a[dy] & a[dy + dx]) == 255)
                     continue;  // inside the person
                 if ((a[0] | a[dx] | a[dy] | a[dy + dx]) == 0) {
-                    p[0] = std::uint8_t(target[0]);  // the background
-                    p[1] = std::uint8_t(target[1]);
-                    p[2] = std::uint8_t(target[2]);
-                    continue;
-                }
-                const int top2 = a[0] * (256 - wx) + a[dx] * wx;
-                const int bottom2 = a[dy] * (256 - wx) + a[dy + dx] * wx;
-                const int alpha = (top2 * (256 - wy) + bottom2 * wy + 32768) >> 16;
-                const int share = 255 - alpha;
-                if (share == 0)
-                    continue;
-                if (share == 255) {
-                    p[0] = std::uint8_t(target[0]);
-                    p[1] = std::uint8_t(target[1]);
-                    p[2] = std::uint8_t(target[2]);
+                    for (int x = start; x < end; ++x, p += 3) {  // the background
+                        p[0] = std::uint8_t(target[0]);
+                        p[1] = std::uint8_t(target[1]);
+                        p[2] = std::uint8_t(target[2]);
+                    }
                     continue;
                 }
                 const std::uint8_t* b = matte.background.data() + 3 * i;
-                for (int k = 0; k < 3; ++k) {
-                    const int bt = b[k] * (256 - wx) + b[3 * dx + k] * wx;
-                    const int bb = b[3 * dy + k] * (256 - wx) + b[3 * (dy + dx) + k] * wx;
-                    const int old = (bt * (256 - wy) + bb * wy + 32768) >> 16;
-                    const int value = p[k] + (share * (target[k] - old) + 127) / 255;
-                    p[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                for (int x = start; x < end; ++x, p += 3) {
+                    const int wx = columns.weight[std::size_t(x)];
+                    const int top2 = a[0] * (256 - wx) + a[dx] * wx;
+                    const int bottom2 = a[dy] * (256 - wx) + a[dy + dx] * wx;
+                    const int share = 255 - ((top2 * (256 - wy) + bottom2 * wy + 32768) >> 16);
+                    if (share == 0)
+                        continue;
+                    if (share == 255) {
+                        p[0] = std::uint8_t(target[0]);
+                        p[1] = std::uint8_t(target[1]);
+                        p[2] = std::uint8_t(target[2]);
+                        continue;
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        const int bt = b[k] * (256 - wx) + b[3 * dx + k] * wx;
+                        const int bb = b[3 * dy + k] * (256 - wx) + b[3 * (dy + dx) + k] * wx;
+                        const int old = (bt * (256 - wy) + bb * wy + 32768) >> 16;
+                        const int value = p[k] + (share * (target[k] - old) + 127) / 255;
+                        p[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                    }
                 }
             }
         }
