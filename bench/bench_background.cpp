@@ -16,7 +16,6 @@
 #include "tests/face/background_goals.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -87,8 +86,8 @@ void PrintGoals()
         std::printf("goals: face corpus or model missing\n");
         return;
     }
-    std::printf("%-16s %6s %9s %9s %7s %7s %6s %6s %5s\n", "photo", "set", "bg<=2 %",
-                "by model", "face", "busy", "resid", "busyR", "plain");
+    std::printf("%-16s %6s %9s %9s %7s %7s %6s %6s %5s\n", "photo", "set", "bg<=2 %", "by model",
+                "face", "busy", "resid", "busyR", "plain");
     struct Sum {
         int photos = 0, passed = 0;
         double worstBackground = 1, worstFace = 0, worstBusy = 0;
@@ -141,15 +140,15 @@ void PrintGoals()
         sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
         std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
                     tuned ? "tuned" : "held", 100 * goals.backgroundShare,
-                    100 * byModel.backgroundShare, goals.faceDifference,
-                    goals.busyDifference, plain.residual, busy.residual,
-                    plain.plain ? "yes" : "no");
+                    100 * byModel.backgroundShare, goals.faceDifference, goals.busyDifference,
+                    plain.residual, busy.residual, plain.plain ? "yes" : "no");
     }
     for (int i = 0; i < 2; ++i)
-        std::printf("%s: %d photos, %d meet all three goals; worst background %.2f %%, worst face "
-                    "%.2f, worst busy %.2f\n",
-                    i == 0 ? "tuned" : "held out", sums[i].photos, sums[i].passed,
-                    100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
+        std::printf(
+            "%s: %d photos, %d meet all three goals; worst background %.2f %%, worst face "
+            "%.2f, worst busy %.2f\n",
+            i == 0 ? "tuned" : "held out", sums[i].photos, sums[i].passed,
+            100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
 }
 
 BENCHMARK_CAPTURE(Sheet, plain, false)

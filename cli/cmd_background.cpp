@@ -13,8 +13,9 @@ namespace kivrano::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: kivrano-tool background PHOTO OUT [--colour white|grey] "
-                               "[--alpha FILE]\n";
+constexpr const char* kUsage =
+    "usage: kivrano-tool background PHOTO OUT [--colour white|grey] "
+    "[--alpha FILE]\n";
 
 struct BackgroundArguments {
     std::string photo;

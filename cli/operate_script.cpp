@@ -370,7 +370,7 @@ void OperatorSession::PrintState()
              << " corrections=" << CorrectionText(e.corrections) << " set=" << e.corrections_set
              << " fit=" << e.fit << " landscape=" << e.landscape << " border=" << e.white_border
              << " background="
-             << (!e.background_replaced                                 ? "off"
+             << (!e.background_replaced                           ? "off"
                  : e.background_colour == BackgroundColour::kGrey ? "grey"
                                                                   : "white")
              << " file=" << e.file_path << "\n";

@@ -3,10 +3,9 @@
 
 #include "image/picture.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 

@@ -45,8 +45,8 @@ struct PersonMatte {
     int height = 0;
     std::vector<std::uint8_t> alpha;       // 0 background .. 255 person, row-major
     std::vector<std::uint8_t> background;  // the old background's colour behind each pixel, BGR
-    bool plain = false;    // the background fitted a smooth field: refined by colour unmixing
-    double residual = 0;   // RMS deviation of the background from its smooth field, levels
+    bool plain = false;   // the background fitted a smooth field: refined by colour unmixing
+    double residual = 0;  // RMS deviation of the background from its smooth field, levels
     bool IsEmpty() const { return alpha.empty(); }
 };
 
@@ -64,8 +64,7 @@ bool RefinePersonMatte(const CPicture& picture, const std::vector<float>& probab
                        int longSide = kMatteLongSide);
 
 // PersonProbability and RefinePersonMatte in one.
-bool ComputePersonMatte(const CPicture& picture, PersonMatte& matte,
-                        int longSide = kMatteLongSide);
+bool ComputePersonMatte(const CPicture& picture, PersonMatte& matte, int longSide = kMatteLongSide);
 
 // Composites the picture onto `colour` (0x00BBGGRR) with the matte, which may be of another size
 // than the picture (it is scaled over the whole picture). Person pixels stay as they are,
@@ -82,7 +81,7 @@ int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture&
 // ComputePersonMatte (at the working size for `longSide`) and CompositeOnColour (within `region`
 // when given): 0 replaced, 1 not (model missing, no person, empty picture; the picture is then
 // unchanged).
-int ReplaceBackground(CPicture& picture, BackgroundColour colour,
-                      const CropRect* region = nullptr, int longSide = kMatteLongSide);
+int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region = nullptr,
+                      int longSide = kMatteLongSide);
 
 }  // namespace kivrano

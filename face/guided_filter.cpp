@@ -1,9 +1,8 @@
 // The guided filter (see guided_filter.h).
 #include "face/guided_filter.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 

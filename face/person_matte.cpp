@@ -6,21 +6,20 @@
 #include "face/person_segmentation.h"
 #include "image/picture.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 
 namespace {
 
 // Distances in pixels of a picture whose long side is 1024; scaled with the working size.
-constexpr double kBandInside = 3;        // the unmixing band starts this far inside the mask
+constexpr double kBandInside = 3;    // the unmixing band starts this far inside the mask
 constexpr double kBandOutside = 15;  // ... and ends this far outside
-constexpr double kFitDistance = 30;      // background samples for the smooth fit lie further out
-constexpr double kRingNear = 4;          // the person's and the background's colour near the
-constexpr double kRingFar = 24;          // edge are taken from rings this far from it
+constexpr double kFitDistance = 30;  // background samples for the smooth fit lie further out
+constexpr double kRingNear = 4;      // the person's and the background's colour near the
+constexpr double kRingFar = 24;      // edge are taken from rings this far from it
 constexpr double kGuidedRadius = 8;
 constexpr double kGuidedEpsilon = 1e-3;  // on intensities 0..1
 constexpr double kStretchLow = 0.15;     // guided alpha stretched from 0.15..0.85 to 0..1
@@ -129,7 +128,8 @@ cv::Mat EvaluateBackground(const BackgroundFit& fit, cv::Size fullSize)
     const cv::Size size(std::max(2, fullSize.width / 4), std::max(2, fullSize.height / 4));
     cv::Mat field(size, CV_32FC3);
     // Each grid point at the full-size position its pixel centre maps to.
-    const double fx = double(fullSize.width) / size.width, fy = double(fullSize.height) / size.height;
+    const double fx = double(fullSize.width) / size.width,
+                 fy = double(fullSize.height) / size.height;
     const double su = 2.0 / fullSize.width, sv = 2.0 / fullSize.height;
     double t[kTerms];
     for (int y = 0; y < size.height; ++y) {
@@ -215,7 +215,8 @@ void UnmixBand(const cv::Mat& colour, const cv::Mat& signedDistance, const cv::M
             const double size = std::sqrt(diff.dot(diff));
             double unmixed = contrast > 1 ? diff.dot(span) / (contrast * contrast) : 0;
             unmixed = Clamp01(unmixed) * Clamp01((size - deadZone) / deadZone);
-            const double trust = Clamp01((contrast - kLowContrast) / (kFullContrast - kLowContrast));
+            const double trust =
+                Clamp01((contrast - kLowContrast) / (kFullContrast - kLowContrast));
             double value = trust * unmixed + (1 - trust) * g[x];
             if (d[x] <= 0)
                 value = std::max(value, double(g[x]));
@@ -239,8 +240,9 @@ cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
     if (factor <= 1)
         return whole;
     cv::Mat colour;
-    cv::resize(whole, colour, cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)),
-               0, 0, cv::INTER_AREA);
+    cv::resize(whole, colour,
+               cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)), 0, 0,
+               cv::INTER_AREA);
     return colour;
 }
 
@@ -286,8 +288,8 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
 
         cv::Mat grey;
         cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-        cv::Mat guided = GuidedFilter(grey, mask, static_cast<int>(std::lround(kGuidedRadius * scale)),
-                                      kGuidedEpsilon);
+        cv::Mat guided = GuidedFilter(
+            grey, mask, static_cast<int>(std::lround(kGuidedRadius * scale)), kGuidedEpsilon);
         guided = (guided - kStretchLow) / (kStretchHigh - kStretchLow);
         cv::min(cv::max(guided, 0.0), 1.0, guided);
 
@@ -310,11 +312,12 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
                 (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
             const cv::Mat personColour =
                 LocalMeanColour(colour, innerRing, kRingFar * scale, background);
-            UnmixBand(colour, signedDistance, background, personColour, guided, scale,
-                      fit.residual, alpha);
+            UnmixBand(colour, signedDistance, background, personColour, guided, scale, fit.residual,
+                      alpha);
         } else {
             alpha = guided;
             alpha.setTo(0.0f, signedDistance > kBandOutside * scale);
+            alpha.setTo(1.0f, signedDistance < -kBandOutside * scale);
         }
 
         matte.width = colour.cols;

@@ -5,7 +5,6 @@
 #include "image/picture.h"
 
 #include <opencv2/imgproc.hpp>
-
 #include <optional>
 
 namespace kivrano {

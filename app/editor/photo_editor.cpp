@@ -279,9 +279,8 @@ void PhotoEditor::ShowChecks()
     const CropChecks checks = CheckPassportCrop(crop, *face);
     // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
     const std::string verdict = checks.faceFound ? checks.verdict : "";
-    MaskManager::Instance().SetCheckPanes(
-        {checks.faceText, checks.headText, checks.eyesText, checks.rollText, verdict,
-         BackgroundPane()});
+    MaskManager::Instance().SetCheckPanes({checks.faceText, checks.headText, checks.eyesText,
+                                           checks.rollText, verdict, BackgroundPane()});
 }
 
 // The texts, switches and visible elements for the edited entry.

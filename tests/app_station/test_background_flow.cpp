@@ -29,9 +29,15 @@ int CornerLevel(const std::string& sheet_path)
 
 std::vector<std::string> SaveFlow(const std::string& photo, const std::string& folder)
 {
-    return {ChooseLine({photo}), "press 30501 1", "press 30601 0",
-            "key F8",            "state",         "press 31101 5",
-            "state",             "folder \"" + folder + "\"", "press 30501 11",
+    return {ChooseLine({photo}),
+            "press 30501 1",
+            "press 30601 0",
+            "key F8",
+            "state",
+            "press 31101 5",
+            "state",
+            "folder \"" + folder + "\"",
+            "press 30501 11",
             "messages"};
 }
 

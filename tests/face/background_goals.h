@@ -55,8 +55,9 @@ inline std::vector<Point2> FaceOutline(const std::filesystem::path& corpus, cons
 // Convex hull, counter-clockwise in image coordinates turned upright (monotone chain).
 inline std::vector<Point2> ConvexHull(std::vector<Point2> points)
 {
-    std::sort(points.begin(), points.end(),
-              [](const Point2& a, const Point2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(), [](const Point2& a, const Point2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
     if (points.size() < 3)
         return points;
     const auto cross = [](const Point2& o, const Point2& a, const Point2& b) {
@@ -92,7 +93,8 @@ inline std::vector<std::uint8_t> HullMask(const std::vector<Point2>& hull, int w
                 const Point2& a = hull[i];
                 const Point2& b = hull[(i + 1) % hull.size()];
                 const double length = std::hypot(b.x - a.x, b.y - a.y);
-                const double side = ((b.x - a.x) * (y + 0.5 - a.y) - (b.y - a.y) * (x + 0.5 - a.x)) / length;
+                const double side =
+                    ((b.x - a.x) * (y + 0.5 - a.y) - (b.y - a.y) * (x + 0.5 - a.x)) / length;
                 inside = length == 0 || side >= inset;
             }
             mask[std::size_t(y) * width + x] = inside;
@@ -111,18 +113,26 @@ inline std::vector<float> DistanceTo(const std::vector<std::uint8_t>& from, int 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float& v = at(x, y);
-            if (x > 0) v = std::min(v, at(x - 1, y) + 1);
-            if (y > 0) v = std::min(v, at(x, y - 1) + 1);
-            if (x > 0 && y > 0) v = std::min(v, at(x - 1, y - 1) + 1.4142f);
-            if (x + 1 < width && y > 0) v = std::min(v, at(x + 1, y - 1) + 1.4142f);
+            if (x > 0)
+                v = std::min(v, at(x - 1, y) + 1);
+            if (y > 0)
+                v = std::min(v, at(x, y - 1) + 1);
+            if (x > 0 && y > 0)
+                v = std::min(v, at(x - 1, y - 1) + 1.4142f);
+            if (x + 1 < width && y > 0)
+                v = std::min(v, at(x + 1, y - 1) + 1.4142f);
         }
     for (int y = height - 1; y >= 0; --y)
         for (int x = width - 1; x >= 0; --x) {
             float& v = at(x, y);
-            if (x + 1 < width) v = std::min(v, at(x + 1, y) + 1);
-            if (y + 1 < height) v = std::min(v, at(x, y + 1) + 1);
-            if (x + 1 < width && y + 1 < height) v = std::min(v, at(x + 1, y + 1) + 1.4142f);
-            if (x > 0 && y + 1 < height) v = std::min(v, at(x - 1, y + 1) + 1.4142f);
+            if (x + 1 < width)
+                v = std::min(v, at(x + 1, y) + 1);
+            if (y + 1 < height)
+                v = std::min(v, at(x, y + 1) + 1);
+            if (x + 1 < width && y + 1 < height)
+                v = std::min(v, at(x + 1, y + 1) + 1.4142f);
+            if (x > 0 && y + 1 < height)
+                v = std::min(v, at(x - 1, y + 1) + 1.4142f);
         }
     return d;
 }
@@ -181,10 +191,10 @@ inline void PutOnTexture(const CPicture& photo, const PersonMatte& matte, const 
 }
 
 struct BackgroundGoals {
-    double backgroundShare = 0;     // share of background pixels within 2 levels of the colour
-    long backgroundPixels = 0;      // pixels further than 8 px from the edge, background side
-    double faceDifference = -1;     // mean difference inside the face region (-1: no region)
-    double busyDifference = -1;     // mean difference busy vs plain outside the edge band
+    double backgroundShare = 0;  // share of background pixels within 2 levels of the colour
+    long backgroundPixels = 0;   // pixels further than 8 px from the edge, background side
+    double faceDifference = -1;  // mean difference inside the face region (-1: no region)
+    double busyDifference = -1;  // mean difference busy vs plain outside the edge band
 };
 
 // The matte's person: alpha at least `threshold` (0..255).
@@ -203,7 +213,8 @@ inline std::vector<std::uint8_t> ModelPerson(const std::vector<float>& probabili
 {
     std::vector<std::uint8_t> person(std::size_t(width) * height);
     const auto at = [&](int x, int y) {
-        return probability[std::size_t(std::clamp(y, 0, size - 1)) * size + std::clamp(x, 0, size - 1)];
+        return probability[std::size_t(std::clamp(y, 0, size - 1)) * size +
+                           std::clamp(x, 0, size - 1)];
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -241,7 +252,8 @@ inline void MeasureBackground(const CPicture& result, const std::vector<std::uin
 }
 
 // Mean absolute difference over the pixels where `where` is set (all channels).
-inline double MeanDifference(const CPicture& a, const CPicture& b, const std::vector<std::uint8_t>& where)
+inline double MeanDifference(const CPicture& a, const CPicture& b,
+                             const std::vector<std::uint8_t>& where)
 {
     double sum = 0;
     long count = 0;

@@ -9,12 +9,11 @@
 #include "tests/face/face_corpus.h"
 #include "tests/support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace kivrano {
 namespace {
@@ -35,8 +34,10 @@ std::vector<float> Probability(const CPicture& photo, int& size)
     std::vector<int> colour(std::size_t(size) * size * 3);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const int x0 = x * photo.Width() / size, x1 = std::max(x0 + 1, (x + 1) * photo.Width() / size);
-            const int y0 = y * photo.Height() / size, y1 = std::max(y0 + 1, (y + 1) * photo.Height() / size);
+            const int x0 = x * photo.Width() / size,
+                      x1 = std::max(x0 + 1, (x + 1) * photo.Width() / size);
+            const int y0 = y * photo.Height() / size,
+                      y1 = std::max(y0 + 1, (y + 1) * photo.Height() / size);
             long sum[3] = {0, 0, 0};
             for (int yy = y0; yy < y1; ++yy)
                 for (int xx = x0; xx < x1; ++xx)
@@ -45,12 +46,14 @@ std::vector<float> Probability(const CPicture& photo, int& size)
             for (int k = 0; k < 3; ++k)
                 colour[(std::size_t(y) * size + x) * 3 + k] = int(sum[k] / ((x1 - x0) * (y1 - y0)));
         }
-    const auto at = [&](int x, int y, int k) { return colour[(std::size_t(y) * size + x) * 3 + k]; };
+    const auto at = [&](int x, int y, int k) {
+        return colour[(std::size_t(y) * size + x) * 3 + k];
+    };
     std::vector<std::uint8_t> background(std::size_t(size) * size, 0);
     std::vector<int> stack;
     for (int i = 0; i < size; ++i) {
-        stack.push_back(i);                          // top row
-        stack.push_back((i * 3 / 5) * size);         // left side, upper 60 %
+        stack.push_back(i);                   // top row
+        stack.push_back((i * 3 / 5) * size);  // left side, upper 60 %
         stack.push_back((i * 3 / 5) * size + size - 1);
     }
     while (!stack.empty()) {
@@ -62,7 +65,8 @@ std::vector<float> Probability(const CPicture& photo, int& size)
         const int x = index % size, y = index / size;
         const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
         for (const auto& n : neighbours) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size || background[n[1] * size + n[0]])
+            if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size ||
+                background[n[1] * size + n[0]])
                 continue;
             int step = 0;
             for (int k = 0; k < 3; ++k)
@@ -249,10 +253,11 @@ TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
         busy.result.Save(std::string(debug) + "/busy_" + GetParam().file);
         busyPhoto.Save(std::string(debug) + "/busyin_" + GetParam().file);
     }
-    std::printf("%s: background %.2f %% of %ld px, face %.2f, busy %.2f (residual plain %.1f busy %.1f)\n",
-                GetParam().file, 100 * goals.backgroundShare, goals.backgroundPixels,
-                test::MeanDifference(plain.result, photo, face), busyDifference,
-                plain.matte.residual, busy.matte.residual);
+    std::printf(
+        "%s: background %.2f %% of %ld px, face %.2f, busy %.2f (residual plain %.1f busy %.1f)\n",
+        GetParam().file, 100 * goals.backgroundShare, goals.backgroundPixels,
+        test::MeanDifference(plain.result, photo, face), busyDifference, plain.matte.residual,
+        busy.matte.residual);
 }
 
 INSTANTIATE_TEST_SUITE_P(StudioPhotos, BackgroundGoalsTest,
