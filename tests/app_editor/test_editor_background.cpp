@@ -1,7 +1,7 @@
 // "Hintergrund ersetzen" in the editor: F8 shows the studio photo on white at once and says so in
 // the status bar, the colour entry switches to light grey, OK and save and forward keep the
-// setting in the entry (cancel does not), and without the model the operator is told and the
-// picture stays as it was.
+// setting in the entry (cancel does not), and without the model, or without a person in the
+// photo, the operator is told and the picture stays as it was.
 #include "app/editor/editor_values.h"
 #include "app/editor/photo_editor.h"
 #include "mask/elements/key_codes.h"
@@ -121,6 +121,20 @@ TEST_F(EditorBackground, WithoutTheModelTheOperatorIsToldAndThePictureStays)
         EXPECT_FALSE(pane.startsWith("Hintergrund")) << pane.toStdString();
     SendMaskEvent(editor.Mask(), kEditorOk, 13);
     EXPECT_FALSE(host.state.list.entries[0].background_replaced);
+}
+
+TEST_F(EditorBackground, APhotoWithoutAPersonStaysAsItIs)
+{
+    AddEntry(MakePhoto("plain.jpg", 600, 800), 600, 800);
+    ASSERT_TRUE(editor.Open(0));
+    Settle();
+    const QColor wall = Corner();
+    Press(KeyF8);
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Im Foto wurde keine Person gefunden. Der Hintergrund bleibt, wie er ist.");
+    EXPECT_FALSE(editor.BackgroundReplaced());
+    EXPECT_EQ(Corner(), wall);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 #include "tests/face/face_corpus.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
@@ -197,6 +198,61 @@ TEST(BackgroundReplace, WithoutTheModelThePhotoStays)
     EXPECT_EQ(copy.GetPixel(3, 3), photo.GetPixel(3, 3));
     EXPECT_EQ(copy.GetPixel(100, 90), photo.GetPixel(100, 90));
     EXPECT_TRUE(PersonSegmentationAvailable());  // beside the test program
+}
+
+// ---- kivrano-tool background ----
+
+TEST(BackgroundCommand, ReplacesWritesTheAlphaAndRefusesBadInput)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    test::TempFolder folder;
+    const std::string photo = test::ShellQuoted((*corpus / "london_002.jpg").string());
+    const std::string out = folder / "out.jpg", alpha = folder / "alpha.bmp";
+    const test::CommandRun run = test::RunCommand(test::ToolCommand(
+        "background " + photo + " " + test::ShellQuoted(out) + " --colour grey --alpha " +
+        test::ShellQuoted(alpha)));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("background: plain\nrefinement: colour unmixing\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("colour: hellgrau"), std::string::npos) << run.output;
+    CPicture result, mask;
+    ASSERT_EQ(result.Load(out), 0);
+    ASSERT_EQ(mask.Load(alpha), 0);
+    EXPECT_EQ(result.Width(), 1024);
+    EXPECT_EQ(mask.Width(), 1024);
+    for (int k : {0, 8, 16})
+        EXPECT_NEAR(int((result.GetPixel(20, 20) >> k) & 0xFF), 230, 3);  // JPEG
+    EXPECT_EQ(mask.GetPixel(20, 20), 0u);
+    EXPECT_EQ(mask.GetPixel(512, 500), 0xFFFFFFu);  // the face
+
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string says;
+    } refused[] = {
+        {"background " + photo, 2, "usage:"},
+        {"background " + photo + " x.jpg --colour blue", 2, "usage:"},
+        {"background " + photo + " x.jpg --frame", 2, "usage:"},
+        {"background " + test::ShellQuoted(folder / "none.jpg") + " x.jpg", 1, "cannot read"},
+        {"background " + photo + " " + test::ShellQuoted(folder / "x.png"), 1, "cannot write"},
+    };
+    for (const auto& bad : refused) {
+        const test::CommandRun failed =
+            test::RunCommand(test::ToolCommand(bad.arguments + " 2>&1"));
+        EXPECT_EQ(failed.exitCode, bad.exitCode) << bad.arguments << "\n" << failed.output;
+        EXPECT_NE(failed.output.find(bad.says), std::string::npos) << failed.output;
+    }
+    const test::CommandRun noModel = test::RunCommand(
+        "KIVRANO_MODELS=" + test::ShellQuoted(folder.Path()) + " " +
+        test::ToolCommand("background " + photo + " " + test::ShellQuoted(folder / "y.jpg") +
+                          " 2>&1"));
+    EXPECT_EQ(noModel.exitCode, 1);
+    EXPECT_NE(noModel.output.find("Hintergrund ersetzen nicht verfügbar"), std::string::npos)
+        << noModel.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "y.jpg"));
 }
 
 // ---- the goals on corpus photos ----
