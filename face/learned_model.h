@@ -23,10 +23,11 @@
 namespace kivrano {
 
 enum class LearnedModel {
-    // Input 128 x 128, the photo letterboxed. Outputs "boxes" [1, 896, 16] (per anchor: box
-    // centre offset x, y and size w, h, then six key points x, y, all in pixels of the 128 input
-    // relative to the anchor's centre) and "scores" [1, 896, 1] (logits; sigmoid gives the
-    // probability). The anchors are not in the model (see resources/models/README.md).
+    // Input 128 x 128, the photo letterboxed. Outputs "boxes" [1, 896, 16] (per anchor: the box
+    // centre as x, y from the anchor's centre, the box width and height, then six key points as
+    // x, y from the anchor's centre; all in pixels of the 128 input) and "scores" [1, 896, 1]
+    // (logits; sigmoid gives the probability). The anchors are not in the model
+    // (resources/models/README.md lists them).
     FaceDetection,
     // Input 192 x 192, a crop around the face. Outputs "landmarks" [1, 468, 3] (x, y in pixels of
     // the 192 input, z in the same scale) and "presence" [1, 1] (a logit: face in the crop).
@@ -59,8 +60,8 @@ void SetModelFolder(std::string_view folder);
 std::string ModelPath(LearnedModel model);
 
 // Reads the model from the models folder and tries it once on a blank input; the network when
-// that gives outputs of the expected names and sizes. Each call reads the file anew (about
-// 20 ms); keep the network for later inputs.
+// that gives outputs of the expected names and sizes. Each call reads the file anew (10 to 20 ms
+// of CPU); keep the network for later inputs. Copies of a cv::dnn::Net share one network.
 std::optional<cv::dnn::Net> LoadModel(LearnedModel model);
 
 // Runs a loaded network on an input blob of the model's size and gives its outputs in the
