@@ -1,7 +1,8 @@
 // Background replacement: the matte's refinement (unmixing on plain backgrounds, the guided
 // filter on busy ones), compositing onto white and light grey, and the measured goals on studio
 // photos of the face corpus: the background on the colour, the face unchanged, and the same photo
-// on a busy texture close to its plain result.
+// on a busy texture close to its plain result. With KIVRANO_BACKGROUND_DEBUG set to a folder, the
+// goal cases write their results there (plain, busy input, busy result) for looking at them.
 #include "face/background_replace.h"
 #include "face/learned_model.h"
 #include "image/picture.h"
