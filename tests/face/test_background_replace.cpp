@@ -22,67 +22,6 @@ namespace {
 
 using test::BackgroundGoals;
 
-// The person probability the refinement starts from: the model's when it is there; else one
-// made from the photo's plain background (its colour flooded in from the top and the sides at
-// the model's 256 x 256, softened like the model's output). Only the studio photos give a usable
-// map that way.
-std::vector<float> Probability(const CPicture& photo, int& size)
-{
-    std::vector<float> probability;
-    if (PersonProbability(photo, probability, size))
-        return probability;
-    size = 256;
-    // The photo stretched to size x size like the model's input (box averages).
-    std::vector<int> colour(std::size_t(size) * size * 3);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int x0 = x * photo.Width() / size,
-                      x1 = std::max(x0 + 1, (x + 1) * photo.Width() / size);
-            const int y0 = y * photo.Height() / size,
-                      y1 = std::max(y0 + 1, (y + 1) * photo.Height() / size);
-            long sum[3] = {0, 0, 0};
-            for (int yy = y0; yy < y1; ++yy)
-                for (int xx = x0; xx < x1; ++xx)
-                    for (int k = 0; k < 3; ++k)
-                        sum[k] += photo.PixelAddress(xx, yy)[k];
-            for (int k = 0; k < 3; ++k)
-                colour[(std::size_t(y) * size + x) * 3 + k] = int(sum[k] / ((x1 - x0) * (y1 - y0)));
-        }
-    const auto at = [&](int x, int y, int k) {
-        return colour[(std::size_t(y) * size + x) * 3 + k];
-    };
-    std::vector<std::uint8_t> background(std::size_t(size) * size, 0);
-    std::vector<int> stack;
-    for (int i = 0; i < size; ++i) {
-        stack.push_back(i);                   // top row
-        stack.push_back((i * 3 / 5) * size);  // left side, upper 60 %
-        stack.push_back((i * 3 / 5) * size + size - 1);
-    }
-    while (!stack.empty()) {
-        const int index = stack.back();
-        stack.pop_back();
-        if (background[index])
-            continue;
-        background[index] = 1;
-        const int x = index % size, y = index / size;
-        const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& n : neighbours) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size ||
-                background[n[1] * size + n[0]])
-                continue;
-            int step = 0;
-            for (int k = 0; k < 3; ++k)
-                step += std::abs(at(n[0], n[1], k) - at(x, y, k));
-            if (step <= 6)
-                stack.push_back(n[1] * size + n[0]);
-        }
-    }
-    probability.resize(background.size());
-    for (std::size_t i = 0; i < background.size(); ++i)
-        probability[i] = background[i] ? 0.02f : 0.98f;
-    return probability;
-}
-
 struct Replaced {
     PersonMatte matte;
     CPicture result;
@@ -272,7 +211,8 @@ TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
     CPicture photo;
     ASSERT_EQ(photo.Load((*corpus / GetParam().file).string()), 0);
     int size = 0;
-    const std::vector<float> probability = Probability(photo, size);
+    std::vector<float> probability;
+    ASSERT_TRUE(PersonProbability(photo, probability, size));
 
     Replaced plain;
     ASSERT_TRUE(Replace(photo, probability, size, BackgroundColour::kWhite, plain));
@@ -295,10 +235,7 @@ TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
     test::PutOnTexture(photo, plain.matte, texture, busyPhoto);
     int busySize = 0;
     std::vector<float> busyProbability;
-    if (!PersonProbability(busyPhoto, busyProbability, busySize)) {
-        busyProbability = probability;  // the stand-in map cannot see through the texture
-        busySize = size;
-    }
+    ASSERT_TRUE(PersonProbability(busyPhoto, busyProbability, busySize));
     Replaced busy;
     ASSERT_TRUE(Replace(busyPhoto, busyProbability, busySize, BackgroundColour::kWhite, busy));
     EXPECT_FALSE(busy.matte.plain) << "residual " << busy.matte.residual;
