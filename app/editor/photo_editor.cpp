@@ -560,9 +560,9 @@ void PhotoEditor::ToggleBackground()
         if (!matte_made_)
             matte_made_ = ComputePersonMatte(base_, matte_);
         if (!matte_made_) {
-            ShowMessage(PersonSegmentationAvailable() ? kBackgroundNoPerson
-                                                      : kBackgroundNotAvailable,
-                        kMessageOk | kMessageIconExclamation);
+            ShowMessage(
+                PersonSegmentationAvailable() ? kBackgroundNoPerson : kBackgroundNotAvailable,
+                kMessageOk | kMessageIconExclamation);
             return;
         }
     }

@@ -150,9 +150,9 @@ TEST(BackgroundCommand, ReplacesWritesTheAlphaAndRefusesBadInput)
     test::TempFolder folder;
     const std::string photo = test::ShellQuoted((*corpus / "london_002.jpg").string());
     const std::string out = folder / "out.jpg", alpha = folder / "alpha.bmp";
-    const test::CommandRun run = test::RunCommand(test::ToolCommand(
-        "background " + photo + " " + test::ShellQuoted(out) + " --colour grey --alpha " +
-        test::ShellQuoted(alpha)));
+    const test::CommandRun run =
+        test::RunCommand(test::ToolCommand("background " + photo + " " + test::ShellQuoted(out) +
+                                           " --colour grey --alpha " + test::ShellQuoted(alpha)));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("background: plain\nrefinement: colour unmixing\n"),
               std::string::npos)
@@ -185,10 +185,10 @@ TEST(BackgroundCommand, ReplacesWritesTheAlphaAndRefusesBadInput)
         EXPECT_EQ(failed.exitCode, bad.exitCode) << bad.arguments << "\n" << failed.output;
         EXPECT_NE(failed.output.find(bad.says), std::string::npos) << failed.output;
     }
-    const test::CommandRun noModel = test::RunCommand(
-        "KIVRANO_MODELS=" + test::ShellQuoted(folder.Path()) + " " +
-        test::ToolCommand("background " + photo + " " + test::ShellQuoted(folder / "y.jpg") +
-                          " 2>&1"));
+    const test::CommandRun noModel =
+        test::RunCommand("KIVRANO_MODELS=" + test::ShellQuoted(folder.Path()) + " " +
+                         test::ToolCommand("background " + photo + " " +
+                                           test::ShellQuoted(folder / "y.jpg") + " 2>&1"));
     EXPECT_EQ(noModel.exitCode, 1);
     EXPECT_NE(noModel.output.find("Hintergrund ersetzen nicht verfügbar"), std::string::npos)
         << noModel.output;
