@@ -404,6 +404,10 @@ void OperatorSession::PrintState()
              << " thumbcrop=" << CropText(e.thumb_crop)
              << " corrections=" << CorrectionText(e.corrections) << " set=" << e.corrections_set
              << " fit=" << e.fit << " landscape=" << e.landscape << " border=" << e.white_border
+             << " background="
+             << (!e.background_replaced                           ? "off"
+                 : e.background_colour == BackgroundColour::kGrey ? "grey"
+                                                                  : "white")
              << " file=" << e.file_path << "\n";
     }
     out_ << std::flush;

@@ -7,6 +7,7 @@
 #include "app/core/active_printer.h"
 #include "app/core/correction_values.h"
 #include "app/settings/settings.h"
+#include "face/background_replace.h"
 #include "face/face.h"
 #include "image/geometry/crop_rect.h"
 
@@ -44,6 +45,10 @@ struct PhotoEntry {
     FaceFeatures face;             // in pixels of the photo turned by face_rotation
     bool face_searched = false;
     int face_rotation = 0;
+    // The background replaced by a plain colour before the corrections, for display, printing and
+    // saving (the editor's "Hintergrund ersetzen").
+    bool background_replaced = false;
+    BackgroundColour background_colour = BackgroundColour::kWhite;
 };
 
 // Everything that clearing the selection sets back to zero in one step.

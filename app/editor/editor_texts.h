@@ -21,4 +21,10 @@ inline constexpr const char* kZoomFileNotWritten =
     "Der Editor zeigt das Foto trotzdem an. Bitte prüfen Sie, ob der Ordner \"tmp\" "
     "beschreibbar ist und genug Speicherplatz frei ist.";
 
+inline constexpr const char* kBackgroundNotAvailable = "Hintergrund ersetzen nicht verfügbar";
+inline constexpr const char* kBackgroundNoPerson =
+    "Im Foto wurde keine Person gefunden. Der Hintergrund bleibt, wie er ist.";
+// The status pane while the background is replaced: followed by the colour's name.
+inline constexpr const char* kBackgroundPane = "Hintergrund: ";
+
 }  // namespace kivrano

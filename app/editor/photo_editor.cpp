@@ -125,6 +125,8 @@ bool PhotoEditor::StartEntry(int entry, const CorrectionValues& values)
     landscape_ = photo.landscape;
     fit_ = photo.fit;
     values_ = values;
+    background_ = photo.background_replaced;
+    background_colour_ = photo.background_colour;
     if (!LoadBase()) {
         ShowMessage(std::string(kPhotoUnreadable) + "\n" + photo.file_path,
                     kMessageOk | kMessageIconExclamation);
@@ -164,6 +166,8 @@ bool PhotoEditor::LoadBase()
         return false;
     padded_ = outcome.padded;
     base_saved_ = outcome.result == BaseResult::kReady;
+    matte_made_ = false;
+    replaced_.Release();
     if (photo.photo_width <= 0 || photo.photo_height <= 0) {
         const bool turned = rotation_ == 1 || rotation_ == 3;
         photo.photo_width = turned ? outcome.loaded_height : outcome.loaded_width;
@@ -186,7 +190,10 @@ void PhotoEditor::ShowPicture(FrameFrom from)
     const PixelRect oldImage = box->ImageRect();
     const CropRect oldFrame = ToCrop(box->CutFrame());
     CPicture shown;
-    MakeTonedPicture(base_saved_ ? zoom_path_ : std::string(), base_, values_, shown);
+    if (background_)
+        MakeTonedPicture(std::string(), ShownBase(), values_, shown);
+    else
+        MakeTonedPicture(base_saved_ ? zoom_path_ : std::string(), base_, values_, shown);
     box->SetPicture(PictureImage(shown));
     box->SetDrawHook([this, box](QPainter& painter) {
         DrawGuide(painter, host_.State().mode, ToCrop(box->CutFrame()));
@@ -262,7 +269,7 @@ void PhotoEditor::ShowChecks()
     const FaceFeatures* face = EditedFace();
     CPictureBox* box = Picture();
     if (!face || !box) {
-        MaskManager::Instance().SetCheckPanes({});
+        MaskManager::Instance().SetCheckPanes({BackgroundPane()});
         return;
     }
     const CropRect frame = ToCrop(box->CutFrame());
@@ -272,8 +279,8 @@ void PhotoEditor::ShowChecks()
     const CropChecks checks = CheckPassportCrop(crop, *face);
     // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
     const std::string verdict = checks.faceFound ? checks.verdict : "";
-    MaskManager::Instance().SetCheckPanes(
-        {checks.faceText, checks.headText, checks.eyesText, checks.rollText, verdict});
+    MaskManager::Instance().SetCheckPanes({checks.faceText, checks.headText, checks.eyesText,
+                                           checks.rollText, verdict, BackgroundPane()});
 }
 
 // The texts, switches and visible elements for the edited entry.
@@ -350,6 +357,8 @@ void PhotoEditor::OnEvent(int, int element, int code)
         Leave();
     else if (code == KeyF7)
         PlaceDefaultCrop();
+    else if (code == KeyF8)
+        ToggleBackground();
     else if (code == kEventPressed)
         PressElement(element);
 }
@@ -478,6 +487,8 @@ void PhotoEditor::StoreEntry(bool ok)
     photo.full_crop = {};
     photo.thumb_crop = {};
     photo.rotation = rotation_;
+    photo.background_replaced = background_;
+    photo.background_colour = background_colour_;
     if (CPictureBox* box = Picture()) {
         const CropRect frame = ToCrop(box->CutFrame());
         const PixelRect image = box->ImageRect();
@@ -534,6 +545,62 @@ void PhotoEditor::CloseMask()
     CloseMaskAndAbove(mask_);
     mask_ = nullptr;
     base_.Release();
+    replaced_.Release();
+    matte_ = {};
+    matte_made_ = false;
+}
+
+// ---- the background ----
+
+void PhotoEditor::ToggleBackground()
+{
+    if (!mask_)
+        return;
+    if (!background_) {
+        WaitCursor wait;
+        if (!matte_made_)
+            matte_made_ = ComputePersonMatte(base_, matte_);
+        if (!matte_made_) {
+            ShowMessage(
+                PersonSegmentationAvailable() ? kBackgroundNoPerson : kBackgroundNotAvailable,
+                kMessageOk | kMessageIconExclamation);
+            return;
+        }
+    }
+    background_ = !background_;
+    replaced_.Release();
+    ShowPicture(FrameFrom::kKeep);
+}
+
+void PhotoEditor::SetBackgroundColour(BackgroundColour colour)
+{
+    if (!mask_ || colour == background_colour_)
+        return;
+    background_colour_ = colour;
+    replaced_.Release();
+    if (background_)
+        ShowPicture(FrameFrom::kKeep);
+    else
+        ShowChecks();
+}
+
+// The base picture shown while the background is replaced: the base on the colour, made from the
+// base's matte (computed once per base; a base the model cannot work on stays as it is).
+const CPicture& PhotoEditor::ShownBase()
+{
+    if (!replaced_.IsEmpty())
+        return replaced_;
+    if (!matte_made_)
+        matte_made_ = ComputePersonMatte(base_, matte_);
+    replaced_.CopyFrom(base_);
+    if (matte_made_)
+        CompositeOnColour(replaced_, matte_, BackgroundColourValue(background_colour_));
+    return replaced_;
+}
+
+std::string PhotoEditor::BackgroundPane() const
+{
+    return background_ ? kBackgroundPane + BackgroundColourName(background_colour_) : std::string();
 }
 
 }  // namespace kivrano

@@ -7,6 +7,7 @@
 
 #include "app/editor/display_picture.h"
 #include "app/editor/editor_host.h"
+#include "face/background_replace.h"
 #include "face/face.h"
 #include "image/picture.h"
 
@@ -39,6 +40,13 @@ public:
     // "Ausschnitt automatisch": puts the cut frame back to the default crop of the photo as it is
     // turned now, placed by the face in the passport modes with face finding on.
     void PlaceDefaultCrop();
+    // "Hintergrund ersetzen" (F8): the background of the edited photo replaced by its colour, or
+    // not. Without the segmentation model the operator is told and nothing changes.
+    void ToggleBackground();
+    // The colour the background is replaced with; the picture follows when it is replaced.
+    void SetBackgroundColour(BackgroundColour colour);
+    bool BackgroundReplaced() const { return background_; }
+    BackgroundColour BackgroundColourChosen() const { return background_colour_; }
 
     // The values being edited (for the tests and the screenshot tool).
     const CorrectionValues& CurrentValues() const { return values_; }
@@ -72,6 +80,8 @@ private:
     CPictureBox* Picture() const;
     PhotoEntry& Entry() const;
     CorrectionValues StartValues() const;
+    const CPicture& ShownBase();
+    std::string BackgroundPane() const;
 
     EditorHost& host_;
     CMask* mask_ = nullptr;
@@ -87,6 +97,11 @@ private:
     bool base_saved_ = false;
     bool told_unsaved_ = false;
     std::string zoom_path_;
+    bool background_ = false;
+    BackgroundColour background_colour_ = BackgroundColour::kWhite;
+    PersonMatte matte_;  // of base_, made when the background is first replaced
+    bool matte_made_ = false;
+    CPicture replaced_;  // base_ on the background colour
 };
 
 // The editor of the program (bound to the station).

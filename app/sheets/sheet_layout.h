@@ -42,8 +42,8 @@ struct SheetOptions {
     DateTime date;              // the day of the date stamp
 };
 
-// Loads the entry's photo with its rotation and EXIF orientation and applies the corrections it
-// is printed with. A photo that does not load leaves an empty picture (1).
+// Loads the entry's photo with its rotation and EXIF orientation, replaces its background when
+// the entry says so, and applies the corrections it is printed with. A photo that does not load leaves an empty picture (1).
 int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo);
 
 // Cuts the entry's full crop out of the prepared photo into target (white outside the photo),

@@ -13,6 +13,7 @@
 #include "update/update.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -87,6 +88,41 @@ void ShowStationWindow(CMainFrame& window)
     window.showMaximized();
 }
 
+namespace {
+
+// "Hintergrund ersetzen" (F8, also through the editor's mask) and the colour it replaces with;
+// both act on the photo open in the editor.
+void AddBackgroundEntries(QMenu& edit)
+{
+    QAction* replace = edit.addAction(QString::fromUtf8("&Hintergrund ersetzen\tF8"));
+    replace->setCheckable(true);
+    QObject::connect(replace, &QAction::triggered, [replace] {
+        TheEditor().ToggleBackground();
+        replace->setChecked(TheEditor().BackgroundReplaced());
+    });
+    QMenu* colours = edit.addMenu(QString::fromUtf8("Hintergrund&farbe"));
+    auto* group = new QActionGroup(colours);
+    const std::pair<const char*, BackgroundColour> choices[] = {
+        {"&weiß", BackgroundColour::kWhite}, {"&hellgrau", BackgroundColour::kGrey}};
+    for (const auto& [text, colour] : choices) {
+        QAction* choice = colours->addAction(QString::fromUtf8(text));
+        choice->setCheckable(true);
+        group->addAction(choice);
+        QObject::connect(choice, &QAction::triggered,
+                         [colour] { TheEditor().SetBackgroundColour(colour); });
+    }
+    QObject::connect(&edit, &QMenu::aboutToShow, [replace, colours, group] {
+        PhotoEditor& editor = TheEditor();
+        replace->setEnabled(editor.IsOpen());
+        replace->setChecked(editor.IsOpen() && editor.BackgroundReplaced());
+        colours->setEnabled(editor.IsOpen());
+        const auto chosen = static_cast<int>(editor.BackgroundColourChosen());
+        group->actions()[chosen]->setChecked(true);
+    });
+}
+
+}  // namespace
+
 void AddStationMenu(CMainFrame& window)
 {
     QAction* view_entry = nullptr;
@@ -104,6 +140,7 @@ void AddStationMenu(CMainFrame& window)
     QObject::connect(default_crop, &QAction::triggered, [] { TheEditor().PlaceDefaultCrop(); });
     QObject::connect(edit, &QMenu::aboutToShow,
                      [default_crop] { default_crop->setEnabled(TheEditor().IsOpen()); });
+    AddBackgroundEntries(*edit);
 
     view->addSeparator();
     QAction* face = view->addAction(QString::fromUtf8("&Gesichtserkennung"));

@@ -24,6 +24,7 @@ enum KeyCode {
     KeyF2 = 113,
     KeyF5 = 116,
     KeyF7 = 118,
+    KeyF8 = 119,
     KeyF11 = 122,
     KeyF12 = 123,
     KeyBackTab = 3000

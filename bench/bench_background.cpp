@@ -1,0 +1,174 @@
+// links: kivrano_app kivrano_face kivrano_image Qt6::Widgets
+// Background replacement. Speed, on the 12 MP face photos of $KIVRANO_BENCH_FACES (made by
+// tools/bench from the face corpus): the EU passport sheet of a photo with its background
+// replaced against the same sheet without (tools/bench prints the ratio, target <= 1.3), and the
+// editor's toggle: matte and composite of the 550-pixel display copy (target <= 150 ms).
+// Quality, before the benchmarks run: the goals table over every studio photo of the face
+// corpus (london_*, canada_*): background pixels on the colour, the face unchanged, busy texture
+// against plain. london_002, london_010 and canada_003f (the unit tests' photos) were used to
+// tune the refinement; every other studio photo is held out.
+#include "app/core/photo_list.h"
+#include "app/core/photo_pipeline.h"
+#include "app/sheets/sheet_layout.h"
+#include "bench/bench_photos.h"
+#include "face/background_replace.h"
+#include "image/picture.h"
+#include "tests/face/background_goals.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kivrano;
+
+const std::vector<std::string> kFaces =
+    bench::JpegsIn(bench::FolderFromEnvironment("KIVRANO_BENCH_FACES", "bench/photos-faces"));
+
+// The EU passport sheet of each face photo, with the background replaced or not.
+void Sheet(benchmark::State& state, bool replaced)
+{
+    if (kFaces.empty() || (replaced && !PersonSegmentationAvailable())) {
+        state.SkipWithError("no photos or no model");
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(kFaces.size(), 3);
+    AppState app;
+    app.face_finding = false;  // the centred crop: the same for both runs
+    for (std::size_t i = 0; i < count; ++i) {
+        PhotoEntry& entry = app.list.entries[i];
+        entry.file_path = kFaces[i];
+        entry.print_count = 1;
+        entry.photo_width = 4000;
+        entry.photo_height = 3000;
+        entry.background_replaced = replaced;
+        ++app.list.count;
+        ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < count; ++i) {
+            CPicture sheet;
+            ComposeSheet(app, int(i), SheetOptions{}, sheet);
+            benchmark::DoNotOptimize(sheet.Width());
+        }
+    }
+    state.counters["photos"] = double(count);
+}
+
+// The editor's toggle on a loaded display copy: matte, composite and the tone step.
+void Toggle(benchmark::State& state)
+{
+    CPicture base;
+    if (kFaces.empty() || !PersonSegmentationAvailable() || base.Load(kFaces.front()) != 0) {
+        state.SkipWithError("no photos or no model");
+        return;
+    }
+    base.FitSquare(550);
+    for (auto _ : state) {
+        PersonMatte matte;
+        CPicture shown;
+        ComputePersonMatte(base, matte);
+        shown.CopyFrom(base);
+        CompositeOnColour(shown, matte, 0xFFFFFF);
+        ApplyToneAndRotation(shown, CorrectionValues{});
+        benchmark::DoNotOptimize(shown.Width());
+    }
+}
+
+// The goals table over the studio photos of the face corpus.
+void PrintGoals()
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus || !PersonSegmentationAvailable()) {
+        std::printf("goals: face corpus or model missing\n");
+        return;
+    }
+    std::printf("%-16s %6s %9s %9s %7s %7s %6s %6s %5s\n", "photo", "set", "bg<=2 %", "by model",
+                "face", "busy", "resid", "busyR", "plain");
+    struct Sum {
+        int photos = 0, passed = 0;
+        double worstBackground = 1, worstFace = 0, worstBusy = 0;
+    } sums[2];
+    for (const test::AnnotatedFace& row : test::ReadAnnotations(*corpus)) {
+        if (!row.file.starts_with("london_") && !row.file.starts_with("canada_"))
+            continue;
+        const bool tuned = row.file == "london_002.jpg" || row.file == "london_010.jpg" ||
+                           row.file == "canada_003f.jpg";
+        CPicture photo;
+        if (photo.Load((*corpus / row.file).string()) != 0)
+            continue;
+        const int longSide = std::max(photo.Width(), photo.Height());
+        std::vector<float> probability;
+        int size = 0;
+        PersonMatte plain;
+        if (!PersonProbability(photo, probability, size) ||
+            !RefinePersonMatte(photo, probability, size, size, plain, longSide))
+            continue;
+        CPicture result;
+        result.CopyFrom(photo);
+        CompositeOnColour(result, plain, 0xFFFFFF);
+        test::BackgroundGoals goals;
+        test::MeasureBackground(result, test::MattePerson(plain), 0xFFFFFF, 8, 2, goals);
+        test::BackgroundGoals byModel;
+        test::MeasureBackground(result,
+                                test::ModelPerson(probability, size, photo.Width(), photo.Height()),
+                                0xFFFFFF, 8, 2, byModel);
+        const auto face = test::HullMask(test::ConvexHull(test::FaceOutline(*corpus, row.file)),
+                                         photo.Width(), photo.Height(), 4);
+        goals.faceDifference = test::MeanDifference(result, photo, face);
+        CPicture texture, busyPhoto;
+        test::BusyTexture(texture, photo.Width(), photo.Height(), 7);
+        test::PutOnTexture(photo, plain, texture, busyPhoto);
+        PersonMatte busy;
+        if (!PersonProbability(busyPhoto, probability, size) ||
+            !RefinePersonMatte(busyPhoto, probability, size, size, busy, longSide))
+            continue;
+        CPicture busyResult;
+        busyResult.CopyFrom(busyPhoto);
+        CompositeOnColour(busyResult, busy, 0xFFFFFF);
+        goals.busyDifference =
+            test::MeanDifference(busyResult, result, test::AwayFromEdge(plain, 8));
+        Sum& sum = sums[tuned ? 0 : 1];
+        ++sum.photos;
+        sum.passed += goals.backgroundShare >= 0.995 && goals.faceDifference <= 1 &&
+                      goals.busyDifference <= 6;
+        sum.worstBackground = std::min(sum.worstBackground, goals.backgroundShare);
+        sum.worstFace = std::max(sum.worstFace, goals.faceDifference);
+        sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
+        std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
+                    tuned ? "tuned" : "held", 100 * goals.backgroundShare,
+                    100 * byModel.backgroundShare, goals.faceDifference, goals.busyDifference,
+                    plain.residual, busy.residual, plain.plain ? "yes" : "no");
+    }
+    for (int i = 0; i < 2; ++i)
+        std::printf(
+            "%s: %d photos, %d meet all three goals; worst background %.2f %%, worst face "
+            "%.2f, worst busy %.2f\n",
+            i == 0 ? "tuned" : "held out", sums[i].photos, sums[i].passed,
+            100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
+}
+
+BENCHMARK_CAPTURE(Sheet, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, replaced, true)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(Toggle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!std::getenv("KIVRANO_BENCH_NO_GOALS"))
+        PrintGoals();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

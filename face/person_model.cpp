@@ -1,0 +1,97 @@
+// Running the selfie-segmentation model on a picture (see background_replace.h).
+#include "face/background_replace.h"
+#include "face/learned_model.h"
+#include "face/person_segmentation.h"
+#include "image/picture.h"
+
+#include <opencv2/imgproc.hpp>
+#include <optional>
+
+namespace kivrano {
+
+namespace {
+
+// One network per thread (a network must not run in two threads at once), loaded on first use.
+// A model that is missing is looked for again on the next call, so a folder set later counts.
+cv::dnn::Net* SegmentationNet()
+{
+    thread_local std::optional<cv::dnn::Net> net;
+    thread_local std::string loadedFrom;
+    const std::string path = ModelPath(LearnedModel::SelfieSegmentation);
+    if (!net || loadedFrom != path) {
+        net = LoadModel(LearnedModel::SelfieSegmentation);
+        loadedFrom = net ? path : std::string();
+    }
+    return net ? &*net : nullptr;
+}
+
+}  // namespace
+
+bool PersonSegmentationAvailable()
+{
+    return SegmentationNet() != nullptr;
+}
+
+bool ProbabilityOf(const cv::Mat& colour, std::vector<float>& probability, int& size)
+{
+    probability.clear();
+    size = 0;
+    if (colour.empty())
+        return false;
+    cv::dnn::Net* net = SegmentationNet();
+    if (!net)
+        return false;
+    try {
+        const LearnedModelInfo& info = ModelInfo(LearnedModel::SelfieSegmentation);
+        // The whole photo stretched to the model's square, as the model was trained.
+        cv::Mat input;
+        cv::resize(colour, input, cv::Size(info.width, info.height), 0, 0, cv::INTER_AREA);
+        const cv::Mat blob = cv::dnn::blobFromImage(input, 1.0 / 255, input.size(), {}, true);
+        const std::vector<cv::Mat> outputs = RunModel(*net, LearnedModel::SelfieSegmentation, blob);
+        if (info.width != info.height || outputs.empty() ||
+            outputs[0].total() != std::size_t(info.width) * info.height)
+            return false;
+        const float* values = outputs[0].ptr<float>();
+        probability.assign(values, values + outputs[0].total());
+        size = info.width;
+        return true;
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    probability.clear();
+    return false;
+}
+
+bool PersonProbability(const CPicture& picture, std::vector<float>& probability, int& size)
+{
+    probability.clear();
+    size = 0;
+    if (picture.IsEmpty())
+        return false;
+    try {
+        // Reduced first (by a whole factor, cheaply) when the photo is large.
+        return ProbabilityOf(WorkingColour(PictureColour(picture), 4 * 256), probability, size);
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+bool ComputePersonMatte(const CPicture& picture, PersonMatte& matte, int longSide)
+{
+    matte = {};
+    if (picture.IsEmpty())
+        return false;
+    try {
+        const cv::Mat colour = WorkingColour(PictureColour(picture), longSide);
+        std::vector<float> probability;
+        int size = 0;
+        return ProbabilityOf(colour, probability, size) &&
+               RefineWorking(colour, probability, size, size, matte);
+    } catch (const cv::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+}  // namespace kivrano

@@ -1,0 +1,25 @@
+// The steps of background replacement on OpenCV pictures, shared by the files of face/ that
+// make the matte (person_matte.cpp, person_model.cpp, background_replace.cpp).
+#pragma once
+
+#include "face/background_replace.h"
+
+#include <opencv2/core.hpp>
+
+namespace kivrano {
+
+// The picture reduced by a whole factor so that its long side is at most `longSide` (the picture
+// itself when it already is): a whole factor keeps OpenCV's area reduction on its fast path.
+cv::Mat WorkingColour(const cv::Mat& whole, int longSide);
+
+// The model's person probability of a BGR picture (size x size); false without the model.
+bool ProbabilityOf(const cv::Mat& colour, std::vector<float>& probability, int& size);
+
+// The matte at the working colour's size from a probability map of any size.
+bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
+                   int probabilityWidth, int probabilityHeight, PersonMatte& matte);
+
+// A CPicture's pixels as a BGR matrix (no copy).
+cv::Mat PictureColour(const CPicture& picture);
+
+}  // namespace kivrano

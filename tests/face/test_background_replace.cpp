@@ -1,0 +1,266 @@
+// Background replacement: the matte's refinement (unmixing on plain backgrounds, the guided
+// filter on busy ones), compositing onto white and light grey, and the measured goals on studio
+// photos of the face corpus: the background on the colour, the face unchanged, and the same photo
+// on a busy texture close to its plain result. With KIVRANO_BACKGROUND_DEBUG set to a folder, the
+// goal cases write their results there (plain, busy input, busy result) for looking at them.
+#include "face/background_replace.h"
+#include "face/learned_model.h"
+#include "image/picture.h"
+#include "tests/face/background_goals.h"
+#include "tests/face/face_corpus.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_folder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace kivrano {
+namespace {
+
+using test::BackgroundGoals;
+
+struct Replaced {
+    PersonMatte matte;
+    CPicture result;
+};
+
+// Refines at the photo's own size, so the goals are measured on the matte's pixels.
+bool Replace(const CPicture& photo, const std::vector<float>& probability, int size,
+             BackgroundColour colour, Replaced& out)
+{
+    const int longSide = std::max(photo.Width(), photo.Height());
+    if (!RefinePersonMatte(photo, probability, size, size, out.matte, longSide))
+        return false;
+    out.result.CopyFrom(photo);
+    return CompositeOnColour(out.result, out.matte, BackgroundColourValue(colour)) == 0;
+}
+
+// ---- compositing on a drawn fixture ----
+
+// A 200 x 160 grey "wall" (200, 190, 180) with a dark disc of radius 50 at (100, 90), and the
+// probability map of the disc at 64 x 64.
+void DiscFixture(CPicture& picture, std::vector<float>& probability)
+{
+    picture.CreateBlank(200, 160, 0xB4BEC8);  // 0x00BBGGRR: red 200, green 190, blue 180
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (std::hypot(x - 100, y - 90) <= 50)
+                picture.SetPixel(x, y, 0x203040);
+    probability.assign(64 * 64, 0.f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            probability[y * 64 + x] =
+                std::hypot((x + 0.5) * 200 / 64 - 100, (y + 0.5) * 160 / 64 - 90) <= 50 ? 1.f : 0.f;
+}
+
+TEST(BackgroundReplace, PersonKeptAndWallTakesEitherColour)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    for (const BackgroundColour colour : {BackgroundColour::kWhite, BackgroundColour::kGrey}) {
+        SCOPED_TRACE(BackgroundColourName(colour));
+        PersonMatte matte;
+        ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte));
+        EXPECT_TRUE(matte.plain);
+        CPicture result;
+        result.CopyFrom(photo);
+        ASSERT_EQ(CompositeOnColour(result, matte, BackgroundColourValue(colour)), 0);
+        EXPECT_EQ(result.GetPixel(100, 90), 0x203040u);  // inside the disc
+        EXPECT_EQ(result.GetPixel(70, 90), 0x203040u);
+        EXPECT_EQ(result.GetPixel(3, 3), BackgroundColourValue(colour));
+        EXPECT_EQ(result.GetPixel(196, 150), BackgroundColourValue(colour));
+        EXPECT_EQ(result.GetPixel(100, 30), BackgroundColourValue(colour));  // 10 px above it
+    }
+    EXPECT_EQ(BackgroundColourValue(BackgroundColour::kGrey), 0xE6E6E6u);
+    EXPECT_EQ(BackgroundColourName(BackgroundColour::kWhite), "weiß");
+    EXPECT_EQ(BackgroundColourName(BackgroundColour::kGrey), "hellgrau");
+}
+
+TEST(BackgroundReplace, MatteOfAnotherSizeIsScaledOverThePicture)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    PersonMatte matte;
+    ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte, 100));
+    EXPECT_EQ(matte.width, 100);
+    EXPECT_EQ(matte.height, 80);
+    CPicture big;
+    big.CopyFrom(photo);
+    ASSERT_EQ(big.Fit(400, 320, false, false, true), 0);
+    ASSERT_EQ(CompositeOnColour(big, matte, 0xFFFFFF), 0);
+    EXPECT_EQ(big.GetPixel(200, 180), 0x203040u);
+    EXPECT_EQ(big.GetPixel(10, 10), 0xFFFFFFu);
+    CPicture alpha;
+    ASSERT_EQ(MatteAlphaPicture(matte, 400, 320, alpha), 0);
+    EXPECT_EQ(alpha.GetPixel(200, 180), 0xFFFFFFu);
+    EXPECT_EQ(alpha.GetPixel(10, 10), 0u);
+}
+
+TEST(BackgroundReplace, NothingToWorkOnLeavesThePicture)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    PersonMatte matte;
+    CPicture empty;
+    EXPECT_FALSE(RefinePersonMatte(empty, probability, 64, 64, matte));
+    EXPECT_FALSE(RefinePersonMatte(photo, {}, 64, 64, matte));
+    EXPECT_FALSE(RefinePersonMatte(photo, probability, 65, 64, matte));  // map too short
+    // No person: a map without any pixel above one half.
+    EXPECT_FALSE(RefinePersonMatte(photo, std::vector<float>(64 * 64, 0.3f), 64, 64, matte));
+    EXPECT_TRUE(matte.IsEmpty());
+    CPicture copy;
+    copy.CopyFrom(photo);
+    EXPECT_EQ(CompositeOnColour(copy, matte, 0xFFFFFF), 1);
+    EXPECT_EQ(copy.GetPixel(3, 3), photo.GetPixel(3, 3));
+    EXPECT_EQ(MatteAlphaPicture(matte, 10, 10, copy), 1);
+}
+
+TEST(BackgroundReplace, WithoutTheModelThePhotoStays)
+{
+    CPicture photo;
+    std::vector<float> probability;
+    DiscFixture(photo, probability);
+    test::TempFolder empty;
+    SetModelFolder(empty.Path());
+    EXPECT_FALSE(PersonSegmentationAvailable());
+    CPicture copy;
+    copy.CopyFrom(photo);
+    EXPECT_EQ(ReplaceBackground(copy, BackgroundColour::kWhite), 1);
+    int size = 0;
+    EXPECT_FALSE(PersonProbability(photo, probability, size));
+    SetModelFolder("");
+    EXPECT_EQ(copy.GetPixel(3, 3), photo.GetPixel(3, 3));
+    EXPECT_EQ(copy.GetPixel(100, 90), photo.GetPixel(100, 90));
+    EXPECT_TRUE(PersonSegmentationAvailable());  // beside the test program
+}
+
+// ---- kivrano-tool background ----
+
+TEST(BackgroundCommand, ReplacesWritesTheAlphaAndRefusesBadInput)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    test::TempFolder folder;
+    const std::string photo = test::ShellQuoted((*corpus / "london_002.jpg").string());
+    const std::string out = folder / "out.jpg", alpha = folder / "alpha.bmp";
+    const test::CommandRun run =
+        test::RunCommand(test::ToolCommand("background " + photo + " " + test::ShellQuoted(out) +
+                                           " --colour grey --alpha " + test::ShellQuoted(alpha)));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("background: plain\nrefinement: colour unmixing\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("colour: hellgrau"), std::string::npos) << run.output;
+    CPicture result, mask;
+    ASSERT_EQ(result.Load(out), 0);
+    ASSERT_EQ(mask.Load(alpha), 0);
+    EXPECT_EQ(result.Width(), 1024);
+    EXPECT_EQ(mask.Width(), 1024);
+    for (int k : {0, 8, 16})
+        EXPECT_NEAR(int((result.GetPixel(20, 20) >> k) & 0xFF), 230, 3);  // JPEG
+    EXPECT_EQ(mask.GetPixel(20, 20), 0u);
+    EXPECT_EQ(mask.GetPixel(512, 500), 0xFFFFFFu);  // the face
+
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string says;
+    } refused[] = {
+        {"background " + photo, 2, "usage:"},
+        {"background " + photo + " x.jpg --colour blue", 2, "usage:"},
+        {"background " + photo + " x.jpg --frame", 2, "usage:"},
+        {"background " + test::ShellQuoted(folder / "none.jpg") + " x.jpg", 1, "cannot read"},
+        {"background " + photo + " " + test::ShellQuoted(folder / "x.png"), 1, "cannot write"},
+    };
+    for (const auto& bad : refused) {
+        const test::CommandRun failed =
+            test::RunCommand(test::ToolCommand(bad.arguments + " 2>&1"));
+        EXPECT_EQ(failed.exitCode, bad.exitCode) << bad.arguments << "\n" << failed.output;
+        EXPECT_NE(failed.output.find(bad.says), std::string::npos) << failed.output;
+    }
+    const test::CommandRun noModel =
+        test::RunCommand("KIVRANO_MODELS=" + test::ShellQuoted(folder.Path()) + " " +
+                         test::ToolCommand("background " + photo + " " +
+                                           test::ShellQuoted(folder / "y.jpg") + " 2>&1"));
+    EXPECT_EQ(noModel.exitCode, 1);
+    EXPECT_NE(noModel.output.find("Hintergrund ersetzen nicht verfügbar"), std::string::npos)
+        << noModel.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "y.jpg"));
+}
+
+// ---- the goals on corpus photos ----
+
+struct GoalCase {
+    const char* file;
+};
+
+class BackgroundGoalsTest : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    CPicture photo;
+    ASSERT_EQ(photo.Load((*corpus / GetParam().file).string()), 0);
+    int size = 0;
+    std::vector<float> probability;
+    ASSERT_TRUE(PersonProbability(photo, probability, size));
+
+    Replaced plain;
+    ASSERT_TRUE(Replace(photo, probability, size, BackgroundColour::kWhite, plain));
+    EXPECT_TRUE(plain.matte.plain) << "residual " << plain.matte.residual;
+    BackgroundGoals goals;
+    test::MeasureBackground(plain.result, test::MattePerson(plain.matte), 0xFFFFFF, 8, 2, goals);
+    EXPECT_GT(goals.backgroundPixels, long(photo.Width()) * photo.Height() / 10);
+    EXPECT_GE(goals.backgroundShare, 0.995);
+
+    const auto outline = test::ConvexHull(test::FaceOutline(*corpus, GetParam().file));
+    ASSERT_GE(outline.size(), 3u);
+    const auto face = test::HullMask(outline, photo.Width(), photo.Height(), 4);
+    EXPECT_GT(std::count(face.begin(), face.end(), 1), long(photo.Width()) * photo.Height() / 20);
+    EXPECT_LE(test::MeanDifference(plain.result, photo, face), 1.0);
+
+    // The same person in front of shelves: the refinement must notice the busy background and
+    // still give nearly the plain result away from the edge.
+    CPicture texture, busyPhoto;
+    test::BusyTexture(texture, photo.Width(), photo.Height(), 7);
+    test::PutOnTexture(photo, plain.matte, texture, busyPhoto);
+    int busySize = 0;
+    std::vector<float> busyProbability;
+    ASSERT_TRUE(PersonProbability(busyPhoto, busyProbability, busySize));
+    Replaced busy;
+    ASSERT_TRUE(Replace(busyPhoto, busyProbability, busySize, BackgroundColour::kWhite, busy));
+    EXPECT_FALSE(busy.matte.plain) << "residual " << busy.matte.residual;
+    const double busyDifference =
+        test::MeanDifference(busy.result, plain.result, test::AwayFromEdge(plain.matte, 8));
+    EXPECT_LE(busyDifference, 6.0);
+    if (const char* debug = std::getenv("KIVRANO_BACKGROUND_DEBUG")) {
+        plain.result.Save(std::string(debug) + "/" + GetParam().file);
+        busy.result.Save(std::string(debug) + "/busy_" + GetParam().file);
+        busyPhoto.Save(std::string(debug) + "/busyin_" + GetParam().file);
+    }
+    std::printf(
+        "%s: background %.2f %% of %ld px, face %.2f, busy %.2f (residual plain %.1f busy %.1f)\n",
+        GetParam().file, 100 * goals.backgroundShare, goals.backgroundPixels,
+        test::MeanDifference(plain.result, photo, face), busyDifference, plain.matte.residual,
+        busy.matte.residual);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudioPhotos, BackgroundGoalsTest,
+                         ::testing::Values(GoalCase{"london_002.jpg"}, GoalCase{"london_010.jpg"},
+                                           GoalCase{"canada_003f.jpg"}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
+}  // namespace
+}  // namespace kivrano
