@@ -273,7 +273,8 @@ void PhotoEditor::ShowChecks()
     // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
     const std::string verdict = checks.faceFound ? checks.verdict : "";
     MaskManager::Instance().SetCheckPanes(
-        {checks.faceText, checks.headText, checks.eyesText, checks.rollText, verdict});
+        {checks.faceText, checks.headText, checks.eyesText, checks.rollText, checks.yawText,
+         checks.pitchText, checks.eyesClosedText, checks.mouthText, verdict});
 }
 
 // The texts, switches and visible elements for the edited entry.
