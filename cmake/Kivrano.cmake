@@ -99,3 +99,24 @@ function(kivrano_test_folders)
     endif()
   endforeach()
 endfunction()
+
+# kivrano_program_models(TARGET)
+# Copies the learned models (resources/models/*.onnx) into the folder "models" beside the
+# program TARGET, where the program looks for them (face/learned_model.h), whenever a model
+# changes. The program folder of a build is the program's build folder.
+function(kivrano_program_models target)
+  file(GLOB models CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/models/*.onnx)
+  set(copies)
+  foreach(model ${models})
+    get_filename_component(model_name ${model} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/models/${model_name})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${model} ${copy}
+      DEPENDS ${model}
+      COMMENT "Copying the model ${model_name} beside ${target}"
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target}_models DEPENDS ${copies})
+  add_dependencies(${target} ${target}_models)
+endfunction()
