@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
 #include <optional>
+#include <string>
 
 namespace kivrano::face_detail {
 
@@ -22,8 +25,26 @@ HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Point2d& leftEye,
 // The learned models (face_mesh.cpp): the short-range face detector finds the face, the face
 // mesh places 468 points on it. Both run on the colour picture (BGR, 8 bits).
 
-// True when both learned models load; false when a model file is missing or damaged.
-bool LearnedModelsAvailable();
+struct FaceNets {
+    std::string folder;  // the models folder they were loaded from
+    std::optional<cv::dnn::Net> detector;
+    std::optional<cv::dnn::Net> mesh;
+};
+
+// A pair of networks for one search, taken from a pool of loaded ones (or loaded) and given back
+// at the end; not available when a model file is missing or damaged.
+class FaceNetsLease {
+public:
+    FaceNetsLease();
+    ~FaceNetsLease();
+    FaceNetsLease(const FaceNetsLease&) = delete;
+    FaceNetsLease& operator=(const FaceNetsLease&) = delete;
+    bool Available() const;
+    FaceNets& Nets() { return *nets_; }
+
+private:
+    std::unique_ptr<FaceNets> nets_;
+};
 
 struct Detection {
     cv::Rect2d box;
@@ -34,7 +55,7 @@ struct Detection {
 
 // The largest face the short-range detector finds, in pixels of the picture; none when there is
 // no face or no model.
-std::optional<Detection> DetectFace(const cv::Mat& colour);
+std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets);
 
 // A square of the picture the mesh looks at: its centre, side and the angle (radians, clockwise
 // on screen) its rows are turned by so that they follow the eye line.
@@ -51,7 +72,7 @@ struct Mesh {
 };
 
 // The mesh of the face in `frame`; none without the model.
-std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame);
+std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame, FaceNets& nets);
 
 // Mesh points the station reads (the numbering of the face mesh).
 namespace mesh {

@@ -1,12 +1,15 @@
 // Running the two learned models on the colour picture. The short-range face detector looks at
 // the whole picture letterboxed into 128 x 128 pixels and scores 896 fixed anchor boxes; the face
 // mesh looks at a 192 x 192 square turned along the eye line and gives 468 points with a depth.
-// Each thread loads its own networks once: an OpenCV network must not run on two threads at once.
+// An OpenCV network must not run on two threads at once: each search leases a pair of its own
+// from a pool, which loads another pair when all are in use.
 #include "face/face_analysis.h"
 #include "face/learned_model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -20,26 +23,10 @@ constexpr int kMeshSide = 192;
 constexpr double kMinDetectorScore = 0.5;
 constexpr double kOverlapSame = 0.3;  // boxes overlapping more than this are one face
 
-struct ThreadNets {
-    bool tried = false;
-    std::string folder;  // the models folder they were loaded from
-    std::optional<cv::dnn::Net> detector;
-    std::optional<cv::dnn::Net> mesh;
-};
-
-// This thread's networks, loaded again when the models folder has changed.
-ThreadNets& Nets()
-{
-    thread_local ThreadNets nets;
-    const std::string folder = ModelFolder();
-    if (!nets.tried || folder != nets.folder) {
-        nets.tried = true;
-        nets.folder = folder;
-        nets.detector = LoadModel(LearnedModel::FaceDetection);
-        nets.mesh = LoadModel(LearnedModel::FaceLandmarks);
-    }
-    return nets;
-}
+// Networks not in use, kept for the next search: loading a pair takes about 40 ms, more than
+// the search itself, and the station's page jobs run on new threads.
+std::mutex poolMutex;
+std::vector<std::unique_ptr<FaceNets>> pool;
 
 // The picture as the networks' input: RGB values 0..1, one picture of three planes.
 cv::Mat InputBlob(const cv::Mat& bgr)
@@ -72,15 +59,39 @@ double Overlap(const cv::Rect2d& a, const cv::Rect2d& b)
 
 }  // namespace
 
-bool LearnedModelsAvailable()
+FaceNetsLease::FaceNetsLease()
 {
-    const ThreadNets& nets = Nets();
-    return nets.detector.has_value() && nets.mesh.has_value();
+    const std::string folder = ModelFolder();
+    {
+        const std::lock_guard lock(poolMutex);
+        std::erase_if(pool, [&](const auto& nets) { return nets->folder != folder; });
+        if (!pool.empty()) {
+            nets_ = std::move(pool.back());
+            pool.pop_back();
+            return;
+        }
+    }
+    nets_ = std::make_unique<FaceNets>();
+    nets_->folder = folder;
+    nets_->detector = LoadModel(LearnedModel::FaceDetection);
+    nets_->mesh = LoadModel(LearnedModel::FaceLandmarks);
 }
 
-std::optional<Detection> DetectFace(const cv::Mat& colour)
+FaceNetsLease::~FaceNetsLease()
 {
-    ThreadNets& nets = Nets();
+    if (!Available())  // tried again by the next search: the files may be mended by then
+        return;
+    const std::lock_guard lock(poolMutex);
+    pool.push_back(std::move(nets_));
+}
+
+bool FaceNetsLease::Available() const
+{
+    return nets_->detector.has_value() && nets_->mesh.has_value();
+}
+
+std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
+{
     if (!nets.detector || colour.empty())
         return std::nullopt;
     // Letterbox: the picture scaled into the square, centred, the rest black.
@@ -141,9 +152,8 @@ std::optional<Detection> DetectFace(const cv::Mat& colour)
     });
 }
 
-std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame)
+std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame, FaceNets& nets)
 {
-    ThreadNets& nets = Nets();
     if (!nets.mesh || colour.empty() || !(frame.side > 1))
         return std::nullopt;
     // Crop pixel (u, v) comes from picture point centre + turn * (u - 96, v - 96) * side / 192.

@@ -15,8 +15,6 @@
 #include "image/picture.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
@@ -36,7 +34,7 @@ constexpr double kPupilAboveContour = 0.014;
 // The mesh's own pose of a face looking straight at the camera (the means over the corpus).
 constexpr double kYawLevel = 0.0;
 constexpr double kPitchLevel = 0.0;
-constexpr double kEyesOpenFrom = 0.12;   // lid gap per eye width
+constexpr double kEyesOpenFrom = 0.22;   // lid gap per eye width (corpus: 0.27 and more)
 constexpr double kMouthOpenFrom = 0.12;  // inner lip gap per mouth width
 // Where a measurement stops being trusted.
 constexpr double kSurePresence = 0.9;
@@ -76,10 +74,10 @@ bool InsidePicture(const cv::Mat& picture, const cv::Point2d& p)
     return p.x >= 0 && p.y >= 0 && p.x <= picture.cols && p.y <= picture.rows;
 }
 
-FaceFeatures MeasureFace(const cv::Mat& colour)
+FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
 {
     FaceFeatures face;
-    const std::optional<Detection> detection = DetectFace(colour);
+    const std::optional<Detection> detection = DetectFace(colour, nets);
     if (!detection)
         return face;
     MeshFrame first;
@@ -87,11 +85,11 @@ FaceFeatures MeasureFace(const cv::Mat& colour)
     first.side = kDetectorBoxToFrame * std::max(detection->box.width, detection->box.height);
     const cv::Point2d detectedEyes = detection->imageRightEye - detection->imageLeftEye;
     first.angle = std::atan2(detectedEyes.y, detectedEyes.x);
-    const std::optional<Mesh> rough = RunMesh(colour, first);
+    const std::optional<Mesh> rough = RunMesh(colour, first, nets);
     if (!rough || rough->presence < kMinPresence)
         return face;
     const MeshReading before = ReadMesh(*rough);
-    const std::optional<Mesh> mesh = RunMesh(colour, FrameFromReading(before));
+    const std::optional<Mesh> mesh = RunMesh(colour, FrameFromReading(before), nets);
     if (!mesh || mesh->presence < kMinPresence)
         return face;
     MeshReading reading = ReadMesh(*mesh);
@@ -120,11 +118,6 @@ FaceFeatures MeasureFace(const cv::Mat& colour)
     }
     const cv::Point2d crown = reading.forehead + faceUp * crownHeight;
     face.found = true;
-    if (std::getenv("KIVRANO_FACE_DEBUG"))
-        std::fprintf(stderr, "DEBUG %f %f %f %f %f %f %f\n", reading.forehead.x, reading.forehead.y,
-                     reading.chin.x, reading.chin.y, outline.hairTop ? outline.hairTop->y : -1.0,
-                     double(outline.hairTop.has_value()),
-                     double(colour.cols));
     face.leftEye = ToFacePoint(reading.leftEye);
     face.rightEye = ToFacePoint(reading.rightEye);
     face.chin = ToFacePoint(reading.chin);
@@ -154,7 +147,7 @@ FaceFeatures MeasureFace(const cv::Mat& colour)
 
 bool FaceFindingAvailable()
 {
-    return face_detail::LearnedModelsAvailable();
+    return face_detail::FaceNetsLease().Available();
 }
 
 std::string FaceModelFolder()
@@ -166,12 +159,13 @@ FaceFeatures FindFace(const CPicture& picture)
 {
     if (picture.IsEmpty())
         return {};
-    if (!FaceFindingAvailable()) {
-        FaceFeatures none;
-        none.unavailable = true;
-        return none;
-    }
     try {
+        face_detail::FaceNetsLease nets;
+        if (!nets.Available()) {
+            FaceFeatures none;
+            none.unavailable = true;
+            return none;
+        }
         const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
                             const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
                             picture.Stride());
@@ -182,7 +176,7 @@ FaceFeatures FindFace(const CPicture& picture)
             cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
         else
             colour = whole;
-        const FaceFeatures face = face_detail::MeasureFace(colour);
+        const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets());
         if (face.found)
             return ScaleFace(face, 1 / scale, 1 / scale);
     } catch (const cv::Exception&) {

@@ -20,6 +20,7 @@ constexpr double kBandHalfWidth = 0.15;   // the band across the centre line, ea
 constexpr double kEdgeGap = 0.08;         // rows compared: this far apart
 constexpr double kMinEdge = 18;           // grey levels (largest of the three colours)
 constexpr double kEdgeShareOfStrongest = 0.45;
+constexpr double kCutHead = 40;  // grey levels from the corners' background: still the head
 
 // The face's own axes: `along` the eye line to the right, `down` at right angles to it.
 struct FaceAxes {
@@ -62,6 +63,15 @@ double Difference(const cv::Vec3d& a, const cv::Vec3d& b)
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
+// Mean colour of the picture's two top corners, where the background is.
+cv::Vec3d TopCorners(const cv::Mat& colour)
+{
+    const int w = std::max(1, colour.cols / 20), h = std::max(1, colour.rows / 20);
+    const cv::Scalar left = cv::mean(colour(cv::Rect(0, 0, w, h)));
+    const cv::Scalar right = cv::mean(colour(cv::Rect(colour.cols - w, 0, w, h)));
+    return {(left[0] + right[0]) / 2, (left[1] + right[1]) / 2, (left[2] + right[2]) / 2};
+}
+
 }  // namespace
 
 HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Point2d& leftEye,
@@ -89,6 +99,10 @@ HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Point2d& leftEye,
     if (nearest + int(band.size()) <= farthest)
         outline.pictureEdge = axes.At(-double(nearest + int(band.size())), 0);
     if (int(band.size()) <= gap)
+        return outline;
+    // A search cut short by the picture's edge on rows unlike the background of the picture's top
+    // corners: the head reaches beyond the edge, and any edge below is inside the head.
+    if (outline.pictureEdge && Difference(band.back(), TopCorners(colour)) > kCutHead)
         return outline;
     // edge[i]: how much the row nearest + i differs from the row `gap` further up.
     std::vector<double> edge(band.size() - std::size_t(gap));

@@ -89,7 +89,8 @@ TEST(CropChecks, NamePoseEyesMouthAndWhatIsNotSure)
          "Bitte prüfen: Kinn, Scheitel", ""},
         {"turned, eyes closed and unsure",
          [](FaceFeatures& f) { f.yaw = 9, f.eyesOpen = false, f.crownSure = false; },
-         "Kopf gedreht, Augen geschlossen, Bitte prüfen: Scheitel", "Kopf gedreht: 9°"},
+         "Kopf gedreht, Augen geschlossen, Bitte prüfen: Scheitel",
+         "Kopf gedreht: 9°Augen geschlossen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
