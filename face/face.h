@@ -1,6 +1,7 @@
 // Finding the face in a photo: whether there is one, both eye centres, the chin, the crown (top
-// of the head with its hair), the face box and the head's roll. The station uses it to place the
-// passport crop (face_crop.h) and to check it (face_checks.h).
+// of the skull), the face box, the head's pose, whether eyes and mouth are open, and how sure
+// chin and crown are. The station uses it to place the passport crop (face_crop.h) and to check
+// it (face_checks.h).
 //
 // Eyes, chin and the head's pose come from a learned face mesh (face_mesh.cpp), the crown from
 // the picture above the head (head_outline.cpp).
@@ -38,7 +39,7 @@ struct FaceFeatures {
     FacePoint leftEye;   // centre of the eye on the picture's left (the person's right eye)
     FacePoint rightEye;  // centre of the eye on the picture's right
     FacePoint chin;      // lowest point of the chin, on the face's centre line
-    FacePoint crown;     // top of the head, hair included, on the face's centre line
+    FacePoint crown;     // top of the skull (not of hair piled above it), on the face's centre line
     FaceBox box;         // the detector's face box (brows to chin, cheek to cheek)
     double roll = 0;     // tilt of the eye line in degrees; positive: turned clockwise on screen
     double yaw = 0;      // head turned, degrees; positive: the face looks to the picture's right
