@@ -66,7 +66,8 @@ void ChecksWhileTheFrameMoves(benchmark::State& state, const std::vector<std::st
         state.SkipWithError("no face");
         return;
     }
-    const kivrano::CropRect crop = kivrano::PassportCropFor(photo.width, photo.height, photo.face).crop;
+    const kivrano::CropRect crop =
+        kivrano::PassportCropFor(photo.width, photo.height, photo.face).crop;
     int shift = 0;
     for (auto _ : state) {
         shift = (shift + 1) % 50;

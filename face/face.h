@@ -48,9 +48,9 @@ struct FaceFeatures {
     double mouthOpening = 0;  // inner lip gap per mouth width
     bool eyesOpen = false;    // both eyes open
     bool mouthOpen = false;
-    double confidence = 0;    // 0..1: how sure the landmark model is that it sees a face
-    bool chinSure = false;    // the chin is measured well enough to be relied on
-    bool crownSure = false;   // the crown too (found against a plain background)
+    double confidence = 0;     // 0..1: how sure the landmark model is that it sees a face
+    bool chinSure = false;     // the chin is measured well enough to be relied on
+    bool crownSure = false;    // the crown too (the chin is, and the hair above it is thin)
     bool unavailable = false;  // the face models could not be loaded: face finding is off
 };
 

@@ -33,13 +33,13 @@ struct CropChecks {
     bool passes = false;       // every check holds and every measurement is sure
 
     // Texts for the status bar panes.
-    std::string faceText;  // "Gesicht gefunden" / "kein Gesicht gefunden" /
-                           // "Gesichtserkennung nicht verfügbar"
-    std::string headText;  // "Kopfhöhe: 34,0 mm" (empty without a face)
-    std::string eyesText;  // "Augen von oben: 16,3 mm" (empty without a face)
-    std::string rollText;  // "Kopf geneigt: 4°" above 2 degrees, else empty
-    std::string yawText;   // "Kopf gedreht: 7°" above 5 degrees, else empty
-    std::string pitchText;   // "Kopf geneigt: 6° nach oben" / "... nach unten" above 5 degrees
+    std::string faceText;        // "Gesicht gefunden" / "kein Gesicht gefunden" /
+                                 // "Gesichtserkennung nicht verfügbar"
+    std::string headText;        // "Kopfhöhe: 34,0 mm" (empty without a face)
+    std::string eyesText;        // "Augen von oben: 16,3 mm" (empty without a face)
+    std::string rollText;        // "Kopf geneigt: 4°" above 2 degrees, else empty
+    std::string yawText;         // "Kopf gedreht: 7°" above 5 degrees, else empty
+    std::string pitchText;       // "Kopf geneigt: 6° nach oben" / "... nach unten" above 5 degrees
     std::string eyesClosedText;  // "Augen geschlossen", else empty
     std::string mouthText;       // "Mund geöffnet", else empty
     // "Passt", or what is wrong, e.g. "zu wenig Platz über dem Kopf", and what the station could

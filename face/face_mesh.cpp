@@ -112,7 +112,8 @@ std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
     const float* scores = out[1].ptr<float>();
     // From the detector's square (shares) to the picture's pixels.
     const auto toPicture = [&](double sx, double sy) {
-        return cv::Point2d((sx * kDetectorSide - padX) / scale, (sy * kDetectorSide - padY) / scale);
+        return cv::Point2d((sx * kDetectorSide - padX) / scale,
+                           (sy * kDetectorSide - padY) / scale);
     };
     std::vector<Detection> found;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
@@ -128,10 +129,10 @@ std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
         const cv::Point2d br = toPicture(cx + bw / 2, cy + bh / 2);
         d.box = cv::Rect2d(tl, br);
         // Key points 0 and 1: the person's right eye (the picture's left) and left eye.
-        d.imageLeftEye = toPicture(anchors[i].x + r[4] / kDetectorSide,
-                                   anchors[i].y + r[5] / kDetectorSide);
-        d.imageRightEye = toPicture(anchors[i].x + r[6] / kDetectorSide,
-                                    anchors[i].y + r[7] / kDetectorSide);
+        d.imageLeftEye =
+            toPicture(anchors[i].x + r[4] / kDetectorSide, anchors[i].y + r[5] / kDetectorSide);
+        d.imageRightEye =
+            toPicture(anchors[i].x + r[6] / kDetectorSide, anchors[i].y + r[7] / kDetectorSide);
         d.score = score;
         found.push_back(d);
     }
@@ -147,9 +148,9 @@ std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
     }
     if (faces.empty())
         return std::nullopt;
-    return *std::max_element(faces.begin(), faces.end(), [](const Detection& a, const Detection& b) {
-        return a.box.area() < b.box.area();
-    });
+    return *std::max_element(
+        faces.begin(), faces.end(),
+        [](const Detection& a, const Detection& b) { return a.box.area() < b.box.area(); });
 }
 
 std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame, FaceNets& nets)
@@ -164,9 +165,9 @@ std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame, FaceN
                                 s, c, frame.centre.y - s * half - c * half);
     cv::Mat crop;
     cv::warpAffine(colour, crop, cv::Mat(toPicture), cv::Size(kMeshSide, kMeshSide),
-                   cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                   cv::BORDER_REPLICATE);
-    const std::vector<cv::Mat> out = RunModel(*nets.mesh, LearnedModel::FaceLandmarks, InputBlob(crop));
+                   cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    const std::vector<cv::Mat> out =
+        RunModel(*nets.mesh, LearnedModel::FaceLandmarks, InputBlob(crop));
     if (out.size() != 2 || out[0].total() != std::size_t(3 * kMeshPoints) || out[1].total() != 1)
         return std::nullopt;
     Mesh mesh;

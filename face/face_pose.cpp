@@ -78,8 +78,7 @@ MeshReading ReadMesh(const Mesh& mesh)
 
     reading.eyeOpening = std::min(
         Opening(mesh, mesh::kLeftUpper, mesh::kLeftLower, mesh::kLeftOuter, mesh::kLeftInner),
-        Opening(mesh, mesh::kRightUpper, mesh::kRightLower, mesh::kRightOuter,
-                mesh::kRightInner));
+        Opening(mesh, mesh::kRightUpper, mesh::kRightLower, mesh::kRightOuter, mesh::kRightInner));
     reading.mouthOpening =
         Opening(mesh, mesh::kUpperLip, mesh::kLowerLip, mesh::kMouthLeft, mesh::kMouthRight);
     return reading;

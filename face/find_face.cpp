@@ -136,8 +136,7 @@ FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
     const double chinShift = cv::norm(reading.chin - before.chin) / std::max(eyeToChin, 1e-9);
     face.chinSure = mesh->presence >= kSurePresence && chinShift <= kSureChinShift &&
                     std::abs(face.yaw) <= kSurePose && std::abs(face.pitch) <= kSurePose &&
-                    eyeToChin >= kFaceMinEyeToChin &&
-                    InsidePicture(colour, reading.chin);
+                    eyeToChin >= kFaceMinEyeToChin && InsidePicture(colour, reading.chin);
     face.crownSure = face.chinSure && crownSure;
     return face;
 }

@@ -15,10 +15,10 @@ namespace kivrano::face_detail {
 
 namespace {
 
-constexpr double kSearchFarthest = 3.2;   // the search starts this far above the pupils
-constexpr double kBandHalfWidth = 0.15;   // the band across the centre line, each side
-constexpr double kEdgeGap = 0.08;         // rows compared: this far apart
-constexpr double kMinEdge = 18;           // grey levels (largest of the three colours)
+constexpr double kSearchFarthest = 3.2;  // the search starts this far above the pupils
+constexpr double kBandHalfWidth = 0.15;  // the band across the centre line, each side
+constexpr double kEdgeGap = 0.08;        // rows compared: this far apart
+constexpr double kMinEdge = 18;          // grey levels (largest of the three colours)
 constexpr double kEdgeShareOfStrongest = 0.45;
 constexpr double kCutHead = 40;  // grey levels from the corners' background: still the head
 

@@ -99,8 +99,8 @@ TEST(CropChecks, NamePoseEyesMouthAndWhatIsNotSure)
         const CropChecks checks = CheckPassportCrop(kFrame, face);
         EXPECT_EQ(checks.verdict, c.verdict);
         EXPECT_EQ(checks.passes, std::string(c.verdict) == "Passt");
-        const std::string panes = checks.yawText + checks.pitchText + checks.eyesClosedText +
-                                  checks.mouthText;
+        const std::string panes =
+            checks.yawText + checks.pitchText + checks.eyesClosedText + checks.mouthText;
         EXPECT_EQ(panes, c.pane);
     }
 }

@@ -31,16 +31,16 @@ using test::AnnotatedFace;
 
 struct Measured {
     bool found = false;
-    double eyeError = 0;       // mean of both eyes, share of the inter-eye distance
-    double worseEye = 0;       // the worse eye, share of the inter-eye distance
-    double eyeLift = 0;        // annotated minus found eyes' midpoint, upward, share of eye-to-chin
-    double heldOutEye = 0;     // eyeError with the lift fitted without this photo's identity
-    double chinError = 0;      // share of the eye-to-chin distance
-    double crownError = -1;    // height of the crown off, share of eye-to-chin; -1: not annotated
-    double chinLineMm = 0;     // annotated chin from the rule's chin line in the wanted crop
-    double centreLineMm = 0;   // annotated eyes' midpoint from the vertical centre line
-    bool cropInside = false;   // the wanted crop lies inside the photo
-    bool passes = false;       // the checks say "Passt" for the crop the station makes
+    double eyeError = 0;      // mean of both eyes, share of the inter-eye distance
+    double worseEye = 0;      // the worse eye, share of the inter-eye distance
+    double eyeLift = 0;       // annotated minus found eyes' midpoint, upward, share of eye-to-chin
+    double heldOutEye = 0;    // eyeError with the lift fitted without this photo's identity
+    double chinError = 0;     // share of the eye-to-chin distance
+    double crownError = -1;   // height of the crown off, share of eye-to-chin; -1: not annotated
+    double chinLineMm = 0;    // annotated chin from the rule's chin line in the wanted crop
+    double centreLineMm = 0;  // annotated eyes' midpoint from the vertical centre line
+    bool cropInside = false;  // the wanted crop lies inside the photo
+    bool passes = false;      // the checks say "Passt" for the crop the station makes
     FaceFeatures face;
 };
 
@@ -60,9 +60,9 @@ double EyeError(const FaceFeatures& face, const AnnotatedFace& truth, double lif
     const double toChin = std::max(Distance(midX, midY, face.chin.x, face.chin.y), 1e-9);
     const double upX = (midX - face.chin.x) / toChin, upY = (midY - face.chin.y) / toChin;
     const double shiftX = upX * lift * toChin, shiftY = upY * lift * toChin;
-    const double left = Distance(face.leftEye.x + shiftX, face.leftEye.y + shiftY, truth.leftEyeX,
-                                 truth.leftEyeY) /
-                        eyeDistance;
+    const double left =
+        Distance(face.leftEye.x + shiftX, face.leftEye.y + shiftY, truth.leftEyeX, truth.leftEyeY) /
+        eyeDistance;
     const double right = Distance(face.rightEye.x + shiftX, face.rightEye.y + shiftY,
                                   truth.rightEyeX, truth.rightEyeY) /
                          eyeDistance;
@@ -143,12 +143,13 @@ struct Figures {
     void Print(const std::string& name) const
     {
         const int n = std::max(found, 1);
-        std::printf("| %-8s | %2d | %2d | %4.1f | %4.1f | %4.1f | %5.1f | %4.1f | %4.1f | %5.1f | "
-                    "%2d | %4.1f | %4.1f | %2d/%2d | %4.2f | %4.2f |\n",
-                    name.c_str(), photos, found, 100 * eyeSum / n, 100 * heldOutEyeSum / n,
-                    100 * worstEye, 100.0 * chinWithin8 / n, 100 * chinSum / n, 100 * worstChin,
-                    100.0 * eyesWithin10 / n, crowns, 100 * crownSum / std::max(crowns, 1),
-                    100 * worstCrown, lineWithin, inside, worstChinLine, worstCentre);
+        std::printf(
+            "| %-8s | %2d | %2d | %4.1f | %4.1f | %4.1f | %5.1f | %4.1f | %4.1f | %5.1f | "
+            "%2d | %4.1f | %4.1f | %2d/%2d | %4.2f | %4.2f |\n",
+            name.c_str(), photos, found, 100 * eyeSum / n, 100 * heldOutEyeSum / n, 100 * worstEye,
+            100.0 * chinWithin8 / n, 100 * chinSum / n, 100 * worstChin, 100.0 * eyesWithin10 / n,
+            crowns, 100 * crownSum / std::max(crowns, 1), 100 * worstCrown, lineWithin, inside,
+            worstChinLine, worstCentre);
     }
 };
 
@@ -198,21 +199,23 @@ TEST(FaceCorpus, FindsEyesChinAndCrownAndPlacesTheCrop)
             EXPECT_LE(m.chinError, 0.08) << "\"Passt\" for a chin this far off";
             EXPECT_LE(m.crownError, 0.08) << "\"Passt\" for a crown this far off";
         }
-        std::printf("%-16s eyes %4.1f %% (held out %4.1f, worse %4.1f, lift %+5.1f)  chin %4.1f %%"
-                    "  crown %5.1f %%  line %+5.2f mm%s  yaw %+5.1f pitch %+5.1f roll %+5.1f  "
-                    "eyes %.2f mouth %.2f  conf %.3f  sure %d%d  %s\n",
-                    truth.file.c_str(), 100 * m.eyeError, 100 * m.heldOutEye, 100 * m.worseEye,
-                    100 * m.eyeLift, 100 * m.chinError, 100 * m.crownError, m.chinLineMm,
-                    m.cropInside ? "" : " (edge)", m.face.yaw, m.face.pitch, m.face.roll,
-                    m.face.eyeOpening, m.face.mouthOpening, m.face.confidence, m.face.chinSure,
-                    m.face.crownSure, m.passes ? "Passt" : "-");
+        std::printf(
+            "%-16s eyes %4.1f %% (held out %4.1f, worse %4.1f, lift %+5.1f)  chin %4.1f %%"
+            "  crown %5.1f %%  line %+5.2f mm%s  yaw %+5.1f pitch %+5.1f roll %+5.1f  "
+            "eyes %.2f mouth %.2f  conf %.3f  sure %d%d  %s\n",
+            truth.file.c_str(), 100 * m.eyeError, 100 * m.heldOutEye, 100 * m.worseEye,
+            100 * m.eyeLift, 100 * m.chinError, 100 * m.crownError, m.chinLineMm,
+            m.cropInside ? "" : " (edge)", m.face.yaw, m.face.pitch, m.face.roll, m.face.eyeOpening,
+            m.face.mouthOpening, m.face.confidence, m.face.chinSure, m.face.crownSure,
+            m.passes ? "Passt" : "-");
     }
     std::printf("\nmean eye lift still to fit: %+.2f %% of eye-to-chin\n",
                 100 * liftSum / truths.size());
-    std::printf("\n| set | n | found | eye mean %% | eye mean held out %% | eye worst %% | chin <= 8 "
-                "%% (%% of photos) | chin mean %% | chin worst %% | eyes within 10 %% (%% of "
-                "photos) | crowns | crown mean %% | crown worst %% | chin line <= 1.5 mm (inside "
-                "crops) | chin line worst mm | centre line worst mm |\n");
+    std::printf(
+        "\n| set | n | found | eye mean %% | eye mean held out %% | eye worst %% | chin <= 8 "
+        "%% (%% of photos) | chin mean %% | chin worst %% | eyes within 10 %% (%% of "
+        "photos) | crowns | crown mean %% | crown worst %% | chin line <= 1.5 mm (inside "
+        "crops) | chin line worst mm | centre line worst mm |\n");
     for (const auto& [name, figures] : sets)
         figures.Print(name);
     all.Print("all");

@@ -140,7 +140,8 @@ TEST_F(FacePhotos, TheSmallestFaceFoundInA12MegapixelPhotoIsPlacedWell)
     placed.rightEyeX = truth.rightEyeX * k + 600;
     placed.rightEyeY = truth.rightEyeY * k + 100;
     ExpectEyesOf(photo.face, placed);
-    EXPECT_NEAR(photo.face.chin.y, truth.chinY * k + 100, 0.08 * (truth.chinY - truth.leftEyeY) * k);
+    EXPECT_NEAR(photo.face.chin.y, truth.chinY * k + 100,
+                0.08 * (truth.chinY - truth.leftEyeY) * k);
 }
 
 TEST_F(FacePhotos, DamagedFilesGiveNoFaceAndNoCrash)
@@ -176,7 +177,8 @@ TEST_F(FacePhotos, AMissingOrDamagedModelSaysSoAndGivesTheCentredCrop)
     // models empty, one with the detector's bytes in the landmark model's file.
     std::filesystem::create_directories(temp_ / "half");
     test::WriteBytes(temp_ / ("half/" + detector), detectorBytes);
-    test::WriteBytes(temp_ / ("half/" + landmarks), landmarkBytes.substr(0, landmarkBytes.size() / 2));
+    test::WriteBytes(temp_ / ("half/" + landmarks),
+                     landmarkBytes.substr(0, landmarkBytes.size() / 2));
     std::filesystem::create_directories(temp_ / "empty");
     test::WriteBytes(temp_ / ("empty/" + detector), "");
     test::WriteBytes(temp_ / ("empty/" + landmarks), "");
@@ -207,8 +209,8 @@ TEST_F(FacePhotos, AMissingOrDamagedModelSaysSoAndGivesTheCentredCrop)
         << "the installed models are found again";
 
     // kivrano-tool says it once, as the verdict, and gives the centred crop.
-    const auto run = RunCommand("KIVRANO_MODELS=" + (temp_ / "none") + " " +
-                                KIVRANO_TOOL + " face " + Corpus("london_024.jpg"));
+    const auto run = RunCommand("KIVRANO_MODELS=" + (temp_ / "none") + " " + KIVRANO_TOOL +
+                                " face " + Corpus("london_024.jpg"));
     EXPECT_EQ(run.exitCode, 0);
     const CropRect centred = CentredCrop(1024, 1024);
     EXPECT_EQ(run.output, "face: none\ncrop: " + std::to_string(centred.left) + ",0," +
@@ -235,8 +237,7 @@ TEST_F(FacePhotos, ThePoseFollowsAPhotoTurnedAndMirrored)
     EXPECT_NEAR(mirror.roll, -upright.roll, 1.0);
     EXPECT_NEAR(mirror.yaw, -upright.yaw, 1.0);
     EXPECT_NEAR(mirror.pitch, upright.pitch, 1.5);
-    const CropChecks checks =
-        CheckPassportCrop(PassportCropFor(1024, 1024, upright).crop, upright);
+    const CropChecks checks = CheckPassportCrop(PassportCropFor(1024, 1024, upright).crop, upright);
     EXPECT_EQ(checks.rollText, "");
     EXPECT_EQ(checks.yawText, "");
     EXPECT_EQ(checks.pitchText, "");
