@@ -31,10 +31,7 @@ constexpr double kMinPresence = 0.5;         // the mesh sees no face below this
 // The eye contour's centre lies a little below the pupil; the eyes are moved up by this share
 // of the eye-to-chin distance (the mean over the face corpus, see docs/face-crop.md).
 constexpr double kPupilAboveContour = 0.014;
-// The mesh's own pose of a face looking straight at the camera (the means over the corpus).
-constexpr double kYawLevel = 0.0;
-constexpr double kPitchLevel = 0.0;
-constexpr double kEyesOpenFrom = 0.22;   // lid gap per eye width (corpus: 0.27 and more)
+constexpr double kEyesOpenFrom = 0.22;   // lid gap per eye width (corpus: 0.28 and more)
 constexpr double kMouthOpenFrom = 0.12;  // inner lip gap per mouth width
 // Where a measurement stops being trusted.
 constexpr double kSurePresence = 0.9;
@@ -125,8 +122,8 @@ FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
     face.box = {detection->box.x, detection->box.y, detection->box.x + detection->box.width,
                 detection->box.y + detection->box.height};
     face.roll = reading.roll;
-    face.yaw = reading.yaw - kYawLevel;
-    face.pitch = reading.pitch - kPitchLevel;
+    face.yaw = reading.yaw;
+    face.pitch = reading.pitch;
     face.eyeOpening = reading.eyeOpening;
     face.mouthOpening = reading.mouthOpening;
     face.eyesOpen = reading.eyeOpening >= kEyesOpenFrom;
