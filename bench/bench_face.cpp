@@ -1,12 +1,14 @@
 // links: kivrano_face kivrano_image
 // Face finding at import: the reduced decode the face is looked for in (LoadReduced at about
-// 1000 pixels, EXIF applied) alone, against the same decode followed by FindFace, one photo
-// after another on one thread. Two photo sets: $KIVRANO_BENCH_PHOTOS (12 MP camera-like JPEGs
-// without a real face: the detector tries all three turns, the slow case) and
-// $KIVRANO_BENCH_FACES (12 MP JPEGs of real faces, made by tools/bench from the face corpus).
-// tools/bench prints the ratio "decode + find / decode" for each set (target: <= 1.3).
+// 500 pixels, EXIF applied) alone, against the same decode followed by FindFace, one photo
+// after another on one thread (OpenCV's networks use its own thread pool). Two photo sets:
+// $KIVRANO_BENCH_PHOTOS (12 MP camera-like JPEGs without a real face: the detector alone runs)
+// and $KIVRANO_BENCH_FACES (12 MP JPEGs of real faces, made by tools/bench from the face corpus:
+// detector and two mesh runs). tools/bench prints the ratio "decode + find / decode" for each set.
 #include "bench/bench_photos.h"
 #include "face/face.h"
+#include "face/face_checks.h"
+#include "face/face_crop.h"
 #include "image/picture.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +45,7 @@ void DecodeAndFind(benchmark::State& state, const std::vector<std::string>& phot
         state.SkipWithError("no photos");
         return;
     }
-    kivrano::FindFaceInPhoto(photos.front());  // loads the detector model of this thread once
+    kivrano::FindFaceInPhoto(photos.front());  // loads the face models once
     int found = 0;
     for (auto _ : state) {
         found = 0;
@@ -54,6 +56,26 @@ void DecodeAndFind(benchmark::State& state, const std::vector<std::string>& phot
     state.SetLabel("faces found: " + std::to_string(found));  // every run shares one counter set
 }
 
+// The editor's checks as the frame moves: CheckPassportCrop for a frame shifted by one pixel
+// each time, on a face found once (the editor keeps it). Must stay far below a 16 ms frame.
+void ChecksWhileTheFrameMoves(benchmark::State& state, const std::vector<std::string>& photos)
+{
+    const kivrano::PhotoFace photo =
+        photos.empty() ? kivrano::PhotoFace{} : kivrano::FindFaceInPhoto(photos.front());
+    if (!photo.face.found) {
+        state.SkipWithError("no face");
+        return;
+    }
+    const kivrano::CropRect crop =
+        kivrano::PassportCropFor(photo.width, photo.height, photo.face).crop;
+    int shift = 0;
+    for (auto _ : state) {
+        shift = (shift + 1) % 50;
+        const kivrano::CropRect moved{crop.left + shift, crop.top, crop.right + shift, crop.bottom};
+        benchmark::DoNotOptimize(kivrano::CheckPassportCrop(moved, photo.face));
+    }
+}
+
 const std::vector<std::string> kCamera = Photos("KIVRANO_BENCH_PHOTOS", "bench/photos");
 const std::vector<std::string> kFaces = Photos("KIVRANO_BENCH_FACES", "bench/photos-faces");
 
@@ -61,6 +83,7 @@ BENCHMARK_CAPTURE(Decode, camera, kCamera)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK_CAPTURE(DecodeAndFind, camera, kCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Decode, faces, kFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(DecodeAndFind, faces, kFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ChecksWhileTheFrameMoves, faces, kFaces)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

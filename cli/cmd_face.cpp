@@ -1,5 +1,6 @@
 // kivrano-tool face PHOTO [--mode eu|private]: finds the face in a photo loaded upright (EXIF
-// orientation applied) and prints eyes, chin, crown, roll, the passport crop and its checks.
+// orientation applied) and prints eyes, chin, crown, the head's pose, whether eyes and mouth are
+// open, how sure the measurement is, the passport crop and its checks.
 #include "cli/command.h"
 #include "face/face.h"
 #include "face/face_checks.h"
@@ -27,6 +28,20 @@ std::string Whole(double value)
     return Number(RoundHalfAway(value));
 }
 
+std::string YesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+// "0.27": two decimals, for shares and the model's confidence.
+std::string Share(double value)
+{
+    const std::int64_t hundredths = RoundHalfAway(value * 100);
+    const std::int64_t whole = hundredths / 100, rest = std::abs(hundredths % 100);
+    return (hundredths < 0 && whole == 0 ? "-" : "") + Number(whole) + "." +
+           (rest < 10 ? "0" : "") + Number(rest);
+}
+
 std::string Point(const FacePoint& p)
 {
     return Whole(p.x) + "," + Whole(p.y);
@@ -42,7 +57,15 @@ void PrintFace(const PhotoFace& photo)
         std::cout << "eyes: " << Point(face.leftEye) << " " << Point(face.rightEye) << "\n"
                   << "chin: " << Point(face.chin) << "\n"
                   << "crown: " << Point(face.crown) << "\n"
-                  << "roll: " << FormatOneDecimal(face.roll) << "\n";
+                  << "roll: " << FormatOneDecimal(face.roll) << "\n"
+                  << "yaw: " << FormatOneDecimal(face.yaw) << "\n"
+                  << "pitch: " << FormatOneDecimal(face.pitch) << "\n"
+                  << "eyes-open: " << YesNo(face.eyesOpen) << " " << Share(face.eyeOpening) << "\n"
+                  << "mouth-open: " << YesNo(face.mouthOpen) << " " << Share(face.mouthOpening)
+                  << "\n"
+                  << "confidence: " << Share(face.confidence) << "\n"
+                  << "chin-sure: " << YesNo(face.chinSure) << "\n"
+                  << "crown-sure: " << YesNo(face.crownSure) << "\n";
     }
     std::cout << "crop: " << Number(c.left) << "," << Number(c.top) << "," << Number(c.right) << ","
               << Number(c.bottom) << "\n";
@@ -85,11 +108,16 @@ const CommandRegistration registration(
     "kivrano-tool face PHOTO [--mode eu|private]\n"
     "    Finds the face in PHOTO, loaded upright by its EXIF orientation, and prints\n"
     "    'face: found' or 'face: none'; for a face 'eyes: X1,Y1 X2,Y2' (the image's left eye\n"
-    "    first), 'chin: X,Y', 'crown: X,Y' and 'roll: DEG'; then the passport crop 'crop: "
-    "L,T,R,B'\n"
+    "    first), 'chin: X,Y', 'crown: X,Y', 'roll: DEG', 'yaw: DEG' (+: looks to the image's\n"
+    "    right), 'pitch: DEG' (+: looks up), 'eyes-open: yes|no SHARE' (lid gap per eye width),\n"
+    "    'mouth-open: yes|no SHARE' (lip gap per mouth width), 'confidence: 0..1' (the landmark\n"
+    "    model's), 'chin-sure: yes|no' and 'crown-sure: yes|no'; then the passport crop\n"
+    "    'crop: L,T,R,B'\n"
     "    (the centred crop without a face), for a face 'head: MM' and 'eyes-from-top: MM', and\n"
     "    the checks' 'verdict: TEXT'. Pixels of the upright photo; millimetres of the 35 x 45 mm\n"
-    "    frame. Both modes use the same format. Exit code 1 when the photo cannot be read.",
+    "    frame. Both modes use the same format. Exit code 1 when the photo cannot be read.\n"
+    "    Without the face models: 'face: none', the centred crop and 'verdict: Gesichtserkennung\n"
+    "    nicht verfügbar'.",
     &RunFace);
 
 }  // namespace

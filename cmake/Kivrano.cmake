@@ -80,6 +80,8 @@ function(kivrano_test name)
   target_compile_definitions(${name} PRIVATE
     KIVRANO_CORPORA="${PROJECT_SOURCE_DIR}/../shared/corpora"
     KIVRANO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Face finding reads the learned models from models/ beside the program, as kivrano does.
+  kivrano_program_models(${name})
   if(ARG_RUNS_TOOL AND TARGET kivrano-tool)
     target_compile_definitions(${name} PRIVATE KIVRANO_TOOL="$<TARGET_FILE:kivrano-tool>")
     add_dependencies(${name} kivrano-tool)
@@ -103,8 +105,16 @@ endfunction()
 # kivrano_program_models(TARGET)
 # Copies the learned models (resources/models/*.onnx) into the folder "models" beside the
 # program TARGET, where the program looks for them (face/learned_model.h), whenever a model
-# changes. The program folder of a build is the program's build folder.
+# changes. The program folder of a build is the program's build folder; programs built in one
+# folder (the benchmarks, a test folder) share one copy. Test programs get it too, so face
+# finding works in them as in the station.
 function(kivrano_program_models target)
+  # One copy per build folder: programs built in the same folder share it.
+  get_directory_property(copy_target KIVRANO_MODELS_COPY)
+  if(copy_target)
+    add_dependencies(${target} ${copy_target})
+    return()
+  endif()
   file(GLOB models CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/models/*.onnx)
   set(copies)
   foreach(model ${models})
@@ -119,4 +129,5 @@ function(kivrano_program_models target)
   endforeach()
   add_custom_target(${target}_models DEPENDS ${copies})
   add_dependencies(${target} ${target}_models)
+  set_directory_properties(PROPERTIES KIVRANO_MODELS_COPY ${target}_models)
 endfunction()

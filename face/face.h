@@ -1,10 +1,15 @@
 // Finding the face in a photo: whether there is one, both eye centres, the chin, the crown (top
-// of the head with its hair), the face box and the head's roll. The station uses it to place the
-// passport crop (face_crop.h) and to check it (face_checks.h).
+// of the skull), the face box, the head's pose, whether eyes and mouth are open, and how sure
+// chin and crown are. The station uses it to place the passport crop (face_crop.h) and to check
+// it (face_checks.h).
+//
+// Eyes, chin and the head's pose come from a learned face mesh (face_mesh.cpp), the crown from
+// the picture above the head (head_outline.cpp).
 //
 // Calling convention: plain functions, nothing throws. A picture without a face, an empty
-// picture, a file that cannot be read and a missing detector model all give `found` false with
-// every other field zero; the station then falls back to the centred crop.
+// picture, a file that cannot be read and a missing or damaged model file all give `found`
+// false with every other field zero, save `unavailable`, which is true when the models could not
+// be loaded; the station then falls back to the centred crop.
 //
 // Coordinates are pixels of the picture handed in (x right, y down, origin at the top left
 // corner of the top left pixel); points may lie outside the picture where the head is cut by
@@ -34,15 +39,27 @@ struct FaceFeatures {
     FacePoint leftEye;   // centre of the eye on the picture's left (the person's right eye)
     FacePoint rightEye;  // centre of the eye on the picture's right
     FacePoint chin;      // lowest point of the chin, on the face's centre line
-    FacePoint crown;     // top of the head, hair included, on the face's centre line
-    FaceBox box;         // the detector's face box (forehead to below the mouth, cheek to cheek)
+    FacePoint crown;     // top of the skull (not of hair piled above it), on the face's centre line
+    FaceBox box;         // the detector's face box (brows to chin, cheek to cheek)
     double roll = 0;     // tilt of the eye line in degrees; positive: turned clockwise on screen
+    double yaw = 0;      // head turned, degrees; positive: the face looks to the picture's right
+    double pitch = 0;    // head tilted, degrees; positive: the face looks up
+    double eyeOpening = 0;    // lid gap per eye width, the less open eye
+    double mouthOpening = 0;  // inner lip gap per mouth width
+    bool eyesOpen = false;    // both eyes open
+    bool mouthOpen = false;
+    double confidence = 0;     // 0..1: how sure the landmark model is that it sees a face
+    bool chinSure = false;     // the chin is measured well enough to be relied on
+    bool crownSure = false;    // the crown too (the chin is, and the hair above it is thin)
+    bool unavailable = false;  // the face models could not be loaded: face finding is off
 };
 
 // The long side of the reduced decode the face is looked for in: a 12 MP JPEG decodes at 1/8,
-// the same cheap decode its thumbnail needs. A face the detector finds at all (its box a fifth
-// of the picture's short side or more) spans enough of these pixels for eyes, chin and crown.
+// the same cheap decode its thumbnail needs. A face the detector finds at all spans enough of
+// these pixels for eyes, chin and crown; one whose eyes lie less than kFaceMinEyeToChin pixels
+// above its chin here is marked unsure.
 inline constexpr int kFaceLongSide = 500;
+inline constexpr double kFaceMinEyeToChin = 45;
 
 // Looks for the face in the picture. Where there are several, the largest wins. Pictures larger
 // than kFaceLongSide on their long side are reduced for the search first; the result is in the
@@ -71,9 +88,12 @@ PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns = 0);
 PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
                             int quarterTurns = 0);
 
-// Where the detector's model files are looked for: the folder of KIVRANO_FACE_MODELS when that
-// variable is set, else the data folders of the opencv-data package. Empty when none holds the
-// face model: face finding is then off and every search gives no face.
+// True when the face models load (each thread loads its own copy once).
+bool FaceFindingAvailable();
+
+// The folder the face models are read from (face/learned_model.h: KIVRANO_MODELS, else "models"
+// beside the program); empty when they cannot be loaded there: face finding is then off and
+// every search gives no face.
 std::string FaceModelFolder();
 
 }  // namespace kivrano

@@ -23,7 +23,28 @@ std::string Millimetres(double mm)
     return text + " mm";
 }
 
-std::string Verdict(const CropChecks& checks)
+std::string Degrees(int degrees)
+{
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, degrees).ptr;
+    return std::string(digits, end) + "°";
+}
+
+// Whole degrees without sign, at most 180.
+int WholeDegrees(double degrees)
+{
+    return static_cast<int>(std::min<std::int64_t>(RoundHalfAway(std::abs(degrees)), 180));
+}
+
+// The values the face finding could not measure surely: "Kinn", "Scheitel", both or none.
+std::string Doubts(const FaceFeatures& face)
+{
+    if (!face.chinSure)
+        return face.crownSure ? "Kinn" : "Kinn, Scheitel";
+    return face.crownSure ? "" : "Scheitel";
+}
+
+std::string Verdict(const CropChecks& checks, const std::string& doubts)
 {
     std::vector<std::string> faults;
     if (checks.headHeightMm < kHeadHeightMinMm)
@@ -36,8 +57,16 @@ std::string Verdict(const CropChecks& checks)
         faults.push_back("Kinn abgeschnitten");
     if (std::abs(checks.offCentreMm) > kOffCentreMaxMm)
         faults.push_back("Kopf nicht mittig");
-    if (checks.rollDegrees > kRollMaxDegrees)
+    if (checks.yawDegrees > kYawMaxDegrees)
+        faults.push_back("Kopf gedreht");
+    if (checks.rollDegrees > kRollMaxDegrees || checks.pitchDegrees > kPitchMaxDegrees)
         faults.push_back("Kopf geneigt");
+    if (!checks.eyesClosedText.empty())
+        faults.push_back(checks.eyesClosedText);
+    if (!checks.mouthText.empty())
+        faults.push_back(checks.mouthText);
+    if (!doubts.empty())
+        faults.push_back("Bitte prüfen: " + doubts);
     if (faults.empty())
         return "Passt";
     std::string verdict = faults.front();
@@ -51,7 +80,8 @@ std::string Verdict(const CropChecks& checks)
 CropChecks CheckPassportCrop(const CropRect& crop, const FaceFeatures& face)
 {
     CropChecks checks;
-    checks.faceText = "kein Gesicht gefunden";
+    checks.faceText =
+        face.unavailable ? "Gesichtserkennung nicht verfügbar" : "kein Gesicht gefunden";
     checks.verdict = checks.faceText;
     if (!face.found || crop.IsEmpty())
         return checks;
@@ -65,16 +95,26 @@ CropChecks CheckPassportCrop(const CropRect& crop, const FaceFeatures& face)
     checks.headRoomMm = (face.crown.y - crop.top) * mmPerPixel;
     checks.chinRoomMm = (crop.bottom - face.chin.y) * mmPerPixel;
     checks.offCentreMm = (eyesX - (crop.left + crop.right) / 2.0) * mmPerPixel;
-    checks.rollDegrees =
-        static_cast<int>(std::min<std::int64_t>(RoundHalfAway(std::abs(face.roll)), 180));
+    checks.rollDegrees = WholeDegrees(face.roll);
+    checks.yawDegrees = WholeDegrees(face.yaw);
+    checks.pitchDegrees = WholeDegrees(face.pitch);
     checks.headText = "Kopfhöhe: " + Millimetres(checks.headHeightMm);
     checks.eyesText = "Augen von oben: " + Millimetres(checks.eyesFromTopMm);
-    if (checks.rollDegrees > kRollMaxDegrees) {
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, checks.rollDegrees).ptr;
-        checks.rollText = "Kopf geneigt: " + std::string(digits, end) + "°";
+    if (checks.rollDegrees > kRollMaxDegrees)
+        checks.rollText = "Kopf geneigt: " + Degrees(checks.rollDegrees);
+    if (checks.yawDegrees > kYawMaxDegrees)
+        checks.yawText = "Kopf gedreht: " + Degrees(checks.yawDegrees);
+    if (checks.pitchDegrees > kPitchMaxDegrees) {
+        checks.pitchText = "Kopf geneigt: " + Degrees(checks.pitchDegrees) +
+                           (face.pitch > 0 ? " nach oben" : " nach unten");
     }
-    checks.verdict = Verdict(checks);
+    if (!face.eyesOpen)
+        checks.eyesClosedText = "Augen geschlossen";
+    if (face.mouthOpen)
+        checks.mouthText = "Mund geöffnet";
+    const std::string doubts = Doubts(face);
+    checks.sure = doubts.empty();
+    checks.verdict = Verdict(checks, doubts);
     checks.passes = checks.verdict == "Passt";
     return checks;
 }

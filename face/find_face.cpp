@@ -1,8 +1,17 @@
-// FindFace: the detector's face box, the eye centres inside it, then chin and crown. A face the
-// detector misses upright is looked for again in the picture turned by about 20 degrees either
-// way, so strongly tilted heads are found too; points found in a turned picture are turned back.
+// FindFace: the learned detector finds the face, the face mesh places its points in a square
+// around the detector's box, and a second mesh run in a square framed by the first run's eyes
+// and chin gives the points used. The crown is estimated above the mesh's forehead from the top
+// of the hair the picture shows.
+//
+// The second framing matters most: the mesh is most accurate on a square centred a quarter of
+// the way from the eyes' midpoint down to the chin, 2.2 eye-to-chin distances wide and turned
+// so that the eyes are level, the framing it was trained on. A chin the two runs disagree on,
+// an unsure mesh, a small face or a strongly turned head make the chin unsure. The crown is the
+// top of the skull: under more than a thin layer of hair it can only be estimated, and is then
+// marked unsure, as it is when no hair top is seen.
 #include "face/face.h"
 #include "face/face_analysis.h"
+#include "face/learned_model.h"
 #include "image/picture.h"
 
 #include <cmath>
@@ -15,118 +24,157 @@ namespace kivrano {
 namespace face_detail {
 namespace {
 
-constexpr double kTurnsToTry[] = {0.0, 20.0, -20.0};  // degrees, clockwise on screen
+constexpr double kDetectorBoxToFrame = 1.5;  // first framing: the detector box's long side x
+constexpr double kFrameCentreDown = 0.26;    // second framing: centre from eyes towards chin
+constexpr double kFrameSide = 2.2;           // ... and side, in eye-to-chin distances
+constexpr double kMinPresence = 0.5;         // the mesh sees no face below this
+// The eye contour's centre lies a little below the pupil; the eyes are moved up by this share
+// of the eye-to-chin distance (the mean over the face corpus, see docs/face-crop.md).
+constexpr double kPupilAboveContour = 0.014;
+constexpr double kEyesOpenFrom = 0.22;   // lid gap per eye width (corpus: 0.28 and more)
+constexpr double kMouthOpenFrom = 0.12;  // inner lip gap per mouth width
+// Where a measurement stops being trusted.
+constexpr double kSurePresence = 0.9;
+constexpr double kSureChinShift = 0.04;  // chin moved between the runs, per eye-to-chin
+constexpr double kSurePose = 15.0;       // degrees of yaw or pitch
+// The crown's height above the mesh's forehead point, in forehead-to-chin distances of the
+// mesh, from the hair top's height h there: min(h, kCrownBase + kCrownPerHair * h); without a
+// hair top kCrownAlone. Fitted on the face corpus by least squares (docs/face-crop.md).
+constexpr double kCrownBase = 0.216;
+constexpr double kCrownPerHair = 0.268;
+constexpr double kCrownAlone = 0.325;
+constexpr double kThinHair = 0.33;  // a hair top up to this height pins the crown: sure
 
-// Where the eyes sit in the detector's box, as shares of its width and height.
-constexpr double kEyeAcross = 0.23;
-constexpr double kEyeDown = 0.22;
-constexpr double kEyeRegionWidth = 0.40;   // each eye is looked for in a region this wide
-constexpr double kEyeRegionHeight = 0.36;  // ... and this high, centred where the box puts it
-
-cv::Point2d Mix(const cv::Rect2d& box, double across, double down)
+cv::Point2d Mid(const cv::Point2d& a, const cv::Point2d& b)
 {
-    return {box.x + across * box.width, box.y + down * box.height};
+    return (a + b) * 0.5;
 }
 
-cv::Rect EyeRegion(const cv::Rect2d& box, double across)
+FacePoint ToFacePoint(const cv::Point2d& p)
 {
-    return cv::Rect(
-        cv::Point(Mix(box, across - kEyeRegionWidth / 2, kEyeDown - kEyeRegionHeight / 2)),
-        cv::Point(Mix(box, across + kEyeRegionWidth / 2, kEyeDown + kEyeRegionHeight / 2)));
+    return {p.x, p.y};
 }
 
-// Eye centres found in the regions, or where the box puts them when the two found disagree with
-// the shape of a face (too close, too far apart or too far out of level).
-void PlaceEyes(const cv::Mat& grey, const cv::Rect2d& box, cv::Point2d& left, cv::Point2d& right)
+// The square the second mesh run looks at, from the first run's eyes and chin.
+MeshFrame FrameFromReading(const MeshReading& reading)
 {
-    const cv::Point2d expectedLeft = Mix(box, kEyeAcross, kEyeDown);
-    const cv::Point2d expectedRight = Mix(box, 1 - kEyeAcross, kEyeDown);
-    left = EyeCentre(grey, EyeRegion(box, kEyeAcross), expectedLeft);
-    right = EyeCentre(grey, EyeRegion(box, 1 - kEyeAcross), expectedRight);
-    const cv::Point2d between = right - left;
-    const double distance = cv::norm(between);
-    if (distance < 0.35 * box.width || distance > 0.75 * box.width ||
-        std::abs(between.y) > 0.35 * distance) {
-        left = expectedLeft;
-        right = expectedRight;
-    }
+    const cv::Point2d eyes = Mid(reading.leftEye, reading.rightEye);
+    MeshFrame frame;
+    frame.centre = eyes + (reading.chin - eyes) * kFrameCentreDown;
+    frame.side = kFrameSide * cv::norm(reading.chin - eyes);
+    frame.angle = reading.roll * std::numbers::pi / 180;
+    return frame;
 }
 
-FacePoint ToFacePoint(const cv::Point2d& p, const cv::Mat& back)
+bool InsidePicture(const cv::Mat& picture, const cv::Point2d& p)
 {
-    return {back.at<double>(0, 0) * p.x + back.at<double>(0, 1) * p.y + back.at<double>(0, 2),
-            back.at<double>(1, 0) * p.x + back.at<double>(1, 1) * p.y + back.at<double>(1, 2)};
+    return p.x >= 0 && p.y >= 0 && p.x <= picture.cols && p.y <= picture.rows;
 }
 
-// Looks for the face in the pictures turned by `degrees`. Only the detector's small picture is
-// turned until a face is found; `back` maps the turned picture's pixels to the unturned ones.
-FaceFeatures FindTurned(const cv::Mat& colour, const cv::Mat& grey, const DetectorPicture& detector,
-                        double degrees)
+FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
 {
     FaceFeatures face;
-    const std::optional<cv::Rect2d> box = DetectLargestFace(detector, degrees);
-    if (!box)
+    const std::optional<Detection> detection = DetectFace(colour, nets);
+    if (!detection)
         return face;
-    cv::Mat turnedColour = colour, turnedGrey = grey;
-    cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, 0, 0, 1, 0);
-    if (degrees != 0) {
-        const cv::Point2f centre(colour.cols / 2.0f, colour.rows / 2.0f);
-        const cv::Mat turn =
-            cv::getRotationMatrix2D(centre, -degrees, 1.0);  // OpenCV: counter-clockwise
-        cv::warpAffine(colour, turnedColour, turn, colour.size(), cv::INTER_LINEAR,
-                       cv::BORDER_REPLICATE);
-        cv::warpAffine(grey, turnedGrey, turn, grey.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-        cv::invertAffineTransform(turn, back);
+    MeshFrame first;
+    first.centre = (detection->box.tl() + detection->box.br()) * 0.5;
+    first.side = kDetectorBoxToFrame * std::max(detection->box.width, detection->box.height);
+    const cv::Point2d detectedEyes = detection->imageRightEye - detection->imageLeftEye;
+    first.angle = std::atan2(detectedEyes.y, detectedEyes.x);
+    const std::optional<Mesh> rough = RunMesh(colour, first, nets);
+    if (!rough || rough->presence < kMinPresence)
+        return face;
+    const MeshReading before = ReadMesh(*rough);
+    const std::optional<Mesh> mesh = RunMesh(colour, FrameFromReading(before), nets);
+    if (!mesh || mesh->presence < kMinPresence)
+        return face;
+    MeshReading reading = ReadMesh(*mesh);
+
+    const cv::Point2d eyes = Mid(reading.leftEye, reading.rightEye);
+    const double eyeToChin = cv::norm(reading.chin - eyes);
+    const cv::Point2d up = (eyes - reading.chin) * (1.0 / std::max(eyeToChin, 1e-9));
+    reading.leftEye += up * (kPupilAboveContour * eyeToChin);
+    reading.rightEye += up * (kPupilAboveContour * eyeToChin);
+
+    const HeadOutline outline =
+        FindHeadOutline(colour, reading.leftEye, reading.rightEye, reading.forehead);
+    const cv::Point2d faceUp = reading.forehead - reading.chin;
+    const double faceHeight = std::max(cv::norm(faceUp), 1e-9);
+    const auto heightAboveForehead = [&](const cv::Point2d& p) {
+        return (p - reading.forehead).dot(faceUp) / (faceHeight * faceHeight);
+    };
+    double crownHeight = kCrownAlone;
+    bool crownSure = false;
+    if (outline.hairTop) {
+        const double hair = heightAboveForehead(*outline.hairTop);
+        crownHeight = std::min(hair, kCrownBase + kCrownPerHair * hair);
+        crownSure = hair <= kThinHair;
+    } else if (outline.pictureEdge) {  // the head reaches beyond the picture's edge
+        crownHeight = std::max(crownHeight, heightAboveForehead(*outline.pictureEdge));
     }
-    cv::Point2d left, right;
-    PlaceEyes(turnedGrey, *box, left, right);
-    const HeadOutline outline = FindHeadOutline(turnedColour, turnedGrey, left, right);
+    const cv::Point2d crown = reading.forehead + faceUp * crownHeight;
     face.found = true;
-    face.leftEye = ToFacePoint(left, back);
-    face.rightEye = ToFacePoint(right, back);
-    face.chin = ToFacePoint(outline.chin, back);
-    face.crown = ToFacePoint(outline.crown, back);
-    // The box of a turned search is the unturned box around its four corners.
-    const FacePoint corners[] = {ToFacePoint(box->tl(), back), ToFacePoint(box->br(), back),
-                                 ToFacePoint({box->x, box->y + box->height}, back),
-                                 ToFacePoint({box->x + box->width, box->y}, back)};
-    face.box = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const FacePoint& c : corners) {
-        face.box = {std::min(face.box.left, c.x), std::min(face.box.top, c.y),
-                    std::max(face.box.right, c.x), std::max(face.box.bottom, c.y)};
-    }
-    if (face.leftEye.x > face.rightEye.x)
-        std::swap(face.leftEye, face.rightEye);
-    face.roll = std::atan2(face.rightEye.y - face.leftEye.y, face.rightEye.x - face.leftEye.x) *
-                180 / std::numbers::pi;
+    face.leftEye = ToFacePoint(reading.leftEye);
+    face.rightEye = ToFacePoint(reading.rightEye);
+    face.chin = ToFacePoint(reading.chin);
+    face.crown = ToFacePoint(crown);
+    face.box = {detection->box.x, detection->box.y, detection->box.x + detection->box.width,
+                detection->box.y + detection->box.height};
+    face.roll = reading.roll;
+    face.yaw = reading.yaw;
+    face.pitch = reading.pitch;
+    face.eyeOpening = reading.eyeOpening;
+    face.mouthOpening = reading.mouthOpening;
+    face.eyesOpen = reading.eyeOpening >= kEyesOpenFrom;
+    face.mouthOpen = reading.mouthOpening >= kMouthOpenFrom;
+    face.confidence = mesh->presence;
+
+    const double chinShift = cv::norm(reading.chin - before.chin) / std::max(eyeToChin, 1e-9);
+    face.chinSure = mesh->presence >= kSurePresence && chinShift <= kSureChinShift &&
+                    std::abs(face.yaw) <= kSurePose && std::abs(face.pitch) <= kSurePose &&
+                    eyeToChin >= kFaceMinEyeToChin && InsidePicture(colour, reading.chin);
+    face.crownSure = face.chinSure && crownSure;
     return face;
 }
 
 }  // namespace
 }  // namespace face_detail
 
+bool FaceFindingAvailable()
+{
+    return face_detail::FaceNetsLease().Available();
+}
+
+std::string FaceModelFolder()
+{
+    return FaceFindingAvailable() ? ModelFolder() : std::string();
+}
+
 FaceFeatures FindFace(const CPicture& picture)
 {
-    if (picture.IsEmpty() || FaceModelFolder().empty())
+    if (picture.IsEmpty())
         return {};
     try {
+        face_detail::FaceNetsLease nets;
+        if (!nets.Available()) {
+            FaceFeatures none;
+            none.unavailable = true;
+            return none;
+        }
         const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
                             const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
                             picture.Stride());
         const double scale =
             std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
-        cv::Mat colour, grey;
+        cv::Mat colour;
         if (scale < 1)
             cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
         else
             colour = whole;
-        cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-        const face_detail::DetectorPicture detector = face_detail::PrepareForDetector(grey);
-        for (double degrees : face_detail::kTurnsToTry) {
-            const FaceFeatures face = face_detail::FindTurned(colour, grey, detector, degrees);
-            if (face.found)
-                return ScaleFace(face, 1 / scale, 1 / scale);
-        }
+        const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets());
+        if (face.found)
+            return ScaleFace(face, 1 / scale, 1 / scale);
     } catch (const cv::Exception&) {
     } catch (const std::bad_alloc&) {
     }
@@ -160,9 +208,9 @@ PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHe
     result.width = quarterTurns % 2 ? photoHeight : photoWidth;
     result.height = quarterTurns % 2 ? photoWidth : photoHeight;
     const FaceFeatures face = FindFace(searched);
-    if (face.found)
-        result.face = ScaleFace(face, double(result.width) / searched.Width(),
-                                double(result.height) / searched.Height());
+    result.face = face.found ? ScaleFace(face, double(result.width) / searched.Width(),
+                                         double(result.height) / searched.Height())
+                             : face;
     return result;
 }
 

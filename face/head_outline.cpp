@@ -1,9 +1,9 @@
-// Chin and crown from the eye centres. Faces keep their proportions: measured from the line
-// through the pupils, the chin lies about 1.8 and the top of the skull about 1.75 inter-eye
-// distances away. Those are the starting estimates; the picture then decides where it can:
-// - the chin is the strongest fall from the lit chin to the shadow under it along the face's
-//   centre line, looked for near the estimate;
-// - the crown is where the head, hair included, gives way to the plain background above it.
+// The top of the hair above the face the mesh found. Along the face's centre line, from well
+// above any head down to the top of the forehead, a narrow band across the line is followed row
+// by row; the hair's top is the first row, coming from above, whose colour differs clearly from
+// the rows just above it. Comparing with the rows just above, not with a fixed background
+// colour, keeps a background that brightens towards the middle of the photo (a lit backdrop)
+// from counting as hair.
 #include "face/face_analysis.h"
 
 #include <algorithm>
@@ -15,17 +15,12 @@ namespace kivrano::face_detail {
 
 namespace {
 
-constexpr double kChinBelowEyes = 1.8;    // inter-eye distances from the pupil line to the chin
-constexpr double kCrownAboveEyes = 1.75;  // ... and to the top of the head
-constexpr double kChinSearchFrom = 1.4;   // the chin edge is looked for in this range
-constexpr double kChinSearchTo = 2.2;
-// How far from 1.8 distances an edge may lie and still win, as the spread of a bell curve over
-// the edges' strength: a tight spread, so that the fold of a chin or a beard's edge above the
-// jaw does not outweigh the chin's own edge near where faces put it.
-constexpr double kChinSpread = 0.12;
-constexpr double kMinChinStep = 6.0;   // grey levels a chin edge falls by at least
-constexpr double kCrownNearest = 1.1;  // a crown found outside this range is not believed
-constexpr double kCrownFarthest = 3.0;
+constexpr double kSearchFarthest = 3.2;  // the search starts this far above the pupils
+constexpr double kBandHalfWidth = 0.15;  // the band across the centre line, each side
+constexpr double kEdgeGap = 0.08;        // rows compared: this far apart
+constexpr double kMinEdge = 18;          // grey levels (largest of the three colours)
+constexpr double kEdgeShareOfStrongest = 0.45;
+constexpr double kCutHead = 40;  // grey levels from the corners' background: still the head
 
 // The face's own axes: `along` the eye line to the right, `down` at right angles to it.
 struct FaceAxes {
@@ -45,124 +40,86 @@ bool Inside(const cv::Mat& picture, const cv::Point2d& p)
     return p.x >= 0 && p.y >= 0 && p.x < picture.cols && p.y < picture.rows;
 }
 
-// Mean grey of the band across the face at `downward` (pixels below the eye line); -1 outside.
-double BandGrey(const cv::Mat& grey, const FaceAxes& axes, double downward, double halfWidth)
+// Mean colour of the band across the centre line `upward` pixels above the eye line; none when
+// part of the band lies outside the picture.
+std::optional<cv::Vec3d> BandColour(const cv::Mat& colour, const FaceAxes& axes, double upward)
 {
-    double sum = 0;
+    const double halfWidth = kBandHalfWidth * axes.eyeDistance;
+    cv::Vec3d sum(0, 0, 0);
     int count = 0;
-    for (double s = -halfWidth; s <= halfWidth; s += 1.0) {
-        const cv::Point2d p = axes.At(downward, s);
-        if (!Inside(grey, p))
-            continue;
-        sum += grey.at<std::uint8_t>(int(p.y), int(p.x));
-        ++count;
-    }
-    return count == 0 ? -1 : sum / count;
-}
-
-double FindChinDistance(const cv::Mat& grey, const FaceAxes& axes)
-{
-    const double d = axes.eyeDistance;
-    const double estimate = kChinBelowEyes * d;
-    const int from = int(kChinSearchFrom * d);
-    const int to = int(kChinSearchTo * d);
-    const int step = std::max(2, int(0.03 * d));  // the fall is measured over this distance
-    std::vector<double> profile;
-    for (int t = from - step; t <= to + step; ++t)
-        profile.push_back(BandGrey(grey, axes, t, 0.2 * d));
-    double bestScore = 0;
-    double best = estimate;
-    for (int t = from; t <= to; ++t) {
-        const double above = profile[std::size_t(t - from)];
-        const double below = profile[std::size_t(t - from + 2 * step)];
-        if (above < 0 || below < 0)
-            continue;
-        const double fall = above - below;
-        if (fall < kMinChinStep)
-            continue;
-        const double offset = (t - estimate) / (kChinSpread * d);
-        const double score = fall * std::exp(-offset * offset / 2);
-        if (score > bestScore) {
-            bestScore = score;
-            best = t;
-        }
-    }
-    return best;
-}
-
-// The background colour when the two top corners of the picture agree on a plain one.
-std::optional<cv::Vec3d> PlainBackground(const cv::Mat& colour)
-{
-    const int w = std::max(2, colour.cols / 20);
-    const int h = std::max(2, colour.rows / 20);
-    cv::Scalar meanLeft, deviationLeft, meanRight, deviationRight;
-    cv::meanStdDev(colour(cv::Rect(0, 0, w, h)), meanLeft, deviationLeft);
-    cv::meanStdDev(colour(cv::Rect(colour.cols - w, 0, w, h)), meanRight, deviationRight);
-    double apart = 0, rough = 0;
-    for (int c = 0; c < 3; ++c) {
-        apart = std::max(apart, std::abs(meanLeft[c] - meanRight[c]));
-        rough = std::max({rough, deviationLeft[c], deviationRight[c]});
-    }
-    if (apart > 20 || rough > 12)
-        return std::nullopt;
-    return cv::Vec3d((meanLeft[0] + meanRight[0]) / 2, (meanLeft[1] + meanRight[1]) / 2,
-                     (meanLeft[2] + meanRight[2]) / 2);
-}
-
-// Share of the band across the head at `upward` (pixels above the eye line) that is not
-// background; -1 when the band lies wholly outside the picture.
-double HeadShare(const cv::Mat& colour, const FaceAxes& axes, double upward,
-                 const cv::Vec3d& background)
-{
-    int head = 0, count = 0;
-    const double halfWidth = 0.35 * axes.eyeDistance;
     for (double s = -halfWidth; s <= halfWidth; s += 1.0) {
         const cv::Point2d p = axes.At(-upward, s);
         if (!Inside(colour, p))
-            continue;
+            return std::nullopt;
         const cv::Vec3b pixel = colour.at<cv::Vec3b>(int(p.y), int(p.x));
-        double difference = 0;
-        for (int c = 0; c < 3; ++c)
-            difference = std::max(difference, std::abs(pixel[c] - background[c]));
-        head += difference > 28;
+        sum += cv::Vec3d(pixel[0], pixel[1], pixel[2]);
         ++count;
     }
-    return count == 0 ? -1 : double(head) / count;
+    return sum * (1.0 / std::max(count, 1));
 }
 
-double FindCrownDistance(const cv::Mat& colour, const FaceAxes& axes)
+double Difference(const cv::Vec3d& a, const cv::Vec3d& b)
 {
-    const double d = axes.eyeDistance;
-    const double estimate = kCrownAboveEyes * d;
-    const std::optional<cv::Vec3d> background = PlainBackground(colour);
-    if (!background)
-        return estimate;
-    const int run = std::max(3, int(0.06 * d));  // background rows needed to end the head
-    int clear = 0;
-    for (int t = int(kCrownNearest * d); t <= int(kCrownFarthest * d); ++t) {
-        const double share = HeadShare(colour, axes, t, *background);
-        if (share < 0)  // the head reaches beyond the picture's edge
-            return std::max(double(t), estimate);
-        clear = share < 0.1 ? clear + 1 : 0;
-        if (clear == run)
-            return t - run + 1;
-    }
-    return estimate;
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// Mean colour of the picture's two top corners, where the background is.
+cv::Vec3d TopCorners(const cv::Mat& colour)
+{
+    const int w = std::max(1, colour.cols / 20), h = std::max(1, colour.rows / 20);
+    const cv::Scalar left = cv::mean(colour(cv::Rect(0, 0, w, h)));
+    const cv::Scalar right = cv::mean(colour(cv::Rect(colour.cols - w, 0, w, h)));
+    return {(left[0] + right[0]) / 2, (left[1] + right[1]) / 2, (left[2] + right[2]) / 2};
 }
 
 }  // namespace
 
-HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Mat& grey, const cv::Point2d& leftEye,
-                            const cv::Point2d& rightEye)
+HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Point2d& leftEye,
+                            const cv::Point2d& rightEye, const cv::Point2d& forehead)
 {
     FaceAxes axes;
     axes.middle = (leftEye + rightEye) * 0.5;
     axes.eyeDistance = std::max(1.0, cv::norm(rightEye - leftEye));
     axes.along = (rightEye - leftEye) * (1.0 / axes.eyeDistance);
     axes.down = cv::Point2d(-axes.along.y, axes.along.x);
+    const double d = axes.eyeDistance;
     HeadOutline outline;
-    outline.chin = axes.At(FindChinDistance(grey, axes), 0);
-    outline.crown = axes.At(-FindCrownDistance(colour, axes), 0);
+
+    // The band's colour from the forehead's top (nearest) up to the search's start (farthest).
+    const int nearest = std::max(1, int((axes.middle - forehead).dot(-axes.down)));
+    const int farthest = int(kSearchFarthest * d);
+    const int gap = std::max(2, int(kEdgeGap * d));
+    std::vector<cv::Vec3d> band;
+    for (int t = nearest; t <= farthest; ++t) {
+        const std::optional<cv::Vec3d> c = BandColour(colour, axes, t);
+        if (!c)
+            break;  // the picture's edge: rows beyond it are unknown
+        band.push_back(*c);
+    }
+    if (nearest + int(band.size()) <= farthest)
+        outline.pictureEdge = axes.At(-double(nearest + int(band.size())), 0);
+    if (int(band.size()) <= gap)
+        return outline;
+    // A search cut short by the picture's edge on rows unlike the background of the picture's top
+    // corners: the head reaches beyond the edge, and any edge below is inside the head.
+    if (outline.pictureEdge && Difference(band.back(), TopCorners(colour)) > kCutHead)
+        return outline;
+    // edge[i]: how much the row nearest + i differs from the row `gap` further up.
+    std::vector<double> edge(band.size() - std::size_t(gap));
+    double strongest = 0;
+    for (std::size_t i = 0; i < edge.size(); ++i) {
+        edge[i] = Difference(band[i], band[i + std::size_t(gap)]);
+        strongest = std::max(strongest, edge[i]);
+    }
+    const double wanted = std::max(kMinEdge, kEdgeShareOfStrongest * strongest);
+    std::size_t i = edge.size();
+    while (i > 0 && edge[i - 1] < wanted)
+        --i;
+    // An edge in the top rows the search could see of a head reaching the picture's edge may be
+    // anything on the head: its top lies beyond that edge.
+    if (i == 0 || (outline.pictureEdge && i + 2 * std::size_t(gap) > edge.size()))
+        return outline;
+    outline.hairTop = axes.At(-(nearest + double(i - 1) + gap / 2.0), 0);
     return outline;
 }
 

@@ -277,7 +277,9 @@ void PhotoEditor::ShowChecks()
     const CropRect crop =
         frame.IsEmpty() ? CropRect{} : FrameToFullCrop(frame, image.left, image.top, scale_);
     const CropChecks checks = CheckPassportCrop(crop, *face);
-    // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
+    // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden". A turned
+    // or tilted head, closed eyes and an open mouth are named by the verdict alone: panes of
+    // their own beside it would push it past the status bar's end.
     const std::string verdict = checks.faceFound ? checks.verdict : "";
     MaskManager::Instance().SetCheckPanes({checks.faceText, checks.headText, checks.eyesText,
                                            checks.rollText, verdict, BackgroundPane()});

@@ -14,14 +14,14 @@ TEST(FaceChecks, FollowTheFrameAndF7PutsTheFaceCropBack)
     StationSession session;
     // Editor elements: 1 the largest frame ("Ausschnitt max."), 4 cancel.
     const CommandRun run = session.Operate(
-        {ChooseLine({(*faces / "canada_003f.jpg").string()}), "press 30501 1", "press 30601 0",
+        {ChooseLine({(*faces / "london_021.jpg").string()}), "press 30501 1", "press 30601 0",
          "state", "press 31101 1", "state", "key F7", "state", "press 31101 4", "state"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> checks = LinesStarting(run.output, "checks: ");
     ASSERT_EQ(checks.size(), 3u) << run.output;  // none once the editor is left
     EXPECT_EQ(checks[0].rfind("checks: Gesicht gefunden | Kopfhöhe: 34,", 0), 0u) << checks[0];
     EXPECT_TRUE(checks[0].ends_with(" | Passt")) << checks[0];
-    EXPECT_TRUE(checks[1].ends_with(" | zu wenig Platz über dem Kopf")) << checks[1];
+    EXPECT_TRUE(checks[1].ends_with(" | Kopf zu klein")) << checks[1];
     EXPECT_EQ(checks[2], checks[0]);
 }
 

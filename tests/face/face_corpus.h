@@ -32,6 +32,8 @@ struct AnnotatedFace {
     double leftEyeX = 0, leftEyeY = 0;  // the eye on the image's left
     double rightEyeX = 0, rightEyeY = 0;
     double chinX = 0, chinY = 0;
+    bool hasCrown = false;  // annotations_extra.tsv gives the crown (top of the head, hair)
+    double crownX = 0, crownY = 0;
 };
 
 inline double ParseNumber(std::string_view text)
@@ -41,7 +43,20 @@ inline double ParseNumber(std::string_view text)
     return value;
 }
 
-// The rows of annotations.tsv (file, width, height, left eye, right eye, chin, source, licence).
+// The tab-separated fields of a line.
+inline std::vector<std::string_view> SplitTabs(std::string_view rest)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;
+         rest.remove_prefix(tab + 1))
+        fields.push_back(rest.substr(0, tab));
+    fields.push_back(rest);
+    return fields;
+}
+
+// The rows of annotations.tsv (file, width, height, left eye, right eye, chin, source, licence),
+// with the crown of annotations_extra.tsv (file, scale, original size, template, method, crown,
+// ...) where that gives one.
 inline std::vector<AnnotatedFace> ReadAnnotations(const std::filesystem::path& folder)
 {
     std::vector<AnnotatedFace> faces;
@@ -49,12 +64,7 @@ inline std::vector<AnnotatedFace> ReadAnnotations(const std::filesystem::path& f
     std::string line;
     std::getline(in, line);  // header
     while (std::getline(in, line)) {
-        std::vector<std::string_view> fields;
-        std::string_view rest = line;
-        for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;
-             rest.remove_prefix(tab + 1))
-            fields.push_back(rest.substr(0, tab));
-        fields.push_back(rest);
+        const std::vector<std::string_view> fields = SplitTabs(line);
         if (fields.size() < 9)
             continue;
         AnnotatedFace face;
@@ -68,6 +78,20 @@ inline std::vector<AnnotatedFace> ReadAnnotations(const std::filesystem::path& f
         face.chinX = ParseNumber(fields[7]);
         face.chinY = ParseNumber(fields[8]);
         faces.push_back(face);
+    }
+    std::ifstream extra(folder / "annotations_extra.tsv");
+    std::getline(extra, line);  // header
+    while (std::getline(extra, line)) {
+        const std::vector<std::string_view> fields = SplitTabs(line);
+        if (fields.size() < 8 || fields[6].empty() || fields[7].empty())
+            continue;
+        for (AnnotatedFace& face : faces) {
+            if (face.file == fields[0]) {
+                face.hasCrown = true;
+                face.crownX = ParseNumber(fields[6]);
+                face.crownY = ParseNumber(fields[7]);
+            }
+        }
     }
     return faces;
 }

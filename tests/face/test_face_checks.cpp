@@ -16,6 +16,9 @@ FaceFeatures Face(double crownY, double eyesY, double chinY, double roll = 0, do
     face.crown = {x, crownY};
     face.chin = {x, chinY};
     face.roll = roll;
+    face.eyesOpen = true;
+    face.chinSure = true;
+    face.crownSure = true;
     return face;
 }
 
@@ -56,6 +59,61 @@ TEST(CropChecks, NameWhatIsWrong)
         EXPECT_FALSE(checks.passes);
         EXPECT_EQ(checks.verdict, c.verdict);
     }
+}
+
+TEST(CropChecks, NamePoseEyesMouthAndWhatIsNotSure)
+{
+    const struct {
+        const char* what;
+        void (*change)(FaceFeatures&);
+        const char* verdict;
+        const char* pane;  // the pane's text, where the case has one
+    } cases[] = {
+        {"turned 5 degrees", [](FaceFeatures& f) { f.yaw = -5.4; }, "Passt", ""},
+        {"turned 6 degrees", [](FaceFeatures& f) { f.yaw = -5.6; }, "Kopf gedreht",
+         "Kopf gedreht: 6°"},
+        {"looking up", [](FaceFeatures& f) { f.pitch = 7.2; }, "Kopf geneigt",
+         "Kopf geneigt: 7° nach oben"},
+        {"looking down", [](FaceFeatures& f) { f.pitch = -6; }, "Kopf geneigt",
+         "Kopf geneigt: 6° nach unten"},
+        {"tilted both ways", [](FaceFeatures& f) { f.pitch = -6, f.roll = 3; }, "Kopf geneigt",
+         "Kopf geneigt: 6° nach unten"},
+        {"eyes closed", [](FaceFeatures& f) { f.eyesOpen = false; }, "Augen geschlossen",
+         "Augen geschlossen"},
+        {"mouth open", [](FaceFeatures& f) { f.mouthOpen = true; }, "Mund geöffnet",
+         "Mund geöffnet"},
+        {"chin unsure", [](FaceFeatures& f) { f.chinSure = false; }, "Bitte prüfen: Kinn", ""},
+        {"crown unsure", [](FaceFeatures& f) { f.crownSure = false; }, "Bitte prüfen: Scheitel",
+         ""},
+        {"both unsure", [](FaceFeatures& f) { f.chinSure = f.crownSure = false; },
+         "Bitte prüfen: Kinn, Scheitel", ""},
+        {"turned, eyes closed and unsure",
+         [](FaceFeatures& f) { f.yaw = 9, f.eyesOpen = false, f.crownSure = false; },
+         "Kopf gedreht, Augen geschlossen, Bitte prüfen: Scheitel",
+         "Kopf gedreht: 9°Augen geschlossen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaceFeatures face = Face(47, 230, 448);
+        c.change(face);
+        const CropChecks checks = CheckPassportCrop(kFrame, face);
+        EXPECT_EQ(checks.verdict, c.verdict);
+        EXPECT_EQ(checks.passes, std::string(c.verdict) == "Passt");
+        const std::string panes =
+            checks.yawText + checks.pitchText + checks.eyesClosedText + checks.mouthText;
+        EXPECT_EQ(panes, c.pane);
+    }
+}
+
+TEST(CropChecks, WithoutTheModelsSayThatFaceFindingIsOff)
+{
+    FaceFeatures off;
+    off.unavailable = true;
+    const CropChecks checks = CheckPassportCrop(kFrame, off);
+    EXPECT_FALSE(checks.faceFound);
+    EXPECT_FALSE(checks.passes);
+    EXPECT_EQ(checks.faceText, "Gesichtserkennung nicht verfügbar");
+    EXPECT_EQ(checks.headText, "");
 }
 
 TEST(CropChecks, ReportsTheRollAboveTwoDegrees)

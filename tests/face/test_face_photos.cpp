@@ -4,6 +4,7 @@
 #include "face/face.h"
 #include "face/face_checks.h"
 #include "face/face_crop.h"
+#include "face/learned_model.h"
 #include "tests/face/face_corpus.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
@@ -139,7 +140,8 @@ TEST_F(FacePhotos, TheSmallestFaceFoundInA12MegapixelPhotoIsPlacedWell)
     placed.rightEyeX = truth.rightEyeX * k + 600;
     placed.rightEyeY = truth.rightEyeY * k + 100;
     ExpectEyesOf(photo.face, placed);
-    EXPECT_NEAR(photo.face.chin.y, truth.chinY * k + 100, 0.08 * (truth.chinY - truth.leftEyeY) * k);
+    EXPECT_NEAR(photo.face.chin.y, truth.chinY * k + 100,
+                0.08 * (truth.chinY - truth.leftEyeY) * k);
 }
 
 TEST_F(FacePhotos, DamagedFilesGiveNoFaceAndNoCrash)
@@ -162,33 +164,154 @@ TEST_F(FacePhotos, DamagedFilesGiveNoFaceAndNoCrash)
     EXPECT_FALSE(FindFaceInPhoto(Corpus("london_024.jpg"), -1).loaded);
 }
 
-TEST_F(FacePhotos, WithoutTheDetectorModelNoFaceIsFound)
+TEST_F(FacePhotos, AMissingOrDamagedModelSaysSoAndGivesTheCentredCrop)
 {
-    ::setenv("KIVRANO_FACE_MODELS", (temp_ / "no-models").c_str(), 1);
-    const std::string folder = FaceModelFolder();
-    const PhotoFace photo = FindFaceInPhoto(Corpus("london_024.jpg"));
-    ::unsetenv("KIVRANO_FACE_MODELS");
-    EXPECT_EQ(folder, "");
-    EXPECT_TRUE(photo.loaded);
-    EXPECT_FALSE(photo.face.found);
-    EXPECT_NE(FaceModelFolder(), "") << "the installed model is found again";
+    ASSERT_TRUE(FaceFindingAvailable());
+    const std::filesystem::path models = ModelFolder();
+    const std::string detector = std::string(ModelInfo(LearnedModel::FaceDetection).file);
+    const std::string landmarks = std::string(ModelInfo(LearnedModel::FaceLandmarks).file);
+    const std::string detectorBytes = test::ReadBytes(models / detector);
+    const std::string landmarkBytes = test::ReadBytes(models / landmarks);
+    ASSERT_FALSE(landmarkBytes.empty());
+    // A folder without the models, one with the landmark model cut in half, one with both
+    // models empty, one with the detector's bytes in the landmark model's file.
+    std::filesystem::create_directories(temp_ / "half");
+    test::WriteBytes(temp_ / ("half/" + detector), detectorBytes);
+    test::WriteBytes(temp_ / ("half/" + landmarks),
+                     landmarkBytes.substr(0, landmarkBytes.size() / 2));
+    std::filesystem::create_directories(temp_ / "empty");
+    test::WriteBytes(temp_ / ("empty/" + detector), "");
+    test::WriteBytes(temp_ / ("empty/" + landmarks), "");
+    std::filesystem::create_directories(temp_ / "swapped");
+    test::WriteBytes(temp_ / ("swapped/" + detector), detectorBytes);
+    test::WriteBytes(temp_ / ("swapped/" + landmarks), detectorBytes);
+    for (const char* folder : {"none", "half", "empty", "swapped"}) {
+        SCOPED_TRACE(folder);
+        SetModelFolder(temp_ / folder);
+        const bool available = FaceFindingAvailable();
+        const std::string shownFolder = FaceModelFolder();
+        const PhotoFace photo = FindFaceInPhoto(Corpus("london_024.jpg"));
+        SetModelFolder("");
+        EXPECT_FALSE(available);
+        EXPECT_EQ(shownFolder, "");
+        EXPECT_TRUE(photo.loaded);
+        EXPECT_FALSE(photo.face.found);
+        EXPECT_TRUE(photo.face.unavailable);
+        const PassportCrop crop = PassportCropFor(photo.width, photo.height, photo.face);
+        EXPECT_FALSE(crop.byFace);
+        EXPECT_EQ(crop.crop, CentredCrop(photo.width, photo.height));
+        const CropChecks checks = CheckPassportCrop(crop.crop, photo.face);
+        EXPECT_FALSE(checks.faceFound);
+        EXPECT_EQ(checks.faceText, "Gesichtserkennung nicht verfügbar");
+        EXPECT_EQ(checks.headText, "");
+    }
+    EXPECT_TRUE(FindFaceInPhoto(Corpus("london_024.jpg")).face.found)
+        << "the installed models are found again";
+
+    // kivrano-tool says it once, as the verdict, and gives the centred crop.
+    const auto run = RunCommand("KIVRANO_MODELS=" + (temp_ / "none") + " " + KIVRANO_TOOL +
+                                " face " + Corpus("london_024.jpg"));
+    EXPECT_EQ(run.exitCode, 0);
+    const CropRect centred = CentredCrop(1024, 1024);
+    EXPECT_EQ(run.output, "face: none\ncrop: " + std::to_string(centred.left) + ",0," +
+                              std::to_string(centred.right) +
+                              ",1024\nverdict: Gesichtserkennung nicht verfügbar\n");
+}
+
+TEST_F(FacePhotos, ThePoseFollowsAPhotoTurnedAndMirrored)
+{
+    // london_024 turned 10 degrees clockwise, and mirrored: the roll follows the turn, the yaw
+    // changes its sign in the mirror, the rest stays.
+    const std::string name = "london_024.jpg";
+    const std::string turned = temp_ / "turned.jpg";
+    const std::string mirrored = temp_ / "mirrored.jpg";
+    Make("convert " + Corpus(name) + " -background '#c0c0c0' -rotate 10 " + turned);
+    Make("convert " + Corpus(name) + " -flop " + mirrored);
+    const FaceFeatures upright = FindFaceInPhoto(Corpus(name)).face;
+    const FaceFeatures right = FindFaceInPhoto(turned).face;
+    const FaceFeatures mirror = FindFaceInPhoto(mirrored).face;
+    ASSERT_TRUE(upright.found && right.found && mirror.found);
+    EXPECT_NEAR(right.roll - upright.roll, 10, 1.0);
+    EXPECT_NEAR(right.yaw, upright.yaw, 2.0);
+    EXPECT_NEAR(right.pitch, upright.pitch, 2.0);
+    EXPECT_NEAR(mirror.roll, -upright.roll, 1.0);
+    EXPECT_NEAR(mirror.yaw, -upright.yaw, 1.0);
+    EXPECT_NEAR(mirror.pitch, upright.pitch, 1.5);
+    const CropChecks checks = CheckPassportCrop(PassportCropFor(1024, 1024, upright).crop, upright);
+    EXPECT_EQ(checks.rollText, "");
+    EXPECT_EQ(checks.yawText, "");
+    EXPECT_EQ(checks.pitchText, "");
+    const CropChecks tilted = CheckPassportCrop(PassportCropFor(1024, 1024, right).crop, right);
+    EXPECT_EQ(tilted.rollText,
+              "Kopf geneigt: " + std::to_string(std::lround(std::abs(right.roll))) + "°");
+}
+
+TEST_F(FacePhotos, EyesPaintedOverAreClosedAndAMouthPaintedOpenIsOpen)
+{
+    const std::string name = "london_024.jpg";
+    const AnnotatedFace& t = truths_.at(name);
+    const double eyes = std::hypot(t.rightEyeX - t.leftEyeX, t.rightEyeY - t.leftEyeY);
+    const auto at = [](double v) { return std::to_string(int(std::lround(v))); };
+    // The skin colour of the cheek below the left eye.
+    const auto skin = RunCommand("convert " + Corpus(name) + " -format '%[pixel:p{" +
+                                 at(t.leftEyeX) + "," + at(t.leftEyeY + 0.45 * eyes) + "}]' info:");
+    ASSERT_EQ(skin.exitCode, 0);
+    const auto ellipse = [&](double x, double y, double rx, double ry) {
+        return " -draw 'ellipse " + at(x) + "," + at(y) + " " + at(rx) + "," + at(ry) + " 0,360'";
+    };
+    const std::string closed = temp_ / "eyes-closed.jpg";
+    Make("convert " + Corpus(name) + " -fill '" + skin.output + "'" +
+         ellipse(t.leftEyeX, t.leftEyeY, 0.32 * eyes, 0.14 * eyes) +
+         ellipse(t.rightEyeX, t.rightEyeY, 0.32 * eyes, 0.14 * eyes) + " " + closed);
+    // A dark open mouth between the lips, about two thirds of the way from the eyes to the chin.
+    const double mouthX = (t.leftEyeX + t.rightEyeX) / 2 * 0.36 + t.chinX * 0.64;
+    const double mouthY = (t.leftEyeY + t.rightEyeY) / 2 * 0.36 + t.chinY * 0.64;
+    const std::string open = temp_ / "mouth-open.jpg";
+    Make("convert " + Corpus(name) + " -fill '#2a1414'" +
+         ellipse(mouthX, mouthY, 0.30 * eyes, 0.14 * eyes) + " " + open);
+
+    const FaceFeatures plain = FindFaceInPhoto(Corpus(name)).face;
+    const FaceFeatures shut = FindFaceInPhoto(closed).face;
+    const FaceFeatures gaping = FindFaceInPhoto(open).face;
+    ASSERT_TRUE(plain.found && shut.found && gaping.found);
+    EXPECT_TRUE(plain.eyesOpen) << plain.eyeOpening;
+    EXPECT_FALSE(plain.mouthOpen) << plain.mouthOpening;
+    EXPECT_FALSE(shut.eyesOpen) << shut.eyeOpening;
+    EXPECT_FALSE(shut.mouthOpen) << shut.mouthOpening;
+    EXPECT_TRUE(gaping.eyesOpen) << gaping.eyeOpening;
+    EXPECT_TRUE(gaping.mouthOpen) << gaping.mouthOpening;
+    const CropChecks shutChecks = CheckPassportCrop(PassportCropFor(1024, 1024, shut).crop, shut);
+    EXPECT_EQ(shutChecks.eyesClosedText, "Augen geschlossen");
+    EXPECT_FALSE(shutChecks.passes);
+    EXPECT_NE(shutChecks.verdict.find("Augen geschlossen"), std::string::npos);
+    const CropChecks openChecks =
+        CheckPassportCrop(PassportCropFor(1024, 1024, gaping).crop, gaping);
+    EXPECT_EQ(openChecks.mouthText, "Mund geöffnet");
+    EXPECT_NE(openChecks.verdict.find("Mund geöffnet"), std::string::npos);
 }
 
 TEST_F(FacePhotos, ToolPrintsTheFaceAndTheCrop)
 {
-    const PhotoFace photo = FindFaceInPhoto(Corpus("london_024.jpg"));
+    const PhotoFace photo = FindFaceInPhoto(Corpus("london_021.jpg"));
     const CropRect crop = PassportCropFor(photo.width, photo.height, photo.face).crop;
     const auto run =
-        RunCommand(std::string(KIVRANO_TOOL) + " face " + Corpus("london_024.jpg") + " --mode eu");
+        RunCommand(std::string(KIVRANO_TOOL) + " face " + Corpus("london_021.jpg") + " --mode eu");
     ASSERT_EQ(run.exitCode, 0);
     const std::string expectedCrop = "crop: " + std::to_string(crop.left) + "," +
                                      std::to_string(crop.top) + "," + std::to_string(crop.right) +
                                      "," + std::to_string(crop.bottom) + "\n";
     EXPECT_EQ(run.output.rfind("face: found\neyes: ", 0), 0u) << run.output;
-    for (const char* line : {"\nchin: ", "\ncrown: ", "\nroll: ", "\nhead: 34.0\n",
-                             "\neyes-from-top: ", "\nverdict: Passt\n"})
+    for (const char* line :
+         {"\nchin: ", "\ncrown: ", "\nroll: ", "\nyaw: ", "\npitch: ", "\neyes-open: yes 0.",
+          "\nmouth-open: no 0.", "\nconfidence: 1.00\n", "\nchin-sure: yes\n",
+          "\ncrown-sure: yes\n", "\nhead: 34.0\n", "\neyes-from-top: ", "\nverdict: Passt\n"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
     EXPECT_NE(run.output.find(expectedCrop), std::string::npos) << run.output;
+
+    // Hair piled high: the crown under it is only estimated, and the verdict says so.
+    const auto piled = RunCommand(std::string(KIVRANO_TOOL) + " face " + Corpus("london_001.jpg"));
+    EXPECT_NE(piled.output.find("\ncrown-sure: no\n"), std::string::npos) << piled.output;
+    EXPECT_NE(piled.output.find("Bitte prüfen: Scheitel\n"), std::string::npos) << piled.output;
 
     const std::string plain = temp_ / "plain.jpg";
     Make("convert -size 600x400 xc:'#b0b0b0' " + plain);
