@@ -56,6 +56,63 @@ CropRect FrameToFullCrop(const CropRect& frame, int origin_x, int origin_y, doub
             Truncated((frame.bottom - origin_y) / scale)};
 }
 
+namespace {
+
+// `crop` with the edges that lie on the picture's edges put on the photo's edges.
+CropRect OntoPhotoEdges(CropRect crop, const CropRect& frame, const CropRect& image, int width,
+                        int height)
+{
+    if (frame.left <= image.left)
+        crop.left = 0;
+    if (frame.top <= image.top)
+        crop.top = 0;
+    if (frame.right >= image.right)
+        crop.right = width;
+    if (frame.bottom >= image.bottom)
+        crop.bottom = height;
+    return crop;
+}
+
+// `crop` moved by (dx, dy) photo pixels, held inside a width x height photo where it fits.
+CropRect MovedCrop(const CropRect& crop, long dx, long dy, int width, int height)
+{
+    auto held = [](long from, long size, long room) {
+        return static_cast<int>(size <= room ? std::clamp(from, 0L, room - size) : from);
+    };
+    const int left = held(crop.left + dx, crop.Width(), width);
+    const int top = held(crop.top + dy, crop.Height(), height);
+    return {left, top, left + crop.Width(), top + crop.Height()};
+}
+
+}  // namespace
+
+CropRect EditedCrop(const CropRect& frame, const CropRect& image, double scale, int width,
+                    int height, const PlacedFrame& placed)
+{
+    if (frame.IsEmpty() || !(scale > 0))
+        return {};
+    const bool placedHere = !placed.crop.IsEmpty() && placed.image == image;
+    if (placedHere && frame == placed.frame)
+        return placed.crop;
+    if (placedHere && frame.Width() == placed.frame.Width() &&
+        frame.Height() == placed.frame.Height()) {
+        const long dx = std::lround((frame.left - placed.frame.left) / scale);
+        const long dy = std::lround((frame.top - placed.frame.top) / scale);
+        CropRect moved = MovedCrop(placed.crop, dx, dy, width, height);
+        // On an edge of the picture the frame lies on that edge of the photo.
+        const CropRect edges = OntoPhotoEdges(moved, frame, image, width, height);
+        const long snapX = edges.left != moved.left     ? edges.left - moved.left
+                           : edges.right != moved.right ? edges.right - moved.right
+                                                        : 0;
+        const long snapY = edges.top != moved.top         ? edges.top - moved.top
+                           : edges.bottom != moved.bottom ? edges.bottom - moved.bottom
+                                                          : 0;
+        return MovedCrop(moved, snapX, snapY, width, height);
+    }
+    const CropRect crop = FrameToFullCrop(frame, image.left, image.top, scale);
+    return OntoPhotoEdges(crop, frame, image, width, height);
+}
+
 CropRect FullToThumbCrop(const CropRect& full, int thumb_width, int photo_width)
 {
     if (photo_width <= 0)

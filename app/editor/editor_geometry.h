@@ -29,6 +29,23 @@ double DisplayScale(int picture_width, int picture_height, int rotation, int pho
 // Empty for a scale that is not positive.
 CropRect FrameToFullCrop(const CropRect& frame, int origin_x, int origin_y, double scale);
 
+// Where the editor put the cut frame for a crop in photo pixels: the crop, the frame the picture
+// element made of it, and the picture's rectangle then (all rectangles as above).
+struct PlacedFrame {
+    CropRect crop;
+    CropRect frame;
+    CropRect image;
+};
+
+// The crop for the cut frame as the operator left it, in a photo of width x height as it is
+// turned (the padded picture for fit-in). The display holds the frame only to whole display
+// pixels, so a frame the operator did not touch stands for the crop it was placed from, exactly;
+// a frame only moved keeps that crop's size and moves it by the distance over the scale, rounded
+// and held inside the photo; any other frame is FrameToFullCrop. An edge lying on the picture's
+// edge lies on the photo's edge. Empty for a frame that is empty or a scale that is not positive.
+CropRect EditedCrop(const CropRect& frame, const CropRect& image, double scale, int width,
+                    int height, const PlacedFrame& placed);
+
 // The thumbnail crop: each full-crop coordinate x thumbnail width / photo width, truncated.
 CropRect FullToThumbCrop(const CropRect& full, int thumb_width, int photo_width);
 

@@ -201,7 +201,14 @@ void PhotoEditor::ShowPicture(FrameFrom from)
         ShowFullCrop(photo.full_crop);
     } else if (from == FrameFrom::kKeep && !oldFrame.IsEmpty()) {
         box->SetCutFrame(Relative(oldFrame, oldImage), image.Width(), image.Height(), true);
+        box->EnsureLayout();
+        // The same frame on the same picture still stands for the crop it was placed from.
+        if (placed_.frame == oldFrame && placed_.image == ToCrop(oldImage)) {
+            placed_.frame = ToCrop(box->CutFrame());
+            placed_.image = ToCrop(box->ImageRect());
+        }
     } else if (from == FrameFrom::kMaximise) {
+        placed_ = {};
         int width = 0, height = 0;
         EditorFormatSize(host_.State(), landscape_, width, height);
         const CropRect frame = MaximisedFrame(ToCrop(image), width, height);
@@ -222,6 +229,27 @@ void PhotoEditor::ShowFullCrop(const CropRect& crop)
                      static_cast<int>(std::lround(image.Width() / scale_)),
                      static_cast<int>(std::lround(image.Height() / scale_)), true);
     box->EnsureLayout();
+    placed_ = {crop, ToCrop(box->CutFrame()), ToCrop(box->ImageRect())};
+}
+
+// The crop in photo pixels (of the photo as it is turned now) for the cut frame as it stands:
+// the crop the frame was placed from while the operator leaves it alone.
+CropRect PhotoEditor::FrameCrop() const
+{
+    CPictureBox* box = Picture();
+    if (!box || scale_ <= 0)
+        return {};
+    const PixelRect image = box->ImageRect();
+    const PhotoEntry& photo = Entry();
+    const bool turned = rotation_ == 1 || rotation_ == 3;
+    // A padded picture has no photo size of its own: it counts in display pixels over the scale.
+    const int width = padded_ ? static_cast<int>(std::lround(image.Width() / scale_))
+                      : turned ? photo.photo_height
+                               : photo.photo_width;
+    const int height = padded_ ? static_cast<int>(std::lround(image.Height() / scale_))
+                       : turned ? photo.photo_width
+                                : photo.photo_height;
+    return EditedCrop(ToCrop(box->CutFrame()), ToCrop(image), scale_, width, height, placed_);
 }
 
 void PhotoEditor::PlaceDefaultCrop()
@@ -265,11 +293,7 @@ void PhotoEditor::ShowChecks()
         MaskManager::Instance().SetCheckPanes({});
         return;
     }
-    const CropRect frame = ToCrop(box->CutFrame());
-    const PixelRect image = box->ImageRect();
-    const CropRect crop =
-        frame.IsEmpty() ? CropRect{} : FrameToFullCrop(frame, image.left, image.top, scale_);
-    const CropChecks checks = CheckPassportCrop(crop, *face);
+    const CropChecks checks = CheckPassportCrop(FrameCrop(), *face);
     // Without a face the verdict only repeats the face pane's "kein Gesicht gefunden".
     const std::string verdict = checks.faceFound ? checks.verdict : "";
     MaskManager::Instance().SetCheckPanes(
@@ -478,15 +502,9 @@ void PhotoEditor::StoreEntry(bool ok)
     photo.full_crop = {};
     photo.thumb_crop = {};
     photo.rotation = rotation_;
-    if (CPictureBox* box = Picture()) {
-        const CropRect frame = ToCrop(box->CutFrame());
-        const PixelRect image = box->ImageRect();
-        if (!frame.IsEmpty()) {
-            photo.full_crop = FrameToFullCrop(frame, image.left, image.top, scale_);
-            photo.thumb_crop =
-                FullToThumbCrop(photo.full_crop, photo.thumb_width, photo.photo_width);
-        }
-    }
+    photo.full_crop = FrameCrop();
+    if (!photo.full_crop.IsEmpty())
+        photo.thumb_crop = FullToThumbCrop(photo.full_crop, photo.thumb_width, photo.photo_width);
     photo.crop_set = !photo.full_crop.IsEmpty();
     if (auto* border = Element<CEditText>(mask_, kEditorBorderField))
         photo.white_border = std::clamp(border->GetInt(), 0, kMaxWhiteBorder);

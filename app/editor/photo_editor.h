@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/editor/display_picture.h"
+#include "app/editor/editor_geometry.h"
 #include "app/editor/editor_host.h"
 #include "face/face.h"
 #include "image/picture.h"
@@ -56,6 +57,7 @@ private:
     void ShowSwitches();
     void ShowVisibility();
     void ShowFullCrop(const CropRect& crop);
+    CropRect FrameCrop() const;
     void ShowChecks();
     const FaceFeatures* EditedFace();
     void PressElement(int element);
@@ -82,6 +84,7 @@ private:
     bool fit_ = false;
     int rotation_ = 0;
     double scale_ = 0;
+    PlacedFrame placed_;  // the crop the cut frame was last placed from
     bool padded_ = false;
     CPicture base_;
     bool base_saved_ = false;

@@ -42,6 +42,35 @@ TEST(StoredCrop, FrameBackToPhotoPixelsTruncated)
     EXPECT_TRUE(FullToThumbCrop({0, 392, 1100, 1804}, 90, 0).IsEmpty());
 }
 
+// A 4000 x 3000 photo shown 550 x 412 at (3, 3), scale 0.1375; its crop (993, 0, 3006, 3000)
+// was placed as the frame (139, 3, 416, 415).
+TEST(StoredCrop, EditedCropKeepsThePlacedCropAndItsSize)
+{
+    const CropRect image{3, 3, 553, 415};
+    const PlacedFrame placed{{993, 0, 3006, 3000}, {139, 3, 416, 415}, image};
+    struct Case {
+        const char* what;
+        CropRect frame;
+        PlacedFrame placed;
+        CropRect crop;
+    } cases[] = {
+        {"untouched", {139, 3, 416, 415}, placed, {993, 0, 3006, 3000}},
+        // 7 / 0.1375 = 50.9 photo pixels, rounded; the size stays.
+        {"moved", {146, 3, 423, 415}, placed, {1044, 0, 3057, 3000}},
+        {"moved onto the right edge", {276, 3, 553, 415}, placed, {1987, 0, 4000, 3000}},
+        {"moved onto the left edge", {3, 3, 280, 415}, placed, {0, 0, 2013, 3000}},
+        // Sized: each edge truncated, the bottom edge on the picture's edge is the photo's.
+        {"sized", {139, 3, 400, 415}, placed, {989, 0, 2887, 3000}},
+        {"placed on another picture", {139, 3, 416, 415}, {placed.crop, placed.frame, {}},
+         {989, 0, 3003, 3000}},
+        {"nothing placed", {139, 3, 416, 415}, {}, {989, 0, 3003, 3000}},
+        {"no frame", {}, placed, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditedCrop(c.frame, image, 0.1375, 4000, 3000, c.placed), c.crop) << c.what;
+    EXPECT_TRUE(EditedCrop(placed.frame, image, 0, 4000, 3000, placed).IsEmpty());
+}
+
 TEST(GuideShape, PassportFrameAtFullSize)
 {
     const GuideShape guide = GuideShapeFor({0, 0, 413, 531});

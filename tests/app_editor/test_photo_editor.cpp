@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace kivrano::test {
 namespace {
@@ -92,6 +93,61 @@ TEST_F(PhotoEditorTest, FrameSizedAndMovedWithTheMouseIsStoredOnOk)
     EXPECT_EQ(Entry(0).full_crop, (CropRect{40, 472, 860, 1524}));
     EXPECT_EQ(Entry(0).thumb_crop, (CropRect{3, 38, 70, 124}));
 }
+
+// A 4000 x 3000 photo is shown at 0.1375 display pixels per photo pixel: its frame lies on whole
+// display pixels, yet the crop the editor opened with comes back exactly while the operator leaves
+// the frame alone, and a moved frame keeps its size in photo pixels.
+struct UntouchedCase {
+    const char* name;
+    std::vector<int> presses;  // elements pressed after opening entry 0
+    int moveX;  // display pixels the frame is dragged to the right, 0 for none, -1 to the edge
+    CropRect expected;         // entry 0's crop afterwards
+};
+
+class UntouchedFrame : public PhotoEditorTest, public ::testing::WithParamInterface<UntouchedCase> {};
+
+TEST_P(UntouchedFrame, KeepsTheCropItOpenedWith)
+{
+    const UntouchedCase& c = GetParam();
+    host.state.mode = FormatMode::Portrait;
+    const std::string path = MakePhoto("wide.jpg", 4000, 3000);
+    const CropRect opened{993, 0, 3006, 3000};
+    for (int i = 0; i < 2; ++i)
+        AddEntry(path, 4000, 3000).full_crop = opened;
+    ASSERT_TRUE(editor.Open(0));
+    if (c.moveX != 0) {
+        CPictureBox* box = Box();
+        const PixelRect frame = box->CutFrame();
+        const QPoint from((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+        const int by = c.moveX < 0 ? box->ImageRect().right - frame.right : c.moveX;
+        const QPoint to = from + QPoint(by, 0);
+        QTest::mousePress(box, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &move);
+        QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+        ASSERT_EQ(box->CutFrame().left, frame.left + by);
+    }
+    for (int element : c.presses)
+        Press(element);
+    EXPECT_EQ(Entry(0).full_crop, c.expected);
+    EXPECT_EQ(Entry(1).full_crop, opened) << "the photo stepped onto or back from";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, UntouchedFrame,
+    ::testing::Values(
+        UntouchedCase{"Ok", {kEditorOk}, 0, {993, 0, 3006, 3000}},
+        UntouchedCase{"ValueStepped", {7, kEditorOk}, 0, {993, 0, 3006, 3000}},
+        UntouchedCase{"SaveForwardAndBack",
+                      {kEditorSaveForward, kEditorSaveBack, kEditorOk},
+                      0,
+                      {993, 0, 3006, 3000}},
+        // 10 display pixels are 10 / 0.1375 = 72.7 photo pixels; the size stays 2013 x 3000.
+        UntouchedCase{"MovedRight", {kEditorOk}, 10, {1066, 0, 3079, 3000}},
+        // Moved against the right edge: the frame lies on the photo's right edge.
+        UntouchedCase{"MovedToTheEdge", {kEditorOk}, -1, {1987, 0, 4000, 3000}}),
+    [](const auto& info) { return info.param.name; });
 
 struct StoreCase {
     const char* name;
