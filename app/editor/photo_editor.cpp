@@ -225,6 +225,7 @@ void PhotoEditor::ShowFullCrop(const CropRect& crop)
     if (!box || scale_ <= 0)
         return;
     const PixelRect image = box->ImageRect();
+    placed_ = {};  // until the frame below is placed it stands for no crop of its own
     box->SetCutFrame(PixelRect{crop.left, crop.top, crop.right, crop.bottom},
                      static_cast<int>(std::lround(image.Width() / scale_)),
                      static_cast<int>(std::lround(image.Height() / scale_)), true);
@@ -243,10 +244,10 @@ CropRect PhotoEditor::FrameCrop() const
     const PhotoEntry& photo = Entry();
     const bool turned = rotation_ == 1 || rotation_ == 3;
     // A padded picture has no photo size of its own: it counts in display pixels over the scale.
-    const int width = padded_ ? static_cast<int>(std::lround(image.Width() / scale_))
+    const int width = padded_  ? static_cast<int>(std::lround(image.Width() / scale_))
                       : turned ? photo.photo_height
                                : photo.photo_width;
-    const int height = padded_ ? static_cast<int>(std::lround(image.Height() / scale_))
+    const int height = padded_  ? static_cast<int>(std::lround(image.Height() / scale_))
                        : turned ? photo.photo_width
                                 : photo.photo_height;
     return EditedCrop(ToCrop(box->CutFrame()), ToCrop(image), scale_, width, height, placed_);

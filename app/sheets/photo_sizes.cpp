@@ -1,5 +1,6 @@
-// Photos printed or saved before their thumbnails were made (imported and printed at once) have
-// no size yet, and a crop computed from no size is empty. They are measured before the run composes.
+// Photos printed or saved before their thumbnails were made (imported and printed or saved at
+// once) have no size yet, and a crop computed from no size is empty. They are measured before the
+// run composes.
 #include "app/core/entry_thumbnail.h"
 #include "app/sheets/print_sheets.h"
 #include "image/picture.h"

@@ -61,7 +61,9 @@ TEST(StoredCrop, EditedCropKeepsThePlacedCropAndItsSize)
         {"moved onto the left edge", {3, 3, 280, 415}, placed, {0, 0, 2013, 3000}},
         // Sized: each edge truncated, the bottom edge on the picture's edge is the photo's.
         {"sized", {139, 3, 400, 415}, placed, {989, 0, 2887, 3000}},
-        {"placed on another picture", {139, 3, 416, 415}, {placed.crop, placed.frame, {}},
+        {"placed on another picture",
+         {139, 3, 416, 415},
+         {placed.crop, placed.frame, {}},
          {989, 0, 3003, 3000}},
         {"nothing placed", {139, 3, 416, 415}, {}, {989, 0, 3003, 3000}},
         {"no frame", {}, placed, {}},

@@ -101,10 +101,11 @@ struct UntouchedCase {
     const char* name;
     std::vector<int> presses;  // elements pressed after opening entry 0
     int moveX;  // display pixels the frame is dragged to the right, 0 for none, -1 to the edge
-    CropRect expected;         // entry 0's crop afterwards
+    CropRect expected;  // entry 0's crop afterwards
 };
 
-class UntouchedFrame : public PhotoEditorTest, public ::testing::WithParamInterface<UntouchedCase> {};
+class UntouchedFrame : public PhotoEditorTest,
+                       public ::testing::WithParamInterface<UntouchedCase> {};
 
 TEST_P(UntouchedFrame, KeepsTheCropItOpenedWith)
 {
