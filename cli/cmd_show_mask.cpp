@@ -1,6 +1,7 @@
 // kivrano-tool show-mask: opens masks from the string table or .msk files in a main window, as
 // the program would show them, and prints the events their elements send. With --screenshot it
 // renders offscreen, writes the window as a PNG and exits.
+#include "app/station/start_up.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/demo_table.h"
@@ -158,7 +159,7 @@ int ShowMasks(const std::vector<std::string>& args)
     CMainFrame window;
     window.resize(options->width, options->height);
     if (options->screenshot.empty())
-        window.showMaximized();
+        ShowStationWindow(window);  // fills the screen also without a window manager
     else
         window.show();
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The save dialogue and the save job.
 #include "app/save/save_photos.h"
 
+#include "app/sheets/print_sheets.h"
 #include "app/sheets/sheet_layout.h"
 #include "app/sheets/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
@@ -146,6 +147,11 @@ void SavePhotos(AppState& state)
     state.list.save_folder = folder;
     if (!AskOverwrite(state))
         return;
+    {
+        // Photos saved before their thumbnails were made get their size, hence the format's crop.
+        WaitCursor wait;
+        MeasureUnmeasuredPhotos(state, [&state](int i) { return WillBeSaved(state, i); });
+    }
     const int saved = SaveUnderProgress(state);
     if (saved >= 0)
         ShowMessage(std::to_string(saved) + " Bilder wurden gespeichert !",

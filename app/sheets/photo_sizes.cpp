@@ -1,5 +1,6 @@
-// Photos printed before their thumbnails were made (imported and printed at once) have no size
-// yet, and a crop computed from no size is empty. They are measured before the run composes.
+// Photos printed or saved before their thumbnails were made (imported and printed or saved at
+// once) have no size yet, and a crop computed from no size is empty. They are measured before the
+// run composes.
 #include "app/core/entry_thumbnail.h"
 #include "app/sheets/print_sheets.h"
 #include "image/picture.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool NeedsMeasuring(const PhotoEntry& entry)
 {
-    return entry.print_count > 0 && !entry.unreadable && !entry.file_path.empty() &&
+    return !entry.unreadable && !entry.file_path.empty() &&
            (entry.photo_width <= 0 || entry.photo_height <= 0);
 }
 
@@ -35,12 +36,13 @@ void Measure(const AppState& state, PhotoEntry& entry)
 
 }  // namespace
 
-int MeasureUnmeasuredPhotos(AppState& state)
+int MeasureUnmeasuredPhotos(AppState& state, const std::function<bool(int index)>& wanted)
 {
     std::vector<PhotoEntry*> unmeasured;
     for (int i = 0; i < state.list.count; ++i) {
         PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(i)];
-        if (NeedsMeasuring(entry))
+        const bool chosen = wanted ? wanted(i) : entry.print_count > 0;
+        if (chosen && NeedsMeasuring(entry))
             unmeasured.push_back(&entry);
     }
     const AppState& shared = state;

@@ -119,6 +119,38 @@ TEST_F(OperatorWork, FillAndFitAllCropInsideTheTurnedPhoto)
     }
 }
 
+// Saved straight after the import, before the background worker reached most photos: every file
+// holds its photo, cut to the special format and filling its 1205 x 1795 pixels.
+TEST_F(OperatorWork, PhotosSavedBeforeTheirThumbnailsHoldTheFormatsPicture)
+{
+    session.WriteStationSettings(SpecialFormats());
+    const std::string saved = session.PhotoFolder() + "/saved";
+    std::filesystem::create_directories(saved);
+    const CommandRun run =
+        session.Operate({Press(kPanel, 9), ChooseLine(Photos(24, 3000, 2000)), Press(kPanel, 1),
+                         "folder " + saved, Press(kPanel, 11), "messages"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("message: 24 Bilder wurden gespeichert !"), std::string::npos)
+        << run.output;
+    // The first page's photos had their thumbnails made at the import: every other file is the
+    // same picture of the format as theirs (the fit into 1205 x 1795 rounds down by a pixel).
+    const CPicture::Size first = CPicture::ProbeFileSize(saved + "/photo100.jpg");
+    EXPECT_NEAR(first.width, 1205, 1);
+    EXPECT_NEAR(first.height, 1795, 1);
+    for (int i = 1; i < 24; ++i) {
+        const std::string file = saved + "/photo" + std::to_string(100 + i) + ".jpg";
+        const CPicture::Size size = CPicture::ProbeFileSize(file);
+        EXPECT_EQ(size.width, first.width) << file;
+        EXPECT_EQ(size.height, first.height) << file;
+    }
+    CPicture last;
+    ASSERT_EQ(last.Load(saved + "/photo123.jpg", 0, true), 0);
+    // The photo's colour (red 0x40, green 0x60, blue 0x80) in the middle, not a white sheet.
+    const std::uint32_t middle = last.GetPixel(last.Width() / 2, last.Height() / 2);
+    EXPECT_NEAR(static_cast<int>(middle & 0xFF), 0x40, 8) << std::hex << middle;
+    EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xFF), 0x80, 8) << std::hex << middle;
+}
+
 // Locked to a special format while init.txt switches the special formats off: the station keeps
 // its format at start, after the editor and for the buttons on all photos.
 TEST_F(OperatorWork, FixedFormatStaysWhenSpecialFormatsAreOff)

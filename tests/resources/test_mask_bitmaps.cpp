@@ -6,6 +6,7 @@
 #include "mask/lang/load_mask.h"
 #include "tests/image/picture_test_helpers.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
@@ -54,22 +55,26 @@ CMask LoadApplicationMask(int firstStringId)
     return mask;
 }
 
+// Whether two colours differ by more than 40 in some channel.
+bool ColoursDiffer(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int channelA = static_cast<int>((a >> shift) & 0xFF);
+        const int channelB = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(channelA - channelB) > 40)
+            return true;
+    }
+    return false;
+}
+
 // The share of pixels whose colour differs by more than 40 in some channel.
 double ShareOfDifferentPixels(const CPicture& a, const CPicture& b)
 {
     const auto pixelsA = test::Pixels(a);
     const auto pixelsB = test::Pixels(b);
     std::size_t different = 0;
-    for (std::size_t i = 0; i < pixelsA.size(); ++i) {
-        for (int shift : {0, 8, 16}) {
-            const int channelA = static_cast<int>((pixelsA[i] >> shift) & 0xFF);
-            const int channelB = static_cast<int>((pixelsB[i] >> shift) & 0xFF);
-            if (std::abs(channelA - channelB) > 40) {
-                ++different;
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < pixelsA.size(); ++i)
+        different += ColoursDiffer(pixelsA[i], pixelsB[i]) ? 1 : 0;
     return pixelsA.empty() ? 0.0 : static_cast<double>(different) / pixelsA.size();
 }
 
@@ -100,6 +105,28 @@ TEST_P(ApplicationMaskBitmaps, OtherStatesMatchTheNormalSizeAndLookClearlyDiffer
             ASSERT_EQ(other.Height(), normal.Height()) << "element " << e.number << ": " << state;
             EXPECT_GE(ShareOfDifferentPixels(normal, other), 0.25)
                 << "element " << e.number << ": " << e.idNormal << " and " << state;
+        }
+    }
+}
+
+// A caption wider than its face runs into the rim and is cut off at the picture's edge: the
+// columns just inside the rim hold the plain face colour from below the upper rounded corners to
+// above the lower ones.
+TEST_P(ApplicationMaskBitmaps, CaptionsStayInsideTheButtonFace)
+{
+    const CMask mask = LoadApplicationMask(GetParam());
+    for (const MaskElement& e : mask.elements) {
+        for (int id : {e.idNormal, e.idSelected, e.idFocus, e.idDisabled}) {
+            CPicture face;
+            if (id == 0 || face.LoadResource(id) != 0 || face.Width() < 16 || face.Height() < 16)
+                continue;
+            const std::uint32_t plain = face.GetPixel(3, 7);
+            int inked = 0;
+            for (int x : {3, face.Width() - 4}) {
+                for (int y = 7; y < face.Height() - 7; ++y)
+                    inked += ColoursDiffer(face.GetPixel(x, y), plain) ? 1 : 0;
+            }
+            EXPECT_EQ(inked, 0) << "element " << e.number << ": bitmap " << id;
         }
     }
 }
