@@ -43,7 +43,7 @@ constexpr double kSurePose = 15.0;       // degrees of yaw or pitch
 constexpr double kCrownBase = 0.216;
 constexpr double kCrownPerHair = 0.268;
 constexpr double kCrownAlone = 0.325;
-constexpr double kThinHair = 0.33;  // a hair top up to this height pins the crown: sure
+constexpr double kThinHair = 0.30;  // a hair top up to this height pins the crown: sure
 
 cv::Point2d Mid(const cv::Point2d& a, const cv::Point2d& b)
 {
