@@ -1,7 +1,7 @@
 // Compositing a photo onto a plain colour with its person matte (see background_replace.h).
 #include "face/background_replace.h"
-#include "face/person_segmentation.h"
 
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 
 #include <algorithm>
@@ -136,8 +136,7 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
             if (matteRow != kindsOf) {
                 kindsOf = matteRow;
                 for (std::size_t r = 0; r < runs.size(); ++r) {
-                    const std::uint8_t* a =
-                        alphaTop + columns.first[std::size_t(runs[r].first)];
+                    const std::uint8_t* a = alphaTop + columns.first[std::size_t(runs[r].first)];
                     kind[r] = (a[0] & a[dx] & a[dy] & a[dy + dx]) == 255 ? kPerson
                               : (a[0] | a[dx] | a[dy] | a[dy + dx]) == 0 ? kBackground
                                                                          : kEdge;
@@ -153,8 +152,7 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
                     std::size_t last = r;
                     while (last + 1 < runs.size() && kind[last + 1] == kBackground)
                         ++last;
-                    fill(picture.PixelAddress(runs[r].first, y),
-                         runs[last].second - runs[r].first);
+                    fill(picture.PixelAddress(runs[r].first, y), runs[last].second - runs[r].first);
                     r = last + 1;
                     continue;
                 }
@@ -231,8 +229,8 @@ cv::Rect MatteArea(const CropRect& region, const cv::Rect& whole)
         region.bottom >= whole.height)
         return whole;
     const int marginX = region.Width() / 5, marginY = region.Height() / 5;
-    const cv::Rect area(region.left - marginX, region.top - marginY,
-                        region.Width() + 2 * marginX, region.Height() + 2 * marginY);
+    const cv::Rect area(region.left - marginX, region.top - marginY, region.Width() + 2 * marginX,
+                        region.Height() + 2 * marginY);
     return area & whole;
 }
 
@@ -261,8 +259,8 @@ int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect
     const cv::Rect whole(0, 0, picture.Width(), picture.Height());
     const CropRect everything{0, 0, picture.Width(), picture.Height()};
     const CropRect& composited = region && !region->IsEmpty() ? *region : everything;
-    const cv::Rect inside = cv::Rect(composited.left, composited.top, composited.Width(),
-                                     composited.Height()) & whole;
+    const cv::Rect inside =
+        cv::Rect(composited.left, composited.top, composited.Width(), composited.Height()) & whole;
     if (inside.empty())
         return 1;
     const cv::Rect wanted = MatteArea(composited, whole);

@@ -170,8 +170,8 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
         double difference = 0;
         for (int y = 0; y < photo.Height(); ++y)
             for (int x = 0; x < photo.Width(); ++x) {
-                const bool in = x >= region.left && x < region.right && y >= region.top &&
-                                y < region.bottom;
+                const bool in =
+                    x >= region.left && x < region.right && y >= region.top && y < region.bottom;
                 const std::uint32_t got = result.GetPixel(x, y);
                 if (!in) {
                     outsideChanged += got != photo.GetPixel(x, y);
@@ -185,8 +185,9 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
         EXPECT_EQ(outsideChanged, 0);
         EXPECT_LE(difference / (3.0 * inside), 1.5);
         EXPECT_EQ(result.GetPixel(region.left + 5, region.top + 5), 0xFFFFFFu);  // the wall
-        EXPECT_EQ(result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
-                  photo.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2));
+        EXPECT_EQ(
+            result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
+            photo.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2));
     }
 }
 
