@@ -1,10 +1,12 @@
 // Compositing a photo onto a plain colour with its person matte (see background_replace.h).
 #include "face/background_replace.h"
 
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <opencv2/imgproc.hpp>
 
 namespace kivrano {
@@ -54,14 +56,17 @@ struct Taps {
     std::vector<int> weight;
 };
 
-Taps BilinearTaps(int outputSize, int matteSize)
+// The taps of the output pixels 0 .. outputSize - 1 for a matte spread over the `areaSize` pixels
+// from `areaStart`; pixels beyond the area take the matte's border.
+Taps BilinearTaps(int outputSize, int areaStart, int areaSize, int matteSize)
 {
     Taps taps;
     taps.first.resize(std::size_t(outputSize));
     taps.weight.resize(std::size_t(outputSize));
-    const double step = double(matteSize) / outputSize;
+    const double step = double(matteSize) / areaSize;
     for (int i = 0; i < outputSize; ++i) {
-        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, double(matteSize - 1));
+        const double at =
+            std::clamp((i - areaStart + 0.5) * step - 0.5, 0.0, double(matteSize - 1));
         const int first = std::min(static_cast<int>(at), std::max(matteSize - 2, 0));
         taps.first[std::size_t(i)] = first;
         taps.weight[std::size_t(i)] =
@@ -70,12 +75,12 @@ Taps BilinearTaps(int outputSize, int matteSize)
     return taps;
 }
 
-}  // namespace
-
-int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
-                      const CropRect* region)
+// Composites the pixels of `region` (the whole picture without one) with the matte spread over
+// `area` of the picture; pixels of the region beyond the area take the matte's border.
+int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
+                  const cv::Rect& area, const CropRect* region)
 {
-    if (picture.IsEmpty() || matte.IsEmpty() ||
+    if (picture.IsEmpty() || matte.IsEmpty() || area.empty() ||
         matte.alpha.size() != std::size_t(matte.width) * matte.height ||
         matte.background.size() != matte.alpha.size() * 3)
         return 1;
@@ -86,10 +91,11 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
         right = std::clamp(region->right, left, right);
         bottom = std::clamp(region->bottom, top, bottom);
     }
-    const Taps columns = BilinearTaps(picture.Width(), matte.width);
-    const Taps rows = BilinearTaps(picture.Height(), matte.height);
-    const int target[3] = {int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF),
-                           int(colour & 0xFF)};  // blue, green, red
+    const Taps columns = BilinearTaps(right, area.x, area.width, matte.width);
+    const Taps rows = BilinearTaps(bottom, area.y, area.height, matte.height);
+    const std::uint8_t target[3] = {std::uint8_t((colour >> 16) & 0xFF),
+                                    std::uint8_t((colour >> 8) & 0xFF),
+                                    std::uint8_t(colour & 0xFF)};  // blue, green, red
     const int mw = matte.width;
     const int dx = matte.width > 1 ? 1 : 0;
     const int dy = matte.height > 1 ? mw : 0;
@@ -97,7 +103,8 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
     // colour with the old background's share (1 - alpha) swapped for the new colour:
     // out = pixel + (1 - alpha) (colour - old background).
     // Runs of output columns that share their first matte column: a run whose four matte samples
-    // are all person or all background is skipped or filled whole.
+    // are all person is skipped, one whose samples are all background is filled, and only the
+    // runs on the edge are interpolated.
     std::vector<std::pair<int, int>> runs;  // [start, end) of output columns
     for (int x = left; x < right;) {
         int end = x + 1;
@@ -106,50 +113,92 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
         runs.emplace_back(x, end);
         x = end;
     }
+    // One row of the colour to copy from (a grey fills with memset).
+    const bool grey = target[0] == target[1] && target[1] == target[2];
+    std::vector<std::uint8_t> colourRow(grey ? 0 : std::size_t(right - left) * 3);
+    for (std::size_t i = 0; i < colourRow.size(); ++i)
+        colourRow[i] = target[i % 3];
+    const auto fill = [&](std::uint8_t* p, int count) {
+        if (grey)
+            std::memset(p, target[0], std::size_t(count) * 3);
+        else
+            std::memcpy(p, colourRow.data(), std::size_t(count) * 3);
+    };
+    enum : std::uint8_t { kPerson, kBackground, kEdge };
     cv::parallel_for_(cv::Range(top, bottom), [&](const cv::Range& range) {
+        std::vector<std::uint8_t> kind(runs.size());
+        int kindsOf = -1;  // the matte row the kinds were classified for
         for (int y = range.start; y < range.end; ++y) {
             const int wy = rows.weight[std::size_t(y)];
-            const std::size_t rowStart = std::size_t(rows.first[std::size_t(y)]) * mw;
-            for (const auto& [start, end] : runs) {
-                const std::size_t i = rowStart + std::size_t(columns.first[std::size_t(start)]);
-                const std::uint8_t* a = matte.alpha.data() + i;
-                std::uint8_t* p = picture.PixelAddress(start, y);
-                if ((a[0] & a[dx] & a[dy] & a[dy + dx]) == 255)
-                    continue;  // inside the person
-                if ((a[0] | a[dx] | a[dy] | a[dy + dx]) == 0) {
-                    for (int x = start; x < end; ++x, p += 3) {  // the background
-                        p[0] = std::uint8_t(target[0]);
-                        p[1] = std::uint8_t(target[1]);
-                        p[2] = std::uint8_t(target[2]);
-                    }
+            const int matteRow = rows.first[std::size_t(y)];
+            const std::size_t rowStart = std::size_t(matteRow) * mw;
+            const std::uint8_t* alphaTop = matte.alpha.data() + rowStart;
+            if (matteRow != kindsOf) {
+                kindsOf = matteRow;
+                for (std::size_t r = 0; r < runs.size(); ++r) {
+                    const std::uint8_t* a = alphaTop + columns.first[std::size_t(runs[r].first)];
+                    kind[r] = (a[0] & a[dx] & a[dy] & a[dy + dx]) == 255 ? kPerson
+                              : (a[0] | a[dx] | a[dy] | a[dy + dx]) == 0 ? kBackground
+                                                                         : kEdge;
+                }
+            }
+            const std::uint8_t* backgroundTop = matte.background.data() + 3 * rowStart;
+            for (std::size_t r = 0; r < runs.size();) {
+                if (kind[r] == kPerson) {
+                    ++r;
                     continue;
                 }
-                const std::uint8_t* b = matte.background.data() + 3 * i;
-                for (int x = start; x < end; ++x, p += 3) {
+                if (kind[r] == kBackground) {  // a whole stretch of background at once
+                    std::size_t last = r;
+                    while (last + 1 < runs.size() && kind[last + 1] == kBackground)
+                        ++last;
+                    fill(picture.PixelAddress(runs[r].first, y), runs[last].second - runs[r].first);
+                    r = last + 1;
+                    continue;
+                }
+                // The run's two matte columns interpolated between the two matte rows (in 1/256).
+                const int c = columns.first[std::size_t(runs[r].first)];
+                const int a[2] = {alphaTop[c] * (256 - wy) + alphaTop[c + dy] * wy,
+                                  alphaTop[c + dx] * (256 - wy) + alphaTop[c + dx + dy] * wy};
+                int b[2][3];
+                for (int k = 0; k < 3; ++k) {
+                    b[0][k] = backgroundTop[3 * c + k] * (256 - wy) +
+                              backgroundTop[3 * (c + dy) + k] * wy;
+                    b[1][k] = backgroundTop[3 * (c + dx) + k] * (256 - wy) +
+                              backgroundTop[3 * (c + dx + dy) + k] * wy;
+                }
+                std::uint8_t* p = picture.PixelAddress(runs[r].first, y);
+                for (int x = runs[r].first; x < runs[r].second; ++x, p += 3) {
                     const int wx = columns.weight[std::size_t(x)];
-                    const int top2 = a[0] * (256 - wx) + a[dx] * wx;
-                    const int bottom2 = a[dy] * (256 - wx) + a[dy + dx] * wx;
-                    const int share = 255 - ((top2 * (256 - wy) + bottom2 * wy + 32768) >> 16);
+                    const int share = 255 - ((a[0] * (256 - wx) + a[1] * wx + 32768) >> 16);
                     if (share == 0)
                         continue;
                     if (share == 255) {
-                        p[0] = std::uint8_t(target[0]);
-                        p[1] = std::uint8_t(target[1]);
-                        p[2] = std::uint8_t(target[2]);
+                        p[0] = target[0];
+                        p[1] = target[1];
+                        p[2] = target[2];
                         continue;
                     }
                     for (int k = 0; k < 3; ++k) {
-                        const int bt = b[k] * (256 - wx) + b[3 * dx + k] * wx;
-                        const int bb = b[3 * dy + k] * (256 - wx) + b[3 * (dy + dx) + k] * wx;
-                        const int old = (bt * (256 - wy) + bb * wy + 32768) >> 16;
+                        const int old = (b[0][k] * (256 - wx) + b[1][k] * wx + 32768) >> 16;
                         const int value = p[k] + (share * (target[k] - old) + 127) / 255;
                         p[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
                     }
                 }
+                ++r;
             }
         }
     });
     return 0;
+}
+
+}  // namespace
+
+int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
+                      const CropRect* region)
+{
+    return CompositeArea(picture, matte, colour, cv::Rect(0, 0, picture.Width(), picture.Height()),
+                         region);
 }
 
 int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha)
@@ -169,13 +218,66 @@ int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture&
     return 1;
 }
 
+namespace {
+
+// The part of the picture the matte is made from for `region`: the region and a fifth of its size
+// on every side (the model sees head and shoulders with some wall around, and the background's
+// fit has samples beyond the edge), within the picture.
+cv::Rect MatteArea(const CropRect& region, const cv::Rect& whole)
+{
+    if (region.left <= 0 && region.top <= 0 && region.right >= whole.width &&
+        region.bottom >= whole.height)
+        return whole;
+    const int marginX = region.Width() / 5, marginY = region.Height() / 5;
+    const cv::Rect area(region.left - marginX, region.top - marginY, region.Width() + 2 * marginX,
+                        region.Height() + 2 * marginY);
+    return area & whole;
+}
+
+// The area trimmed to a multiple of `factor` in both directions, so its reduction takes OpenCV's
+// fast path: on the side away from the region where there is room, else at the right or bottom
+// (the few pixels of the region beyond it then take the matte's border).
+cv::Rect FittedToFactor(cv::Rect area, const cv::Rect& region, int factor)
+{
+    const int excessX = area.width % factor, excessY = area.height % factor;
+    if (area.x + excessX <= region.x && area.x + area.width < region.x + region.width + excessX)
+        area.x += excessX;
+    area.width -= excessX;
+    if (area.y + excessY <= region.y && area.y + area.height < region.y + region.height + excessY)
+        area.y += excessY;
+    area.height -= excessY;
+    return area;
+}
+
+}  // namespace
+
 int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
                       int longSide)
 {
-    PersonMatte matte;
-    if (!ComputePersonMatte(picture, matte, longSide))
+    if (picture.IsEmpty())
         return 1;
-    return CompositeOnColour(picture, matte, BackgroundColourValue(colour), region);
+    const cv::Rect whole(0, 0, picture.Width(), picture.Height());
+    const CropRect everything{0, 0, picture.Width(), picture.Height()};
+    const CropRect& composited = region && !region->IsEmpty() ? *region : everything;
+    const cv::Rect inside =
+        cv::Rect(composited.left, composited.top, composited.Width(), composited.Height()) & whole;
+    if (inside.empty())
+        return 1;
+    const cv::Rect wanted = MatteArea(composited, whole);
+    const int factor = WorkingFactor(wanted.size(), longSide);
+    const cv::Rect area = FittedToFactor(wanted, inside, factor);
+    PersonMatte matte;
+    try {
+        // The long side for exactly that factor (trimming may have brought it below the next).
+        const int reduced = std::max(area.width, area.height) / factor;
+        if (!ComputeMatteOf(PictureColour(picture)(area), matte, reduced))
+            return 1;
+    } catch (const cv::Exception&) {
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return CompositeArea(picture, matte, BackgroundColourValue(colour), area, &composited);
 }
 
 }  // namespace kivrano

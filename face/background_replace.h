@@ -78,9 +78,10 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
 // command line's --alpha file. 1 when the matte is empty.
 int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha);
 
-// ComputePersonMatte (at the working size for `longSide`) and CompositeOnColour (within `region`
-// when given): 0 replaced, 1 not (model missing, no person, empty picture; the picture is then
-// unchanged).
+// ComputePersonMatte (at the working size for `longSide`) and CompositeOnColour: 0 replaced, 1 not
+// (model missing, no person, empty picture; the picture is then unchanged). With a `region` the
+// matte is made from the region and a fifth of its size around it only (the model then sees head
+// and shoulders, and a large photo is reduced only there), and only the region is composited.
 int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region = nullptr,
                       int longSide = kMatteLongSide);
 

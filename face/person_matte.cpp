@@ -100,9 +100,13 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
             !cv::solve(a, b, fit.coefficients, cv::DECOMP_SVD))
             return fit;
         const cv::Mat error = a * fit.coefficients - b;
+        std::vector<double> squared(static_cast<std::size_t>(n));  // per sample, all three channels
         double sum = 0;
-        for (int r = 0; r < n; ++r)
-            sum += error.row(r).dot(error.row(r));
+        for (int r = 0; r < n; ++r) {
+            const double* e = error.ptr<double>(r);
+            squared[std::size_t(r)] = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+            sum += squared[std::size_t(r)];
+        }
         fit.residual = std::sqrt(sum / (3.0 * n));
         if (round == 1)
             break;
@@ -112,7 +116,7 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!kept[i])
                 continue;
-            kept[i] = error.row(row).dot(error.row(row)) <= limit;
+            kept[i] = squared[std::size_t(row)] <= limit;
             ++row;
         }
         fit.keptShare = double(std::count(kept.begin(), kept.end(), true)) / points.size();
@@ -233,10 +237,15 @@ cv::Mat PictureColour(const CPicture& picture)
                    const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)), picture.Stride());
 }
 
+int WorkingFactor(cv::Size size, int longSide)
+{
+    const int side = std::max(size.width, size.height);
+    return std::max(1, (side + std::max(longSide, 16) - 1) / std::max(longSide, 16));
+}
+
 cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
 {
-    const int side = std::max(whole.cols, whole.rows);
-    const int factor = (side + std::max(longSide, 16) - 1) / std::max(longSide, 16);
+    const int factor = WorkingFactor(whole.size(), longSide);
     if (factor <= 1)
         return whole;
     cv::Mat colour;

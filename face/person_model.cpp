@@ -77,17 +77,23 @@ bool PersonProbability(const CPicture& picture, std::vector<float>& probability,
     return false;
 }
 
+bool ComputeMatteOf(const cv::Mat& whole, PersonMatte& matte, int longSide)
+{
+    matte = {};
+    const cv::Mat colour = WorkingColour(whole, longSide);
+    std::vector<float> probability;
+    int size = 0;
+    return ProbabilityOf(colour, probability, size) &&
+           RefineWorking(colour, probability, size, size, matte);
+}
+
 bool ComputePersonMatte(const CPicture& picture, PersonMatte& matte, int longSide)
 {
     matte = {};
     if (picture.IsEmpty())
         return false;
     try {
-        const cv::Mat colour = WorkingColour(PictureColour(picture), longSide);
-        std::vector<float> probability;
-        int size = 0;
-        return ProbabilityOf(colour, probability, size) &&
-               RefineWorking(colour, probability, size, size, matte);
+        return ComputeMatteOf(PictureColour(picture), matte, longSide);
     } catch (const cv::Exception&) {
     } catch (const std::bad_alloc&) {
     }

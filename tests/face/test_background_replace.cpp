@@ -140,6 +140,57 @@ TEST(BackgroundReplace, WithoutTheModelThePhotoStays)
     EXPECT_TRUE(PersonSegmentationAvailable());  // beside the test program
 }
 
+// Printing replaces within the crop: the matte is made from the crop and a margin only, so the
+// pixels outside the crop stay, and inside it the result is close to the whole photo's.
+TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    CPicture photo;
+    ASSERT_EQ(photo.Load((*corpus / "london_002.jpg").string()), 0);
+    // Regions whose margin fits in the photo and ones at its borders (the area is then trimmed
+    // on the other side, or not at all).
+    const CropRect centred = CentredCrop(photo.Width(), photo.Height());
+    const CropRect regions[] = {
+        {centred.left + 60, centred.top + 40, centred.right - 60, centred.bottom - 90},
+        centred,
+        {0, 0, photo.Width(), photo.Height() - 7},
+    };
+    CPicture whole;
+    whole.CopyFrom(photo);
+    ASSERT_EQ(ReplaceBackground(whole, BackgroundColour::kWhite, nullptr, 512), 0);
+    for (const CropRect& region : regions) {
+        SCOPED_TRACE(std::to_string(region.left) + "," + std::to_string(region.top) + " " +
+                     std::to_string(region.Width()) + "x" + std::to_string(region.Height()));
+        CPicture result;
+        result.CopyFrom(photo);
+        ASSERT_EQ(ReplaceBackground(result, BackgroundColour::kWhite, &region, 512), 0);
+        long outsideChanged = 0, inside = 0;
+        double difference = 0;
+        for (int y = 0; y < photo.Height(); ++y)
+            for (int x = 0; x < photo.Width(); ++x) {
+                const bool in =
+                    x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+                const std::uint32_t got = result.GetPixel(x, y);
+                if (!in) {
+                    outsideChanged += got != photo.GetPixel(x, y);
+                    continue;
+                }
+                const std::uint32_t want = whole.GetPixel(x, y);
+                for (int k : {0, 8, 16})
+                    difference += std::abs(int((got >> k) & 0xFF) - int((want >> k) & 0xFF));
+                ++inside;
+            }
+        EXPECT_EQ(outsideChanged, 0);
+        EXPECT_LE(difference / (3.0 * inside), 1.5);
+        EXPECT_EQ(result.GetPixel(region.left + 5, region.top + 5), 0xFFFFFFu);  // the wall
+        EXPECT_EQ(
+            result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
+            photo.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2));
+    }
+}
+
 // ---- kivrano-tool background ----
 
 TEST(BackgroundCommand, ReplacesWritesTheAlphaAndRefusesBadInput)
