@@ -23,12 +23,6 @@ std::string BackgroundColourName(BackgroundColour colour)
 
 namespace {
 
-cv::Mat PictureMat(CPicture& picture)
-{
-    return cv::Mat(picture.Height(), picture.Width(), CV_8UC3, picture.PixelAddress(0, 0),
-                   picture.Stride());
-}
-
 // The matte's planes at `size` (the matte's own when equal).
 void ScaledMatte(const PersonMatte& matte, cv::Size size, cv::Mat& alpha, cv::Mat& background)
 {
@@ -208,7 +202,7 @@ int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture&
     try {
         cv::Mat scaled, ignored;
         ScaledMatte(matte, cv::Size(width, height), scaled, ignored);
-        cv::Mat out = PictureMat(alpha);
+        cv::Mat out = PictureColour(alpha);
         cv::cvtColor(scaled, out, cv::COLOR_GRAY2BGR);
         return 0;
     } catch (const cv::Exception&) {

@@ -113,7 +113,6 @@ CropChecks CheckPassportCrop(const CropRect& crop, const FaceFeatures& face)
     if (face.mouthOpen)
         checks.mouthText = "Mund geöffnet";
     const std::string doubts = Doubts(face);
-    checks.sure = doubts.empty();
     checks.verdict = Verdict(checks, doubts);
     checks.passes = checks.verdict == "Passt";
     return checks;

@@ -29,7 +29,6 @@ struct CropChecks {
     int rollDegrees = 0;       // head roll, whole degrees, without sign
     int yawDegrees = 0;        // head turned, whole degrees, without sign
     int pitchDegrees = 0;      // head tilted up or down, whole degrees, without sign
-    bool sure = false;         // chin and crown are measured well enough to rely on
     bool passes = false;       // every check holds and every measurement is sure
 
     // Texts for the status bar panes.

@@ -12,6 +12,7 @@
 #include "face/face.h"
 #include "face/face_analysis.h"
 #include "face/learned_model.h"
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 
 #include <cmath>
@@ -162,9 +163,7 @@ FaceFeatures FindFace(const CPicture& picture)
             none.unavailable = true;
             return none;
         }
-        const cv::Mat whole(picture.Height(), picture.Width(), CV_8UC3,
-                            const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)),
-                            picture.Stride());
+        const cv::Mat whole = PictureColour(picture);
         const double scale =
             std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
         cv::Mat colour;

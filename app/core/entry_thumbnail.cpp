@@ -86,6 +86,24 @@ bool KeepsOperatorsWork(const PhotoEntry& entry)
 
 }  // namespace
 
+bool MeasureEntry(const AppState& state, PhotoEntry& entry)
+{
+    // One decode: at the face search's size when the face is wanted, else at the smallest scale.
+    const bool face = WantsFace(state, entry);
+    CPicture reduced;
+    int width = 0, height = 0;
+    if (reduced.LoadReduced(entry.file_path, face ? kFaceLongSide : 1, width, height) != 0 ||
+        width <= 0 || height <= 0)
+        return false;
+    entry.photo_width = width;
+    entry.photo_height = height;
+    entry.full_crop = {};  // computed from the size when it is needed
+    ApplySpecialFormatTurn(state, entry);
+    if (face)
+        TakeFace(entry, FindFaceInReduced(reduced, width, height, entry.rotation));
+    return true;
+}
+
 void FindEntryFace(const AppState& state, PhotoEntry& entry)
 {
     if (WantsFace(state, entry))

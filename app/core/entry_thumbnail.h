@@ -33,6 +33,11 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
 // on, unless that was done for this turn already. Decodes the photo at a reduced size.
 void FindEntryFace(const AppState& state, PhotoEntry& entry);
 
+// Measures a photo that has no size yet without making its thumbnail: its upright size, the
+// special format's turn and, where wanted, its face, from one reduced decode. False when the
+// photo cannot be decoded (the entry is left as it was).
+bool MeasureEntry(const AppState& state, PhotoEntry& entry);
+
 // Applies the special format's turn rule to an entry whose sizes are known: a photo of the other
 // orientation than the selected format is turned (or, in fixed-format mode, gets the landscape
 // flag).

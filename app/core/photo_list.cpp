@@ -70,6 +70,17 @@ void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int&
     }
 }
 
+void EmptyCrops(AppState& state, bool keep_operators)
+{
+    for (PhotoEntry& entry : state.list.entries) {
+        if (keep_operators && entry.crop_set)
+            continue;
+        entry.full_crop = {};
+        entry.thumb_crop = {};
+        entry.crop_set = false;
+    }
+}
+
 void ResetCrop(AppState& state, PhotoEntry& entry)
 {
     entry.crop_set = false;

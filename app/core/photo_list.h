@@ -102,6 +102,10 @@ void FormatSize(const AppState& state, const PhotoEntry& entry, int& width, int&
 // special format is set to -1. The crop no longer counts as the operator's.
 void ResetCrop(AppState& state, PhotoEntry& entry);
 
+// Empties the crops of every entry, so they are computed again when needed; with
+// `keep_operators`, crops the operator set stay.
+void EmptyCrops(AppState& state, bool keep_operators);
+
 // Crops for the selected special format after the entry's fit flag, in the photo as it is turned
 // (width and height exchanged for rotation 1 and 3), like every other crop.
 void FitCrop(const AppState& state, PhotoEntry& entry);

@@ -12,14 +12,6 @@ bool SameShape(const SpecialFormat& a, const SpecialFormat& b)
     return a.pixel_x == b.pixel_x && a.pixel_y == b.pixel_y && a.landscape == b.landscape;
 }
 
-void EmptyAllCrops(AppState& state)
-{
-    for (PhotoEntry& entry : state.list.entries) {
-        entry.full_crop = {};
-        entry.thumb_crop = {};
-    }
-}
-
 }  // namespace
 
 FormatSelection RememberFormatSelection(const AppState& state)
@@ -44,7 +36,7 @@ void RestoreFormatSelection(AppState& state, const FormatSelection& remembered)
     if (!settings.special_formats_on || count <= 0) {
         state.mode = FormatMode::EuPassport;
         state.selected_special_format = -1;
-        EmptyAllCrops(state);
+        EmptyCrops(state, false);
         return;
     }
     int found = 0;
@@ -56,7 +48,7 @@ void RestoreFormatSelection(AppState& state, const FormatSelection& remembered)
     }
     state.selected_special_format = found;
     if (!SameShape(settings.special_formats[static_cast<std::size_t>(found)], remembered.format))
-        EmptyAllCrops(state);
+        EmptyCrops(state, false);
 }
 
 }  // namespace kivrano

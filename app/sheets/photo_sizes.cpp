@@ -3,7 +3,6 @@
 // run composes.
 #include "app/core/entry_thumbnail.h"
 #include "app/sheets/print_sheets.h"
-#include "image/picture.h"
 #include "system/every_core.h"
 
 #include <vector>
@@ -18,22 +17,6 @@ bool NeedsMeasuring(const PhotoEntry& entry)
            (entry.photo_width <= 0 || entry.photo_height <= 0);
 }
 
-// The photo's upright size from its header (a JPEG is decoded at an eighth of its size on the
-// way), then what the thumbnail would have brought: the special format's turn and the face.
-void Measure(const AppState& state, PhotoEntry& entry)
-{
-    CPicture reduced;
-    int width = 0, height = 0;
-    if (reduced.LoadReduced(entry.file_path, 1, width, height) != 0 || width <= 0 || height <= 0)
-        return;  // an unreadable photo prints as the sheet without it
-    reduced.Release();
-    entry.photo_width = width;
-    entry.photo_height = height;
-    entry.full_crop = {};  // computed from the size when the sheet is composed
-    ApplySpecialFormatTurn(state, entry);
-    FindEntryFace(state, entry);
-}
-
 }  // namespace
 
 int MeasureUnmeasuredPhotos(AppState& state, const std::function<bool(int index)>& wanted)
@@ -46,7 +29,9 @@ int MeasureUnmeasuredPhotos(AppState& state, const std::function<bool(int index)
             unmeasured.push_back(&entry);
     }
     const AppState& shared = state;
-    RunOnEveryCore(unmeasured.size(), [&](std::size_t k) { Measure(shared, *unmeasured[k]); });
+    // An unreadable photo prints as the sheet without it.
+    RunOnEveryCore(unmeasured.size(),
+                   [&](std::size_t k) { MeasureEntry(shared, *unmeasured[k]); });
     return static_cast<int>(unmeasured.size());
 }
 

@@ -9,6 +9,7 @@
 #include "print/print_job.h"
 #include "print/print_units.h"
 #include "print/printer_list.h"
+#include "system/paths.h"
 
 #include <cmath>
 
@@ -58,9 +59,7 @@ std::string PrintedMessage(int count)
 
 std::string UnpreparedMessage(const std::string& photo_path)
 {
-    const std::string::size_type slash = photo_path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? photo_path : photo_path.substr(slash + 1);
-    return "Das Bild " + name + " konnte nicht für den Druck aufbereitet werden.";
+    return "Das Bild " + FileNameOf(photo_path) + " konnte nicht für den Druck aufbereitet werden.";
 }
 
 }  // namespace

@@ -310,23 +310,14 @@ void Station::ChooseSpecialFormat(int index)
 void Station::ResetAllCrops()
 {
     StopThumbnailWorker();
-    for (PhotoEntry& entry : state_.list.entries) {
-        entry.full_crop = {};
-        entry.thumb_crop = {};
-        entry.crop_set = false;
-    }
+    EmptyCrops(state_, false);
     ShowPage();
 }
 
 void Station::ResetDefaultCrops()
 {
     StopThumbnailWorker();
-    for (PhotoEntry& entry : state_.list.entries) {
-        if (!entry.crop_set) {
-            entry.full_crop = {};
-            entry.thumb_crop = {};
-        }
-    }
+    EmptyCrops(state_, true);
     ShowPage();
 }
 
