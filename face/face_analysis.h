@@ -2,8 +2,9 @@
 // the library's users (face.h has no OpenCV types). Every step works on the reduced picture.
 #pragma once
 
+#include "face/learned_model.h"
+
 #include <array>
-#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 #include <optional>
@@ -26,24 +27,22 @@ HeadOutline FindHeadOutline(const cv::Mat& colour, const cv::Point2d& leftEye,
 // mesh places 468 points on it. Both run on the colour picture (BGR, 8 bits).
 
 struct FaceNets {
-    std::string folder;  // the models folder they were loaded from
-    std::optional<cv::dnn::Net> detector;
-    std::optional<cv::dnn::Net> mesh;
+    cv::dnn::Net* detector = nullptr;  // null when its model is not available
+    cv::dnn::Net* mesh = nullptr;
 };
 
-// A pair of networks for one search, taken from a pool of loaded ones (or loaded) and given back
-// at the end; not available when a model file is missing or damaged.
+// The pair of networks for one search, leased from the models' pool for its length; not
+// available when a model file is missing or damaged.
 class FaceNetsLease {
 public:
     FaceNetsLease();
-    ~FaceNetsLease();
-    FaceNetsLease(const FaceNetsLease&) = delete;
-    FaceNetsLease& operator=(const FaceNetsLease&) = delete;
-    bool Available() const;
-    FaceNets& Nets() { return *nets_; }
+    bool Available() const { return nets_.detector && nets_.mesh; }
+    FaceNets& Nets() { return nets_; }
 
 private:
-    std::unique_ptr<FaceNets> nets_;
+    ModelLease detector_{LearnedModel::FaceDetection};
+    ModelLease mesh_{LearnedModel::FaceLandmarks};
+    FaceNets nets_;
 };
 
 struct Detection {

@@ -2,14 +2,12 @@
 // the whole picture letterboxed into 128 x 128 pixels and scores 896 fixed anchor boxes; the face
 // mesh looks at a 192 x 192 square turned along the eye line and gives 468 points with a depth.
 // An OpenCV network must not run on two threads at once: each search leases a pair of its own
-// from a pool, which loads another pair when all are in use.
+// from the models' pool, which loads another when all are in use.
 #include "face/face_analysis.h"
 #include "face/learned_model.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <mutex>
 #include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 #include <vector>
@@ -22,11 +20,6 @@ constexpr int kDetectorSide = 128;
 constexpr int kMeshSide = 192;
 constexpr double kMinDetectorScore = 0.5;
 constexpr double kOverlapSame = 0.3;  // boxes overlapping more than this are one face
-
-// Networks not in use, kept for the next search: loading a pair takes about 40 ms, more than
-// the search itself, and the station's page jobs run on new threads.
-std::mutex poolMutex;
-std::vector<std::unique_ptr<FaceNets>> pool;
 
 // The picture as the networks' input: RGB values 0..1, one picture of three planes.
 cv::Mat InputBlob(const cv::Mat& bgr)
@@ -59,36 +52,7 @@ double Overlap(const cv::Rect2d& a, const cv::Rect2d& b)
 
 }  // namespace
 
-FaceNetsLease::FaceNetsLease()
-{
-    const std::string folder = ModelFolder();
-    {
-        const std::lock_guard lock(poolMutex);
-        std::erase_if(pool, [&](const auto& nets) { return nets->folder != folder; });
-        if (!pool.empty()) {
-            nets_ = std::move(pool.back());
-            pool.pop_back();
-            return;
-        }
-    }
-    nets_ = std::make_unique<FaceNets>();
-    nets_->folder = folder;
-    nets_->detector = LoadModel(LearnedModel::FaceDetection);
-    nets_->mesh = LoadModel(LearnedModel::FaceLandmarks);
-}
-
-FaceNetsLease::~FaceNetsLease()
-{
-    if (!Available())  // tried again by the next search: the files may be mended by then
-        return;
-    const std::lock_guard lock(poolMutex);
-    pool.push_back(std::move(nets_));
-}
-
-bool FaceNetsLease::Available() const
-{
-    return nets_->detector.has_value() && nets_->mesh.has_value();
-}
+FaceNetsLease::FaceNetsLease() : nets_{detector_.Net(), mesh_.Net()} {}
 
 std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
 {

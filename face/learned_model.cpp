@@ -5,6 +5,7 @@
 #include "system/paths.h"
 #include "system/process_start.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -129,6 +130,44 @@ std::vector<cv::Mat> RunModel(cv::dnn::Net& net, LearnedModel model, const cv::M
     } catch (const std::exception&) {
         return {};
     }
+}
+
+namespace {
+
+struct PooledNet {
+    LearnedModel model;
+    std::string folder;
+    cv::dnn::Net net;
+};
+
+// Networks not in use, kept for the next lease.
+std::mutex netPoolMutex;
+std::vector<PooledNet> netPool;
+
+}  // namespace
+
+ModelLease::ModelLease(LearnedModel model) : model_(model), folder_(ModelFolder())
+{
+    {
+        const std::lock_guard lock(netPoolMutex);
+        std::erase_if(netPool, [&](const PooledNet& p) { return p.folder != folder_; });
+        const auto found = std::find_if(netPool.begin(), netPool.end(),
+                                        [&](const PooledNet& p) { return p.model == model; });
+        if (found != netPool.end()) {
+            net_ = std::move(found->net);
+            netPool.erase(found);
+            return;
+        }
+    }
+    net_ = LoadModel(model);
+}
+
+ModelLease::~ModelLease()
+{
+    if (!net_)
+        return;
+    const std::lock_guard lock(netPoolMutex);
+    netPool.push_back({model_, folder_, std::move(*net_)});
 }
 
 }  // namespace kivrano

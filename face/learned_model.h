@@ -68,4 +68,23 @@ std::optional<cv::dnn::Net> LoadModel(LearnedModel model);
 // order of ModelInfo(model).outputs; empty when the blob has the wrong size or OpenCV fails.
 std::vector<cv::Mat> RunModel(cv::dnn::Net& net, LearnedModel model, const cv::Mat& input);
 
+// A network of one model for the length of one use, taken from a pool shared by the threads (or
+// loaded) and given back at the end: a network must not run on two threads at once, loading one
+// costs more than a use, and the station's jobs run on new threads. A model that did not load is
+// not kept, so the next lease looks for the file again (it may be mended by then).
+class ModelLease {
+public:
+    explicit ModelLease(LearnedModel model);
+    ~ModelLease();
+    ModelLease(const ModelLease&) = delete;
+    ModelLease& operator=(const ModelLease&) = delete;
+    // The network; null when the model is not available.
+    cv::dnn::Net* Net() { return net_ ? &*net_ : nullptr; }
+
+private:
+    LearnedModel model_;
+    std::string folder_;  // the models folder it was loaded from
+    std::optional<cv::dnn::Net> net_;
+};
+
 }  // namespace kivrano

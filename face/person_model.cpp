@@ -5,31 +5,12 @@
 #include "image/picture.h"
 
 #include <opencv2/imgproc.hpp>
-#include <optional>
 
 namespace kivrano {
 
-namespace {
-
-// One network per thread (a network must not run in two threads at once), loaded on first use.
-// A model that is missing is looked for again on the next call, so a folder set later counts.
-cv::dnn::Net* SegmentationNet()
-{
-    thread_local std::optional<cv::dnn::Net> net;
-    thread_local std::string loadedFrom;
-    const std::string path = ModelPath(LearnedModel::SelfieSegmentation);
-    if (!net || loadedFrom != path) {
-        net = LoadModel(LearnedModel::SelfieSegmentation);
-        loadedFrom = net ? path : std::string();
-    }
-    return net ? &*net : nullptr;
-}
-
-}  // namespace
-
 bool PersonSegmentationAvailable()
 {
-    return SegmentationNet() != nullptr;
+    return ModelLease(LearnedModel::SelfieSegmentation).Net() != nullptr;
 }
 
 bool ProbabilityOf(const cv::Mat& colour, std::vector<float>& probability, int& size)
@@ -38,7 +19,8 @@ bool ProbabilityOf(const cv::Mat& colour, std::vector<float>& probability, int& 
     size = 0;
     if (colour.empty())
         return false;
-    cv::dnn::Net* net = SegmentationNet();
+    ModelLease lease(LearnedModel::SelfieSegmentation);
+    cv::dnn::Net* net = lease.Net();
     if (!net)
         return false;
     try {
