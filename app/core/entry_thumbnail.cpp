@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace kivrano {
@@ -110,6 +112,35 @@ void FindEntryFace(const AppState& state, PhotoEntry& entry)
         TakeFace(entry, FindFaceInPhoto(entry.file_path, entry.rotation));
 }
 
+namespace {
+
+// Fills an entry's fields from its thumbnail's result and counts it: sizes, the special format's
+// turn and the default crop, or only the thumbnail crop where the operator's work is there.
+void TakeThumbnailResult(AppState& state, PhotoEntry& entry, const ThumbnailResult& result,
+                         ThumbnailCounts& counts)
+{
+    if (!result.decoded) {
+        entry.unreadable = true;
+        return;
+    }
+    // A photo that was read but whose thumbnail could not be written keeps its sizes, so crops
+    // and the editor work; the thumbnail is tried again at the next page refresh.
+    entry.photo_width = result.photoWidth;
+    entry.photo_height = result.photoHeight;
+    entry.thumb_width = result.thumbWidth;
+    entry.thumb_height = result.thumbHeight;
+    const bool operators = KeepsOperatorsWork(entry);
+    if (!operators)
+        ApplySpecialFormatTurn(state, entry);
+    if (entry.full_crop.IsEmpty())
+        ResetCrop(state, entry);
+    else
+        DeriveThumbCrop(entry);
+    ++(result.ok ? counts.made : counts.unwritten);
+}
+
+}  // namespace
+
 ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
     std::vector<ThumbnailResult> results(static_cast<std::size_t>(std::max(count, 0)));
@@ -118,32 +149,47 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
             state, state.list.entries[static_cast<std::size_t>(indices[k])]);
     });
     ThumbnailCounts counts;
-    std::vector<PhotoEntry*> decoded;
-    for (int k = 0; k < count; ++k) {
-        PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(indices[k])];
-        const ThumbnailResult& result = results[static_cast<std::size_t>(k)];
-        if (!result.decoded) {
-            entry.unreadable = true;
-            continue;
-        }
-        // A photo that was read but whose thumbnail could not be written keeps its sizes, so
-        // crops and the editor work; the thumbnail is tried again at the next page refresh.
-        entry.photo_width = result.photoWidth;
-        entry.photo_height = result.photoHeight;
-        entry.thumb_width = result.thumbWidth;
-        entry.thumb_height = result.thumbHeight;
-        if (!KeepsOperatorsWork(entry))
-            ApplySpecialFormatTurn(state, entry);
-        decoded.push_back(&entry);
-        ++(result.ok ? counts.made : counts.unwritten);
-    }
-    for (PhotoEntry* entry : decoded) {
-        if (entry->full_crop.IsEmpty())
-            ResetCrop(state, *entry);
-        else
-            DeriveThumbCrop(*entry);
-    }
+    for (int k = 0; k < count; ++k)
+        TakeThumbnailResult(state, state.list.entries[static_cast<std::size_t>(indices[k])],
+                            results[static_cast<std::size_t>(k)], counts);
     return counts;
+}
+
+ThumbnailPipeline::ThumbnailPipeline(AppState& state) : state_(state) {}
+
+ThumbnailPipeline::~ThumbnailPipeline()
+{
+    Finish();
+}
+
+void ThumbnailPipeline::Add(int index)
+{
+    PhotoEntry& entry = state_.list.entries[static_cast<std::size_t>(index)];
+    if (!WantsFace(state_, entry)) {
+        Finish();
+        TakeThumbnailResult(state_, entry, MakeThumbnail({entry.file_path, entry.thumbnail_path}),
+                            counts_);
+        return;
+    }
+    auto picture = std::make_shared<CPicture>();
+    int width = 0, height = 0;
+    const bool decoded = picture->LoadReduced(entry.file_path, kFaceLongSide, width, height) == 0;
+    Finish();  // the previous photo's face, found while this one was decoded
+    finishing_ = std::thread([this, &entry, picture, width, height, decoded] {
+        ThumbnailResult result;
+        if (decoded) {
+            TakeFace(entry, FindFaceInReduced(*picture, width, height, entry.rotation));
+            result = SaveThumbnail(*picture, width, height, entry.thumbnail_path);
+        }
+        TakeThumbnailResult(state_, entry, result, counts_);
+    });
+}
+
+ThumbnailCounts ThumbnailPipeline::Finish()
+{
+    if (finishing_.joinable())
+        finishing_.join();
+    return counts_;
 }
 
 }  // namespace kivrano

@@ -7,6 +7,7 @@
 #include "app/core/photo_list.h"
 
 #include <string>
+#include <thread>
 
 namespace kivrano {
 
@@ -28,6 +29,29 @@ struct ThumbnailCounts {
     int unwritten = 0;
 };
 ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count);
+
+// The background worker's thumbnails, one entry after another as MakeEntryThumbnails makes them,
+// where a photo's face search overlaps the next photo's decoding: the face (and the thumbnail,
+// made from the same picture) of one photo is found on a second thread while the calling thread
+// decodes the next, so face finding takes the core a single decoding thread leaves idle. Add
+// returns once the entry is decoded; its fields are final after the next Add or Finish, which
+// the caller must reach before it reads or changes the list (the destructor finishes too).
+class ThumbnailPipeline {
+public:
+    explicit ThumbnailPipeline(AppState& state);
+    ~ThumbnailPipeline();
+    ThumbnailPipeline(const ThumbnailPipeline&) = delete;
+    ThumbnailPipeline& operator=(const ThumbnailPipeline&) = delete;
+
+    void Add(int index);
+    // Waits for the last entry; the counts of every entry added so far.
+    ThumbnailCounts Finish();
+
+private:
+    AppState& state_;
+    ThumbnailCounts counts_;
+    std::thread finishing_;  // the previous entry's face, thumbnail and fields
+};
 
 // Looks for the face in the photo as the entry turns it, in the passport modes with face finding
 // on, unless that was done for this turn already. Decodes the photo at a reduced size.

@@ -119,12 +119,14 @@ void Station::WaitForThumbnailWorker()
 void Station::StartThumbnailWorker()
 {
     StartBackgroundWorker([this] {
+        ThumbnailPipeline thumbnails(state_);  // finishes its last entry before the worker ends
         for (int i = 0; i < state_.list.count; ++i) {
             if (!BackgroundWorkerShouldRun())
                 return;
             if (NeedsThumbnail(state_.list.entries[static_cast<std::size_t>(i)]))
-                MakeEntryThumbnails(state_, &i, 1);
+                thumbnails.Add(i);
         }
+        thumbnails.Finish();
         EndBackgroundWorkerRun();
     });
 }

@@ -2,8 +2,11 @@
 // for a fresh entry, and the operator's stored turn and crop kept for an entry the editor reached
 // before the thumbnail was made.
 #include "app/core/entry_thumbnail.h"
+#include "face/face.h"
 #include "image/picture.h"
+#include "system/files.h"
 #include "system/program_folders.h"
+#include "tests/face/face_corpus.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,75 @@ TEST(EntryThumbnail, KeepsTheOperatorsTurnAndCropAndFillsInTheSizes)
         EXPECT_EQ(entry.full_crop, c.cropAfter) << c.what;
         EXPECT_EQ(entry.thumb_crop, c.thumbAfter) << c.what;
     }
+}
+
+// The background worker's pipeline (a face found on a second thread while the next photo is
+// decoded) must leave every entry as the page job's MakeEntryThumbnails does: the same face,
+// sizes and crops, an unreadable photo marked, every entry complete once it has finished.
+TEST(EntryThumbnail, PipelineGivesWhatThePageJobGives)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus || !FaceFindingAvailable())
+        GTEST_SKIP() << "face corpus or face models not found";
+    test::TempFolder base;
+    SetBaseFolder(base.Path());
+    const std::string broken = base / "broken.jpg";
+    ASSERT_EQ(WriteFileAtomically(broken, "not a photo"), 0);
+    struct Photo {
+        std::string path;
+        int rotation;
+    } const photos[] = {{(*corpus / "london_002.jpg").string(), 0},
+                        {(*corpus / "lisa_1.jpg").string(), 0},
+                        {broken, 0},
+                        {(*corpus / "london_010.jpg").string(), 1},
+                        {(*corpus / "canada_003f.jpg").string(), 0}};
+    const int count = static_cast<int>(std::size(photos));
+    const auto fresh = [&] {
+        AppState state;
+        state.mode = FormatMode::EuPassport;
+        state.face_finding = true;
+        for (int i = 0; i < count; ++i) {
+            PhotoEntry& entry = state.list.entries[static_cast<std::size_t>(i)];
+            entry.file_path = photos[i].path;
+            entry.thumbnail_path = ThumbnailPath(i);
+            entry.rotation = photos[i].rotation;
+        }
+        state.list.count = count;
+        return state;
+    };
+    AppState pageJob = fresh();
+    std::vector<int> indices;
+    for (int i = 0; i < count; ++i)
+        indices.push_back(i);
+    const ThumbnailCounts pageCounts = MakeEntryThumbnails(pageJob, indices.data(), count);
+    AppState worker = fresh();
+    ThumbnailCounts workerCounts;
+    {
+        ThumbnailPipeline pipeline(worker);
+        for (int i = 0; i < count; ++i)
+            pipeline.Add(i);
+        workerCounts = pipeline.Finish();
+    }
+    EXPECT_EQ(pageCounts.made, count - 1);
+    EXPECT_EQ(workerCounts.made, pageCounts.made);
+    EXPECT_EQ(workerCounts.unwritten, pageCounts.unwritten);
+    int faces = 0;
+    for (int i = 0; i < count; ++i) {
+        const PhotoEntry& a = pageJob.list.entries[static_cast<std::size_t>(i)];
+        const PhotoEntry& b = worker.list.entries[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(photos[i].path);
+        EXPECT_EQ(b.unreadable, a.unreadable);
+        EXPECT_EQ(b.photo_width, a.photo_width);
+        EXPECT_EQ(b.thumb_height, a.thumb_height);
+        EXPECT_EQ(b.face_searched, a.face_searched);
+        EXPECT_EQ(b.face.found, a.face.found);
+        EXPECT_EQ(b.face.chin.y, a.face.chin.y);
+        EXPECT_EQ(b.full_crop, a.full_crop);
+        EXPECT_EQ(b.thumb_crop, a.thumb_crop);
+        faces += b.face.found;
+    }
+    EXPECT_TRUE(pageJob.list.entries[2].unreadable);
+    EXPECT_EQ(faces, count - 1);
 }
 
 }  // namespace
