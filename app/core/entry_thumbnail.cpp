@@ -145,8 +145,8 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
 {
     std::vector<ThumbnailResult> results(static_cast<std::size_t>(std::max(count, 0)));
     RunOnEveryCore(results.size(), [&](std::size_t k) {
-        results[k] = MakeThumbnailAndFace(
-            state, state.list.entries[static_cast<std::size_t>(indices[k])]);
+        results[k] =
+            MakeThumbnailAndFace(state, state.list.entries[static_cast<std::size_t>(indices[k])]);
     });
     ThumbnailCounts counts;
     for (int k = 0; k < count; ++k)
@@ -155,7 +155,9 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
     return counts;
 }
 
-ThumbnailPipeline::ThumbnailPipeline(AppState& state) : state_(state) {}
+ThumbnailPipeline::ThumbnailPipeline(AppState& state) : state_(state)
+{
+}
 
 ThumbnailPipeline::~ThumbnailPipeline()
 {

@@ -12,6 +12,10 @@
 
 namespace kivrano::test {
 
+// Why a test that needs the face corpus is skipped.
+inline constexpr const char* kNoFaceCorpus =
+    "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+
 // The folder of the face corpus: ../shared/corpora/faces beside the project, else the shared
 // folder of the machine; none when neither holds annotations.tsv.
 inline std::optional<std::filesystem::path> FaceCorpusFolder()

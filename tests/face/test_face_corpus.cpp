@@ -157,8 +157,7 @@ TEST(FaceCorpus, FindsEyesChinAndCrownAndPlacesTheCrop)
 {
     const auto folder = test::FaceCorpusFolder();
     if (!folder)
-        GTEST_SKIP()
-            << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+        GTEST_SKIP() << test::kNoFaceCorpus;
     ASSERT_TRUE(FaceFindingAvailable()) << "the face models are not found";
     const std::vector<AnnotatedFace> truths = test::ReadAnnotations(*folder);
     ASSERT_FALSE(truths.empty());

@@ -26,8 +26,7 @@ protected:
     {
         const auto folder = test::FaceCorpusFolder();
         if (!folder)
-            GTEST_SKIP()
-                << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+            GTEST_SKIP() << test::kNoFaceCorpus;
         if (RunCommand("command -v convert exiftool >/dev/null 2>&1").exitCode != 0)
             GTEST_SKIP() << "ImageMagick and exiftool are needed (tools/setup --test)";
         corpus_ = *folder;

@@ -52,11 +52,11 @@ cv::Mat SyntheticBlob(int width, int height)
         double rgb[3];
     };
     static const Shape shapes[] = {
-        {0.50, 0.38, 0.17, 0.23, 12.0, {0.87, 0.68, 0.56}},    // head
-        {0.50, 1.05, 0.42, 0.38, 12.0, {0.16, 0.22, 0.38}},    // shoulders
-        {0.43, 0.35, 0.030, 0.020, 4.0, {0.10, 0.07, 0.06}},   // eye on the left
-        {0.57, 0.35, 0.030, 0.020, 4.0, {0.10, 0.07, 0.06}},   // eye on the right
-        {0.50, 0.50, 0.060, 0.016, 4.0, {0.60, 0.25, 0.25}},   // mouth
+        {0.50, 0.38, 0.17, 0.23, 12.0, {0.87, 0.68, 0.56}},   // head
+        {0.50, 1.05, 0.42, 0.38, 12.0, {0.16, 0.22, 0.38}},   // shoulders
+        {0.43, 0.35, 0.030, 0.020, 4.0, {0.10, 0.07, 0.06}},  // eye on the left
+        {0.57, 0.35, 0.030, 0.020, 4.0, {0.10, 0.07, 0.06}},  // eye on the right
+        {0.50, 0.50, 0.060, 0.016, 4.0, {0.60, 0.25, 0.25}},  // mouth
     };
     const int shape[] = {1, 3, height, width};
     cv::Mat blob(4, shape, CV_32F);
@@ -183,9 +183,11 @@ TEST_P(EachModel, GivesTheOutputsOfTheOriginalGraphOnTheSyntheticPicture)
         SCOPED_TRACE(expected.name);
         ASSERT_EQ(expected.name, info.outputs[i]);
         ASSERT_EQ(expected.count, info.outputSizes[i]);
-        ASSERT_EQ(expected.values.size(),
-                  static_cast<std::size_t>((expected.count + expected.stride - 1) / expected.stride));
-        const auto [low, high] = std::minmax_element(expected.values.begin(), expected.values.end());
+        ASSERT_EQ(
+            expected.values.size(),
+            static_cast<std::size_t>((expected.count + expected.stride - 1) / expected.stride));
+        const auto [low, high] =
+            std::minmax_element(expected.values.begin(), expected.values.end());
         // 1e-3 of the output's range: far above float rounding (about 1e-6 of it), far below
         // what a swapped channel or a shifted padding does (several per cent).
         const double tolerance = 1e-3 * std::max(*high - *low, 1.0);
@@ -249,8 +251,7 @@ TEST_P(EachModel, RefusesAnInputOfAnotherSize)
     EXPECT_TRUE(RunModel(*net, model, grey).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(LearnedModels, EachModel, ::testing::ValuesIn(kLearnedModels),
-                         ModelLabel);
+INSTANTIATE_TEST_SUITE_P(LearnedModels, EachModel, ::testing::ValuesIn(kLearnedModels), ModelLabel);
 
 // ---- real faces ----
 
@@ -260,8 +261,7 @@ protected:
     {
         const auto folder = test::FaceCorpusFolder();
         if (!folder)
-            GTEST_SKIP()
-                << "face corpus not found (../shared/corpora/faces or /work/shared/corpora/faces)";
+            GTEST_SKIP() << test::kNoFaceCorpus;
         // Every fifth face: enough to show each model works, quick enough for every run.
         const std::vector<test::AnnotatedFace> all = test::ReadAnnotations(*folder);
         for (std::size_t i = 0; i < all.size(); i += 5)
@@ -312,20 +312,20 @@ TEST_F(ModelsOnFaces, LandmarksFindEyesAndChinInACropAroundTheFace)
         // A square of 2.2 eye-to-chin distances, centred a quarter of the way down to the chin.
         const cv::Point2d centre = eyes + 0.26 * (chin - eyes);
         const double scale = 192 / (2.2 * d);
-        const cv::Mat toCrop = (cv::Mat_<double>(2, 3) << scale, 0, 96 - scale * centre.x, 0,
-                                scale, 96 - scale * centre.y);
+        const cv::Mat toCrop = (cv::Mat_<double>(2, 3) << scale, 0, 96 - scale * centre.x, 0, scale,
+                                96 - scale * centre.y);
         cv::Mat crop;
         cv::warpAffine(photo, crop, toCrop, cv::Size(192, 192), cv::INTER_LINEAR,
                        cv::BORDER_REPLICATE);
-        const std::vector<cv::Mat> out = RunModel(
-            *net, LearnedModel::FaceLandmarks,
-            cv::dnn::blobFromImage(crop, 1.0 / 255, cv::Size(), cv::Scalar(), true));
+        const std::vector<cv::Mat> out =
+            RunModel(*net, LearnedModel::FaceLandmarks,
+                     cv::dnn::blobFromImage(crop, 1.0 / 255, cv::Size(), cv::Scalar(), true));
         ASSERT_EQ(out.size(), 2U);
         EXPECT_GT(Sigmoid(out[1].at<float>(0)), 0.9);
         const float* points = out[0].ptr<float>();
         auto point = [&](int index) {
-            return cv::Point2d(points[3 * index], points[3 * index + 1]) / scale +
-                   centre - cv::Point2d(96, 96) / scale;
+            return cv::Point2d(points[3 * index], points[3 * index + 1]) / scale + centre -
+                   cv::Point2d(96, 96) / scale;
         };
         // Eye corners 33/133 (the eye on the picture's left) and 362/263, chin 152.
         EXPECT_LT(cv::norm(Midpoint(point(33), point(133)) - leftEye), 0.08 * d);
@@ -353,14 +353,13 @@ TEST_F(ModelsOnFaces, DetectorFindsTheFaceInTheLetterboxedPhoto)
         ASSERT_FALSE(photo.empty());
         const double scale = 128.0 / std::max(photo.cols, photo.rows);
         const cv::Point2d offset((128 - photo.cols * scale) / 2, (128 - photo.rows * scale) / 2);
-        const cv::Mat toBox =
-            (cv::Mat_<double>(2, 3) << scale, 0, offset.x, 0, scale, offset.y);
+        const cv::Mat toBox = (cv::Mat_<double>(2, 3) << scale, 0, offset.x, 0, scale, offset.y);
         cv::Mat boxed;
-        cv::warpAffine(photo, boxed, toBox, cv::Size(128, 128), cv::INTER_AREA,
-                       cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
-        const std::vector<cv::Mat> out = RunModel(
-            *net, LearnedModel::FaceDetection,
-            cv::dnn::blobFromImage(boxed, 1.0 / 255, cv::Size(), cv::Scalar(), true));
+        cv::warpAffine(photo, boxed, toBox, cv::Size(128, 128), cv::INTER_AREA, cv::BORDER_CONSTANT,
+                       cv::Scalar(0, 0, 0));
+        const std::vector<cv::Mat> out =
+            RunModel(*net, LearnedModel::FaceDetection,
+                     cv::dnn::blobFromImage(boxed, 1.0 / 255, cv::Size(), cv::Scalar(), true));
         ASSERT_EQ(out.size(), 2U);
         const float* scores = out[1].ptr<float>();
         const int best = static_cast<int>(std::max_element(scores, scores + 896) - scores);
@@ -368,8 +367,8 @@ TEST_F(ModelsOnFaces, DetectorFindsTheFaceInTheLetterboxedPhoto)
         const float* box = out[0].ptr<float>() + 16 * best;
         const cv::Point2d centre =
             (anchors[best] * 128 + cv::Point2d(box[0], box[1]) - offset) / scale;
-        const cv::Point2d eyes(Midpoint({face.leftEyeX, face.leftEyeY},
-                                        {face.rightEyeX, face.rightEyeY}));
+        const cv::Point2d eyes(
+            Midpoint({face.leftEyeX, face.leftEyeY}, {face.rightEyeX, face.rightEyeY}));
         const cv::Point2d chin(face.chinX, face.chinY);
         const double d = cv::norm(chin - eyes);
         // The box centre lies near the nose, between eyes and chin; its height about the face's.
@@ -396,8 +395,8 @@ TEST_F(ModelsOnFaces, SegmentationCoversThePersonAndNotTheBackdrop)
             return mask.at<float>(static_cast<int>(y * 256 / photo.rows),
                                   static_cast<int>(x * 256 / photo.cols));
         };
-        const cv::Point2d eyes(Midpoint({face.leftEyeX, face.leftEyeY},
-                                        {face.rightEyeX, face.rightEyeY}));
+        const cv::Point2d eyes(
+            Midpoint({face.leftEyeX, face.leftEyeY}, {face.rightEyeX, face.rightEyeY}));
         const cv::Point2d nose = eyes + 0.4 * (cv::Point2d(face.chinX, face.chinY) - eyes);
         EXPECT_GT(at(nose.x, nose.y), 0.9);
         EXPECT_GT(at(face.leftEyeX, face.leftEyeY), 0.9);

@@ -29,23 +29,12 @@ using test::WriteBytes;
 constexpr std::time_t kLongAgo = 1000000000;  // 2001
 constexpr std::time_t kLater = 1600000000;    // 2020
 
-class UpdateFlow : public ::testing::TestWithParam<UpdateSourceKind> {
+class UpdateFlow : public test::UpdateSiteTest,
+                   public ::testing::WithParamInterface<UpdateSourceKind> {
 protected:
     explicit UpdateFlow(std::vector<std::string> ftp_options = {})
-        : site_(GetParam(), std::move(ftp_options))
+        : UpdateSiteTest(GetParam(), std::move(ftp_options))
     {
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(site_.Started()) << "test servers did not start";
-        SetBaseFolder(site_.Program());
-        SetProgramBaseName("kivrano");
-    }
-    void TearDown() override
-    {
-        CloseInternet();
-        SetInternetTimeouts({});
-        SetProgramBaseName("");
     }
     // A source with a changed top-level data file and a subfolder tree; the program folder with
     // the old data file and a file of its own in one of the subfolders.
@@ -61,10 +50,6 @@ protected:
         site_.AddProgramFile("msk/sub/tief.msk", "old!", kLongAgo);
         site_.AddProgramFile("exp/same.txt", "xyz", kLater);  // same size, newer here: kept
     }
-
-    UpdateSite site_;
-    ScriptedDialogs dialogs_;
-    ScopedDialogService scoped_{dialogs_};
 };
 
 TEST_P(UpdateFlow, EqualVersionsSynchroniseTheSubfoldersAndNeverDelete)

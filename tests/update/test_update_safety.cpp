@@ -58,32 +58,14 @@ std::time_t ModifiedTime(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
 }
 
-class UpdateSafety : public ::testing::Test {
+class UpdateSafety : public test::UpdateSiteTest {
 protected:
-    explicit UpdateSafety(UpdateSourceKind kind, std::vector<std::string> ftp_options = {})
-        : site_(kind, std::move(ftp_options))
-    {
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(site_.Started()) << "test servers did not start";
-        SetBaseFolder(site_.Program());
-        SetProgramBaseName("kivrano");
-    }
-    void TearDown() override
-    {
-        CloseInternet();
-        SetProgramBaseName("");
-    }
+    using UpdateSiteTest::UpdateSiteTest;
     bool TemporaryFolderEmpty() const
     {
         const std::string tmp = site_.Program() + "/tmp";
         return !std::filesystem::exists(tmp) || std::filesystem::is_empty(tmp);
     }
-
-    UpdateSite site_;
-    ScriptedDialogs dialogs_;
-    ScopedDialogService scoped_{dialogs_};
 };
 
 // A source file last changed in winter (or summer), synchronised under a time zone whose clock

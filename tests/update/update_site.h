@@ -4,16 +4,22 @@
 // in prog/ini/updateserver.ini).
 #pragma once
 
+#include "mask/dialogs/scripted_dialogs.h"
+#include "system/program_folders.h"
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
+#include "update/internet_session.h"
 #include "update/update.h"
+#include "update/update_source.h"
 
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kivrano::test {
 
@@ -106,5 +112,32 @@ inline std::string KindLabel(const ::testing::TestParamInfo<UpdateSourceKind>& i
 {
     return info.param == UpdateSourceKind::Folder ? "UpdateFolder" : "FtpServer";
 }
+
+// The fixture the update tests share: the site's servers started, its program folder as the base
+// folder under the program name "kivrano", the operator's answers scripted; after each test the
+// internet session is closed and the time limits are the defaults again.
+class UpdateSiteTest : public ::testing::Test {
+protected:
+    explicit UpdateSiteTest(UpdateSourceKind kind, std::vector<std::string> ftp_options = {})
+        : site_(kind, std::move(ftp_options))
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(site_.Started()) << "test servers did not start";
+        SetBaseFolder(site_.Program());
+        SetProgramBaseName("kivrano");
+    }
+    void TearDown() override
+    {
+        CloseInternet();
+        SetInternetTimeouts({});
+        SetProgramBaseName("");
+    }
+
+    UpdateSite site_;
+    ScriptedDialogs dialogs_;
+    ScopedDialogService scoped_{dialogs_};
+};
 
 }  // namespace kivrano::test
