@@ -237,6 +237,17 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// Renames `from` to `to`; a durable rename syncs the folder afterwards, which makes the rename
+// itself survive a power cut.
+bool Rename(const std::string& from, const std::string& to, FileSync sync)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (sync == FileSync::kDurable)
+        SyncFolder(FolderOfFile(to));
+    return true;
+}
+
 }  // namespace
 
 int WriteFileAtomically(std::string_view path, const FileWriter& write, FileSync sync)
@@ -268,12 +279,10 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write, FileSync
         ::unlink(temporary.c_str());
         return kAtomicWriteFailed;
     }
-    if (::rename(temporary.c_str(), native.c_str()) != 0) {
+    if (!Rename(temporary, native, sync)) {
         ::unlink(temporary.c_str());
         return kAtomicRenameFailed;
     }
-    if (durable)
-        SyncFolder(folder);  // makes the rename itself durable
     return kAtomicWritten;
 }
 
@@ -283,6 +292,21 @@ int WriteFileAtomically(std::string_view path, std::string_view bytes)
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     };
     return WriteFileAtomically(path, write_bytes) == kAtomicWritten ? 0 : 1;
+}
+
+bool RenameIntoPlace(std::string_view file, std::string_view path)
+{
+    const std::string from = NativePath(file);
+    const std::string to = NativePath(path);
+    const int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat old_status {};
+    if (::stat(to.c_str(), &old_status) == 0)
+        ::fchmod(descriptor, old_status.st_mode & 07777);
+    ::fsync(descriptor);
+    ::close(descriptor);
+    return Rename(from, to, FileSync::kDurable);
 }
 
 }  // namespace kivrano

@@ -70,8 +70,8 @@ int ReconnectDrive(char letter);
 // Writes a file so that the old one is replaced whole or not at all. The content goes to a
 // temporary file of a unique name in the same folder (two writers of one file never meet there),
 // which takes the permissions of the file it replaces (0644 for a new file), is synced to the
-// disk (see FileSync) and renamed over the path; the folder is synced after the rename. On any failure the
-// temporary file is removed and the old file stays untouched.
+// disk (see FileSync) and renamed over the path; the folder is synced after the rename. On any
+// failure the temporary file is removed and the old file stays untouched.
 enum AtomicWriteResult : int {
     kAtomicWritten = 0,
     kAtomicCannotCreate = 1,  // no temporary file could be made (no folder, no name, no space)
@@ -89,5 +89,12 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write,
 
 // The same for bytes in memory: 0 when written, 1 on any failure.
 int WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+// Puts a finished file in the place of `path` by a rename within one file system, durably: the
+// file's bytes are synced before and its folder after the rename (the last step of
+// WriteFileAtomically, for a file written elsewhere first, such as a download). The moved file
+// keeps the permissions of the file it replaces. False when the file cannot be opened or the rename
+// fails; errno then tells why (EXDEV: the two are on different file systems).
+bool RenameIntoPlace(std::string_view file, std::string_view path);
 
 }  // namespace kivrano

@@ -1,4 +1,4 @@
-// InstallFile over WriteFileAtomically, and MoveFileIntoPlace over rename.
+// InstallFile over WriteFileAtomically, and MoveFileIntoPlace over RenameIntoPlace.
 #include "update/install_file.h"
 
 #include "system/files.h"
@@ -36,16 +36,6 @@ bool CopyBlocks(std::FILE* in, std::FILE* out, std::uint64_t size)
     return !std::ferror(in) && copied == size;
 }
 
-// Makes the file's bytes durable before a rename puts it in place.
-void MakeDurable(const std::string& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 }  // namespace
 
 bool InstallFile(std::string_view source, std::string_view target, bool keep_time)
@@ -75,11 +65,7 @@ bool MoveFileIntoPlace(std::string_view source, std::string_view target)
     struct stat status {};
     if (::lstat(from.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    struct stat old {};
-    if (::stat(to.c_str(), &old) == 0)
-        ::chmod(from.c_str(), old.st_mode & 07777);
-    MakeDurable(from);
-    if (::rename(from.c_str(), to.c_str()) == 0)
+    if (RenameIntoPlace(from, to))
         return true;
     if (errno != EXDEV || !InstallFile(from, to, true))
         return false;
