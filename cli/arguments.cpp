@@ -2,9 +2,12 @@
 #include "cli/arguments.h"
 
 #include "mask/lang/load_mask.h"
+#include "system/files.h"
+#include "system/program_folders.h"
 
 #include <charconv>
 #include <cstdint>
+#include <iostream>
 
 namespace kivrano::cli {
 
@@ -63,6 +66,20 @@ const char* MaskLoadFailure(int code)
         case kNoMaskSource: return "not a string id or .msk path";
         default: return "cannot be read";
     }
+}
+
+bool UseBaseFolder(std::string_view command, const std::string& folder)
+{
+    if (!FolderExists(folder)) {
+        std::cerr << "kivrano-tool " << command << ": no such folder: " << folder << "\n";
+        return false;
+    }
+    if (!SetBaseFolder(folder)) {
+        std::cerr << "kivrano-tool " << command << ": folder path longer than "
+                  << kMaxBaseFolderBytes << " bytes: " << folder << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kivrano::cli

@@ -30,4 +30,9 @@ int LoadMaskSource(CMask& mask, const std::string& source);
 // Why a mask could not be loaded, for a LoadMaskSource code.
 const char* MaskLoadFailure(int code);
 
+// Makes `folder` the base folder (settings, masks, tmp) for the command named `command`. False,
+// with the reason on stderr, when the folder does not exist or its path is too long for one (the
+// command would otherwise read and write the current directory's files instead).
+bool UseBaseFolder(std::string_view command, const std::string& folder);
+
 }  // namespace kivrano::cli

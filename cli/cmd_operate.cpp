@@ -4,6 +4,7 @@
 // The language is described in docs/operate.md.
 #include "app/station/start_up.h"
 #include "app/station/station.h"
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/operate_script.h"
 #include "mask/dialogs/progress_runner.h"
@@ -72,6 +73,8 @@ int RunOperate(const std::vector<std::string>& args)
         std::cerr << "operate: cannot read " << parsed.script << "\n";
         return 2;
     }
+    if (!UseBaseFolder("operate", parsed.base))
+        return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;

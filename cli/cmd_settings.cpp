@@ -1,6 +1,7 @@
 // kivrano-tool settings: shows the settings of a program folder (its ini folder) one
 // "name: value" line each, and writes them back on request.
 #include "app/settings/settings.h"
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "system/files.h"
 #include "system/program_folders.h"
@@ -95,11 +96,8 @@ int RunSettings(const std::vector<std::string>& args)
             return 2;
         }
     }
-    if (!FolderExists(base)) {
-        std::cerr << "kivrano-tool settings: no such folder: " << base << "\n";
+    if (!UseBaseFolder("settings", base))
         return 2;
-    }
-    SetBaseFolder(base);
 
     Settings settings;
     CorrectionValues auto_correction;

@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "app/sheets/print_sheets.h"
 #include "app/sheets/sheet_layout.h"
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "system/program_folders.h"
 
@@ -235,8 +236,9 @@ int RunSheet(const std::vector<std::string>& args)
     std::string problem;
     if (!ParseOptions(args, options, problem))
         return Usage(problem);
+    if (!UseBaseFolder("sheet", options.base))
+        return 2;
     AppState state;
-    SetBaseFolder(options.base);
     ReadSettings(state.settings, state.auto_correction, state.base_corrections);
     state.portrait_width = state.settings.print_format_y;
     state.portrait_height = state.settings.print_format_x;

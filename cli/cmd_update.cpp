@@ -1,6 +1,7 @@
 // kivrano-tool update-source: which update source a program folder uses and what version it
 // offers, without downloading or changing anything. kivrano-tool process-running: the process
 // lookup the hand-over waits with.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "system/files.h"
 #include "system/process_running.h"
@@ -29,11 +30,8 @@ int RunUpdateSource(const std::vector<std::string>& args)
             return 2;
         }
     }
-    if (!FolderExists(base)) {
-        std::cerr << "kivrano-tool update-source: no such folder: " << base << "\n";
+    if (!UseBaseFolder("update-source", base))
         return 2;
-    }
-    SetBaseFolder(base);
     SetProgramBaseName(name);
     const std::string folder = ReadUpdateFolder();
     if (!folder.empty()) {

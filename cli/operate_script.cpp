@@ -70,8 +70,8 @@ int KeyCode(const std::string& name)
     if (const auto found = keys.find(name); found != keys.end())
         return found->second;
     int number = 0;
-    if (name.size() >= 2 && name[0] == 'F' && ParseScriptNumber(name.substr(1), number) && number >= 1 &&
-        number <= 12)
+    if (name.size() >= 2 && name[0] == 'F' && ParseScriptNumber(name.substr(1), number) &&
+        number >= 1 && number <= 12)
         return Qt::Key_F1 + number - 1;
     return 0;
 }
@@ -159,43 +159,22 @@ bool OperatorSession::RunLine(const ScriptLine& action)
 {
     const auto& [a, b, c, d] = action.numbers;
     switch (action.verb) {
-    case ScriptVerb::kPress:
-        return Press(a, b);
-    case ScriptVerb::kKey:
-        return Key(action.text);
-    case ScriptVerb::kSelect:
-        return Select(a, b, c);
-    case ScriptVerb::kType:
-        return Type(a, b, action.text);
-    case ScriptVerb::kCell:
-        return Cell(a, b, c, d, action.text);
-    case ScriptVerb::kChoose:
-        dialogs_.AnswerFiles(action.files);
-        return true;
-    case ScriptVerb::kChooseNone:
-        dialogs_.CancelFiles();
-        return true;
-    case ScriptVerb::kFolder:
-        dialogs_.AnswerFolder(action.text);
-        return true;
-    case ScriptVerb::kAnswer:
-        return Answer(action.text);
-    case ScriptVerb::kWait:
-        Station::Instance().WaitForThumbnailWorker();
-        return true;
-    case ScriptVerb::kState:
-        PrintState();
-        return true;
-    case ScriptVerb::kMessages:
-        PrintMessages();
-        return true;
-    case ScriptVerb::kScreenshot:
-        return Screenshot(action.text);
-    case ScriptVerb::kMenu:
-        return Menu(action.text);
-    case ScriptVerb::kSkip:
-    case ScriptVerb::kInvalid:
-        break;
+        case ScriptVerb::kPress: return Press(a, b);
+        case ScriptVerb::kKey: return Key(action.text);
+        case ScriptVerb::kSelect: return Select(a, b, c);
+        case ScriptVerb::kType: return Type(a, b, action.text);
+        case ScriptVerb::kCell: return Cell(a, b, c, d, action.text);
+        case ScriptVerb::kChoose: dialogs_.AnswerFiles(action.files); return true;
+        case ScriptVerb::kChooseNone: dialogs_.CancelFiles(); return true;
+        case ScriptVerb::kFolder: dialogs_.AnswerFolder(action.text); return true;
+        case ScriptVerb::kAnswer: return Answer(action.text);
+        case ScriptVerb::kWait: Station::Instance().WaitForThumbnailWorker(); return true;
+        case ScriptVerb::kState: PrintState(); return true;
+        case ScriptVerb::kMessages: PrintMessages(); return true;
+        case ScriptVerb::kScreenshot: return Screenshot(action.text);
+        case ScriptVerb::kMenu: return Menu(action.text);
+        case ScriptVerb::kSkip:
+        case ScriptVerb::kInvalid: break;
     }
     error_ = "unknown action or wrong arguments";
     return false;

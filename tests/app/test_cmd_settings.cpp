@@ -1,4 +1,5 @@
-// kivrano-tool settings: the printed fields and their order, --write, and argument errors.
+// kivrano-tool settings: the printed fields and their order, --write, and argument errors; the
+// base folder every command with --base refuses.
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -93,6 +94,35 @@ TEST(ToolSettings, BadArgumentsAndHelp)
     ToolResult help = RunTool("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("settings [--base DIR] [--write]"), std::string::npos);
+}
+
+// A base folder whose path is too long to be one is refused by every command that takes --base:
+// the command would otherwise read and write the current directory's settings in its stead.
+TEST(ToolBaseFolder, EveryCommandRefusesAPathTooLongForABaseFolder)
+{
+    TempFolder work;
+    std::string deep = work.Path();
+    while (deep.size() <= 200)
+        deep += "/ordner-mit-langem-namen";
+    std::filesystem::create_directories(deep);
+    WriteBytes(work / "script.txt", "wait\n");
+    const std::string quoted = test::ShellQuoted(deep);
+    const std::string commands[] = {
+        "settings --write --base " + quoted,
+        "update-source --base " + quoted,
+        "sheet --base " + quoted + " --mode eu photo.jpg out.jpg",
+        "operate --base " + quoted + " script.txt",
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const ToolResult result =
+            test::RunCommand("cd " + test::ShellQuoted(work.Path()) + " && " +
+                             std::string(KIVRANO_TOOL) + " " + command + " 2>&1");
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find("longer than 199 bytes"), std::string::npos) << result.output;
+        EXPECT_FALSE(std::filesystem::exists(work / "ini"));
+        EXPECT_FALSE(std::filesystem::exists(deep + "/ini"));
+    }
 }
 
 }  // namespace
