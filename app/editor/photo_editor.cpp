@@ -166,7 +166,7 @@ bool PhotoEditor::LoadBase()
         return false;
     padded_ = outcome.padded;
     base_saved_ = outcome.result == BaseResult::kReady;
-    matte_made_ = false;
+    matte_ = {};
     replaced_.Release();
     if (photo.photo_width <= 0 || photo.photo_height <= 0) {
         const bool turned = rotation_ == 1 || rotation_ == 3;
@@ -549,7 +549,6 @@ void PhotoEditor::CloseMask()
     base_.Release();
     replaced_.Release();
     matte_ = {};
-    matte_made_ = false;
 }
 
 // ---- the background ----
@@ -560,9 +559,7 @@ void PhotoEditor::ToggleBackground()
         return;
     if (!background_) {
         WaitCursor wait;
-        if (!matte_made_)
-            matte_made_ = ComputePersonMatte(base_, matte_);
-        if (!matte_made_) {
+        if (matte_.IsEmpty() && !ComputePersonMatte(base_, matte_)) {
             ShowMessage(
                 PersonSegmentationAvailable() ? kBackgroundNoPerson : kBackgroundNotAvailable,
                 kMessageOk | kMessageIconExclamation);
@@ -592,10 +589,10 @@ const CPicture& PhotoEditor::ShownBase()
 {
     if (!replaced_.IsEmpty())
         return replaced_;
-    if (!matte_made_)
-        matte_made_ = ComputePersonMatte(base_, matte_);
+    if (matte_.IsEmpty())
+        ComputePersonMatte(base_, matte_);
     replaced_.CopyFrom(base_);
-    if (matte_made_)
+    if (!matte_.IsEmpty())
         CompositeOnColour(replaced_, matte_, BackgroundColourValue(background_colour_));
     return replaced_;
 }

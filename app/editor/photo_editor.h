@@ -99,8 +99,7 @@ private:
     std::string zoom_path_;
     bool background_ = false;
     BackgroundColour background_colour_ = BackgroundColour::kWhite;
-    PersonMatte matte_;  // of base_, made when the background is first replaced
-    bool matte_made_ = false;
+    PersonMatte matte_;  // of base_, made when the background is first replaced (empty: not yet)
     CPicture replaced_;  // base_ on the background colour
 };
 
