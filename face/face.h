@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kivrano {
 
@@ -65,6 +66,11 @@ inline constexpr double kFaceMinEyeToChin = 45;
 // than kFaceLongSide on their long side are reduced for the search first; the result is in the
 // picture's own pixels either way. Safe to call from several threads at once.
 FaceFeatures FindFace(const CPicture& picture);
+
+// The outline of the largest face as the face mesh draws it (36 points round the face, over the
+// forehead below the hair, along the cheeks and jaw and under the chin), in the picture's pixels;
+// empty where FindFace finds no face.
+std::vector<FacePoint> FindFaceOutline(const CPicture& picture);
 
 // The same face in pixels of the picture scaled by `scaleX`, `scaleY` (every point and the box
 // multiplied; the roll stays).

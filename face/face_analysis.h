@@ -84,6 +84,11 @@ inline constexpr int kLeftOuter = 33, kLeftInner = 133, kRightInner = 362, kRigh
 inline constexpr int kLeftUpper = 159, kLeftLower = 145, kRightUpper = 386, kRightLower = 374;
 // Inner lip middles and mouth corners.
 inline constexpr int kUpperLip = 13, kLowerLip = 14, kMouthLeft = 78, kMouthRight = 308;
+// The face's outline, in order round the face from the forehead's middle, over one cheek down
+// to the chin (the 19th) and up the other.
+inline constexpr std::array<int, 36> kFaceOval = {
+    10,  338, 297, 332, 284, 251, 389, 356, 454, 323, 361, 288, 397, 365, 379, 378, 400, 377,
+    152, 148, 176, 149, 150, 136, 172, 58,  132, 93,  234, 127, 162, 21,  54,  103, 67,  109};
 }  // namespace mesh
 
 // What the mesh says about the face's pose and expression (face_pose.cpp).

@@ -52,7 +52,9 @@ double Overlap(const cv::Rect2d& a, const cv::Rect2d& b)
 
 }  // namespace
 
-FaceNetsLease::FaceNetsLease() : nets_{detector_.Net(), mesh_.Net()} {}
+FaceNetsLease::FaceNetsLease() : nets_{detector_.Net(), mesh_.Net()}
+{
+}
 
 std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
 {

@@ -72,7 +72,9 @@ bool InsidePicture(const cv::Mat& picture, const cv::Point2d& p)
     return p.x >= 0 && p.y >= 0 && p.x <= picture.cols && p.y <= picture.rows;
 }
 
-FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
+// The face in `colour`, and with `faceOutline` the mesh's outline of the face.
+FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets,
+                         std::vector<FacePoint>* faceOutline = nullptr)
 {
     FaceFeatures face;
     const std::optional<Detection> detection = DetectFace(colour, nets);
@@ -91,6 +93,9 @@ FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets)
     if (!mesh || mesh->presence < kMinPresence)
         return face;
     MeshReading reading = ReadMesh(*mesh);
+    if (faceOutline)
+        for (const int point : mesh::kFaceOval)
+            faceOutline->push_back({mesh->points[point].x, mesh->points[point].y});
 
     const cv::Point2d eyes = Mid(reading.leftEye, reading.rightEye);
     const double eyeToChin = cv::norm(reading.chin - eyes);
@@ -152,7 +157,10 @@ std::string FaceModelFolder()
     return FaceFindingAvailable() ? ModelFolder() : std::string();
 }
 
-FaceFeatures FindFace(const CPicture& picture)
+namespace {
+
+// FindFace, and with `outline` the face's outline in the picture's pixels.
+FaceFeatures FindFaceWithOutline(const CPicture& picture, std::vector<FacePoint>* outline)
 {
     if (picture.IsEmpty())
         return {};
@@ -171,13 +179,31 @@ FaceFeatures FindFace(const CPicture& picture)
             cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
         else
             colour = whole;
-        const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets());
+        const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets(), outline);
+        if (outline)
+            for (FacePoint& point : *outline)
+                point = {point.x / scale, point.y / scale};
         if (face.found)
             return ScaleFace(face, 1 / scale, 1 / scale);
     } catch (const cv::Exception&) {
     } catch (const std::bad_alloc&) {
     }
     return {};
+}
+
+}  // namespace
+
+FaceFeatures FindFace(const CPicture& picture)
+{
+    return FindFaceWithOutline(picture, nullptr);
+}
+
+std::vector<FacePoint> FindFaceOutline(const CPicture& picture)
+{
+    std::vector<FacePoint> outline;
+    if (!FindFaceWithOutline(picture, &outline).found)
+        outline.clear();
+    return outline;
 }
 
 FaceFeatures ScaleFace(const FaceFeatures& face, double scaleX, double scaleY)

@@ -2,6 +2,7 @@
 // DNN module. OpenCV reports a damaged file or a failed run by throwing cv::Exception (and its
 // protobuf parser may throw std::exception): both stop here.
 #include "face/learned_model.h"
+
 #include "system/paths.h"
 #include "system/process_start.h"
 
@@ -53,12 +54,9 @@ const LearnedModelInfo& ModelInfo(LearnedModel model)
     static const LearnedModelInfo segmentation{
         "selfie_segmentation.onnx", 256, 256, {"mask"}, {256 * 256}};
     switch (model) {
-    case LearnedModel::FaceDetection:
-        return detection;
-    case LearnedModel::FaceLandmarks:
-        return landmarks;
-    case LearnedModel::SelfieSegmentation:
-        break;
+        case LearnedModel::FaceDetection: return detection;
+        case LearnedModel::FaceLandmarks: return landmarks;
+        case LearnedModel::SelfieSegmentation: break;
     }
     return segmentation;
 }

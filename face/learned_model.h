@@ -45,9 +45,8 @@ struct LearnedModelInfo {
     std::vector<int> outputSizes;      // number of values of each output
 };
 
-inline constexpr std::array kLearnedModels = {LearnedModel::FaceDetection,
-                                              LearnedModel::FaceLandmarks,
-                                              LearnedModel::SelfieSegmentation};
+inline constexpr std::array kLearnedModels = {
+    LearnedModel::FaceDetection, LearnedModel::FaceLandmarks, LearnedModel::SelfieSegmentation};
 
 const LearnedModelInfo& ModelInfo(LearnedModel model);
 

@@ -16,6 +16,7 @@
 #include "face/face.h"
 #include "face/face_checks.h"
 #include "face/face_crop.h"
+#include "image/picture.h"
 #include "tests/face/face_corpus.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 namespace {
@@ -224,6 +226,43 @@ TEST(FaceCorpus, FindsEyesChinAndCrownAndPlacesTheCrop)
     EXPECT_GE(double(all.eyesWithin10) / all.found, 0.95);
     EXPECT_GE(double(all.chinWithin8) / all.found, 0.95);
     EXPECT_GE(double(all.lineWithin) / std::max(all.inside, 1), 0.95);
+}
+
+// The face's outline (what the background replacement's face check measures in): from the same
+// mesh as the face, so its chin point is the face's chin, and round the face, so the annotated
+// eyes and mouth lie inside it. Every fifth corpus photo.
+TEST(FaceCorpus, OutlineGoesRoundTheFace)
+{
+    const auto folder = test::FaceCorpusFolder();
+    if (!folder)
+        GTEST_SKIP() << test::kNoFaceCorpus;
+    ASSERT_TRUE(FaceFindingAvailable()) << "the face models are not found";
+    const std::vector<AnnotatedFace> truths = test::ReadAnnotations(*folder);
+    for (std::size_t i = 0; i < truths.size(); i += 5) {
+        const AnnotatedFace& truth = truths[i];
+        SCOPED_TRACE(truth.file);
+        CPicture picture;
+        ASSERT_EQ(picture.Load((*folder / truth.file).string()), 0);
+        const FaceFeatures face = FindFace(picture);
+        const std::vector<FacePoint> outline = FindFaceOutline(picture);
+        ASSERT_TRUE(face.found);
+        ASSERT_EQ(outline.size(), 36U);
+        EXPECT_NEAR(outline[18].x, face.chin.x, 1e-6);
+        EXPECT_NEAR(outline[18].y, face.chin.y, 1e-6);
+        std::vector<cv::Point2f> polygon;
+        for (const FacePoint& p : outline)
+            polygon.emplace_back(float(p.x), float(p.y));
+        const cv::Point2f mouth(
+            float((truth.leftEyeX + truth.rightEyeX) / 2 * 0.4 + truth.chinX * 0.6),
+            float((truth.leftEyeY + truth.rightEyeY) / 2 * 0.4 + truth.chinY * 0.6));
+        for (const cv::Point2f inside :
+             {cv::Point2f(float(truth.leftEyeX), float(truth.leftEyeY)),
+              cv::Point2f(float(truth.rightEyeX), float(truth.rightEyeY)), mouth})
+            EXPECT_GT(cv::pointPolygonTest(polygon, inside, true), 0);
+    }
+    CPicture blank;
+    ASSERT_EQ(blank.CreateBlank(300, 400, 0x808080), 0);
+    EXPECT_TRUE(FindFaceOutline(blank).empty());
 }
 
 }  // namespace
