@@ -25,9 +25,11 @@ constexpr double kGuidedEpsilon = 1e-3;  // on intensities 0..1
 constexpr double kStretchLow = 0.15;     // guided alpha stretched from 0.15..0.85 to 0..1
 constexpr double kStretchHigh = 0.85;
 // A background counts as plain when it deviates from its smooth field by at most this many levels
-// (RMS, all three channels) and the outliers dropped by the fit are few.
+// (RMS, all three channels) and the outliers dropped by the fit are few (the ones that are a mix
+// of the wall and the person's colour are hair in front of the wall: they count as kept).
 constexpr double kPlainResidual = 7.0;
 constexpr double kPlainKeptShare = 0.9;
+constexpr int kDropRounds = 4;  // rounds of dropping outliers from the background's fit
 // Unmixing: differences from the background below the dead zone are noise (at least 6 levels,
 // three times the fit's residual); person and background colours closer than kLowContrast
 // levels give no reliable projection (the guided alpha takes over there, fully below it).
@@ -61,12 +63,40 @@ struct BackgroundFit {
     bool ok = false;
     cv::Mat coefficients;  // kTerms x 3
     double residual = 0;
-    double keptShare = 0;
+    double keptShare = 0;  // of the samples: fitted, or a mix of the field and the person
 };
 
-// Least-squares cubic per channel over the pixels of `samples` (8U, non-zero = use), with one
-// round of dropping outliers beyond three RMS.
-BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
+// The fitted field at u, v (-1..1 over the picture).
+cv::Vec3d FieldAt(const BackgroundFit& fit, double u, double v)
+{
+    double t[kTerms];
+    CubicTerms(u, v, t);
+    cv::Vec3d field;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < kTerms; ++j)
+            field[k] += t[j] * fit.coefficients.at<double>(j, k);
+    return field;
+}
+
+// Whether `colour` lies within `limit` levels of the line from `field` to `person`, between them:
+// a mix of the two.
+bool IsMix(const cv::Vec3d& colour, const cv::Vec3d& field, const cv::Vec3d& person, double limit)
+{
+    const cv::Vec3d span = person - field;
+    const double along =
+        std::clamp((colour - field).dot(span) / std::max(1.0, span.dot(span)), 0.0, 1.0);
+    const cv::Vec3d off = colour - (field + along * span);
+    return off.dot(off) <= limit * limit;
+}
+
+// Least-squares cubic per channel over the pixels of `samples` (8U, non-zero = use), dropping
+// outliers beyond three RMS and fitting again until no more are dropped (at most kDropRounds
+// times): strands of hair in front of a plain wall pull the first fit and widen its RMS, so one
+// round leaves their tails in, while a texture keeps losing samples round after round. The
+// dropped samples that are a mix of the field and `person` (the person's colour near the edge)
+// are hair, which the unmixing recovers: they count as kept, the others against the wall.
+BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
+                                  const cv::Vec3d& person)
 {
     BackgroundFit fit;
     const int step = std::max(1, static_cast<int>(std::sqrt(double(colour.total()) / 10000.0)));
@@ -81,7 +111,7 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
         return fit;
     std::vector<bool> kept(points.size(), true);
     const double su = 2.0 / colour.cols, sv = 2.0 / colour.rows;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0;; ++round) {
         const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
         if (n < 200)
             return fit;
@@ -108,19 +138,32 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
             sum += squared[std::size_t(r)];
         }
         fit.residual = std::sqrt(sum / (3.0 * n));
-        if (round == 1)
+        if (round == kDropRounds)
             break;
-        // Drop the outliers (remnants of the person, a lamp, a frame) and fit again.
+        // Drop the outliers (remnants of the person, hair, a lamp, a frame) and fit again.
         const double limit = 9 * 3 * fit.residual * fit.residual;
+        int dropped = 0;
         row = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!kept[i])
                 continue;
             kept[i] = squared[std::size_t(row)] <= limit;
+            dropped += !kept[i];
             ++row;
         }
-        fit.keptShare = double(std::count(kept.begin(), kept.end(), true)) / points.size();
+        if (dropped == 0)
+            break;
     }
+    // The same bound as for dropping, on the distance from the line of mixes.
+    const double limit = 3 * std::sqrt(3.0) * fit.residual;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
+        counted += kept[i] || IsMix(cv::Vec3d(c[0], c[1], c[2]),
+                                    FieldAt(fit, points[i].x * su - 1, points[i].y * sv - 1),
+                                    person, limit);
+    }
+    fit.keptShare = double(counted) / points.size();
     fit.ok = true;
     return fit;
 }
@@ -135,18 +178,10 @@ cv::Mat EvaluateBackground(const BackgroundFit& fit, cv::Size fullSize)
     const double fx = double(fullSize.width) / size.width,
                  fy = double(fullSize.height) / size.height;
     const double su = 2.0 / fullSize.width, sv = 2.0 / fullSize.height;
-    double t[kTerms];
     for (int y = 0; y < size.height; ++y) {
         cv::Vec3f* out = field.ptr<cv::Vec3f>(y);
-        for (int x = 0; x < size.width; ++x) {
-            CubicTerms(((x + 0.5) * fx - 0.5) * su - 1, ((y + 0.5) * fy - 0.5) * sv - 1, t);
-            for (int k = 0; k < 3; ++k) {
-                double sum = 0;
-                for (int j = 0; j < kTerms; ++j)
-                    sum += t[j] * fit.coefficients.at<double>(j, k);
-                out[x][k] = static_cast<float>(sum);
-            }
-        }
+        for (int x = 0; x < size.width; ++x)
+            out[x] = FieldAt(fit, ((x + 0.5) * fx - 0.5) * su - 1, ((y + 0.5) * fy - 0.5) * sv - 1);
     }
     cv::Mat full;
     cv::resize(field, full, fullSize, 0, 0, cv::INTER_LINEAR);
@@ -303,7 +338,11 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
         cv::min(cv::max(guided, 0.0), 1.0, guided);
 
         const cv::Mat fitSamples = signedDistance > kFitDistance * scale;
-        const BackgroundFit fit = FitSmoothBackground(colour, fitSamples);
+        const cv::Mat innerRing =
+            (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
+        const cv::Scalar edgeColour = cv::mean(colour, innerRing);
+        const BackgroundFit fit = FitSmoothBackground(
+            colour, fitSamples, cv::Vec3d(edgeColour[0], edgeColour[1], edgeColour[2]));
         matte.residual = fit.residual;
         matte.plain = fit.ok && fit.residual <= kPlainResidual && fit.keptShare >= kPlainKeptShare;
 
@@ -317,8 +356,6 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
 
         cv::Mat alpha(colour.size(), CV_32F);
         if (matte.plain) {
-            const cv::Mat innerRing =
-                (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
             const cv::Mat personColour =
                 LocalMeanColour(colour, innerRing, kRingFar * scale, background);
             UnmixBand(colour, signedDistance, background, personColour, guided, scale, fit.residual,

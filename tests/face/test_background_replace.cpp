@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -78,6 +80,84 @@ TEST(BackgroundReplace, PersonKeptAndWallTakesEitherColour)
     EXPECT_EQ(BackgroundColourValue(BackgroundColour::kGrey), 0xE6E6E6u);
     EXPECT_EQ(BackgroundColourName(BackgroundColour::kWhite), "weiß");
     EXPECT_EQ(BackgroundColourName(BackgroundColour::kGrey), "hellgrau");
+}
+
+// Plain or busy: a 320 x 256 picture of a dark disc (the person, radius 70 at 160, 150, with its
+// probability map at 64 x 64) on a wall drawn by `wall`, which gets x, y and the pixel.
+template <typename Wall>
+void WallFixture(CPicture& picture, std::vector<float>& probability, Wall wall)
+{
+    const int width = 320, height = 256;
+    const auto inDisc = [](double x, double y) { return std::hypot(x - 160, y - 150) <= 70; };
+    picture.CreateBlank(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.PixelAddress(x, y);
+            if (inDisc(x, y)) {
+                p[0] = 40, p[1] = 60, p[2] = 110;  // auburn hair
+                continue;
+            }
+            wall(x, y, p);
+        }
+    probability.assign(64 * 64, 0.f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            probability[y * 64 + x] =
+                inDisc((x + 0.5) * width / 64, (y + 0.5) * height / 64) ? 1.f : 0.f;
+}
+
+// A wall shading from lilac at the top left to white at the bottom right.
+void Shaded(int x, int y, std::uint8_t* p)
+{
+    const double t = (x + y) / 576.0;
+    p[0] = std::uint8_t(225 + 30 * t), p[1] = std::uint8_t(200 + 55 * t),
+    p[2] = std::uint8_t(220 + 35 * t);
+}
+
+// The shaded wall with strands of hair in front of it: thin waves over the whole wall, each pixel
+// a mix of the wall and the hair (covering 30 .. 100 %).
+void ShadedWithStrands(int x, int y, std::uint8_t* p)
+{
+    Shaded(x, y, p);
+    const double wave = y - 14 * std::sin(x / 9.0) - 3 * std::sin(x / 2.3 + y / 5.0);
+    const double phase = std::fmod(wave + 1000, 17.0);
+    if (phase > 2)
+        return;
+    const double cover = 1 - 0.35 * phase;
+    const int hair[3] = {40, 60, 110};
+    for (int k = 0; k < 3; ++k)
+        p[k] = std::uint8_t(std::lround(p[k] * (1 - cover) + hair[k] * cover));
+}
+
+TEST(BackgroundReplace, ShadedWallWithStrandsIsPlainTextureAndObjectsAreBusy)
+{
+    CPicture texture;
+    test::BusyTexture(texture, 320, 256, 7);
+    const struct {
+        const char* name;
+        std::function<void(int, int, std::uint8_t*)> wall;
+        bool plain;
+    } cases[] = {
+        {"shaded wall", Shaded, true},
+        {"strands of hair in front of it", ShadedWithStrands, true},
+        {"green posters on it", [](int x, int y, std::uint8_t* p) {
+             Shaded(x, y, p);
+             if ((x / 40 + y / 40) % 3 == 0)
+                 p[0] = 60, p[1] = 170, p[2] = 50;
+         }, false},
+        {"shelves", [&texture](int x, int y, std::uint8_t* p) {
+             std::memcpy(p, texture.PixelAddress(x, y), 3);
+         }, false},
+    };
+    for (const auto& wall : cases) {
+        SCOPED_TRACE(wall.name);
+        CPicture photo;
+        std::vector<float> probability;
+        WallFixture(photo, probability, wall.wall);
+        PersonMatte matte;
+        ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte));
+        EXPECT_EQ(matte.plain, wall.plain) << "residual " << matte.residual;
+    }
 }
 
 TEST(BackgroundReplace, MatteOfAnotherSizeIsScaledOverThePicture)
