@@ -278,11 +278,52 @@ int WorkingFactor(cv::Size size, int longSide)
     return std::max(1, (side + std::max(longSide, 16) - 1) / std::max(longSide, 16));
 }
 
+namespace {
+
+// The mean of each `factor` x `factor` block of a BGR picture whose size the factor divides,
+// rounded as OpenCV's area reduction rounds (so the result is the same to the bit): the rows of a
+// block summed into one row of 16-bit sums first (a plain loop the compiler turns into vector
+// adds), then the columns. OpenCV's own fast path sums every block pixel by pixel for factors
+// above 2, several times the work on a 12 MP photo.
+cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
+{
+    const int width = whole.cols / factor, height = whole.rows / factor;
+    const int values = whole.cols * 3;
+    cv::Mat reduced(height, width, CV_8UC3);
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(values));
+    const float scale = 1.f / float(factor * factor);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), std::uint16_t(0));
+        for (int row = y * factor; row < (y + 1) * factor; ++row) {
+            const std::uint8_t* in = whole.ptr<std::uint8_t>(row);
+            std::uint16_t* sum = sums.data();
+            for (int i = 0; i < values; ++i)
+                sum[i] = static_cast<std::uint16_t>(sum[i] + in[i]);
+        }
+        std::uint8_t* out = reduced.ptr<std::uint8_t>(y);
+        const std::uint16_t* sum = sums.data();
+        for (int x = 0; x < width; ++x, sum += 3 * factor, out += 3)
+            for (int k = 0; k < 3; ++k) {
+                int block = 0;
+                for (int i = 0; i < factor; ++i)
+                    block += sum[3 * i + k];
+                out[k] = cv::saturate_cast<std::uint8_t>(float(block) * scale);
+            }
+    }
+    return reduced;
+}
+
+}  // namespace
+
 cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
 {
     const int factor = WorkingFactor(whole.size(), longSide);
     if (factor <= 1)
         return whole;
+    // 16-bit sums hold up to 257 rows of 255; a factor of 2 has OpenCV's vector path.
+    if (factor > 2 && factor <= 256 && whole.type() == CV_8UC3 && whole.cols % factor == 0 &&
+        whole.rows % factor == 0)
+        return MeanOfBlocks(whole, factor);
     cv::Mat colour;
     cv::resize(whole, colour,
                cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)), 0, 0,

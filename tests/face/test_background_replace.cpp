@@ -5,6 +5,7 @@
 // goal cases write their results there (plain, busy input, busy result) for looking at them.
 #include "face/background_replace.h"
 #include "face/learned_model.h"
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 #include "tests/face/face_corpus.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 namespace {
@@ -269,6 +271,37 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
             result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
             photo.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2));
     }
+}
+
+// The working colour of a large photo is its mean over blocks of a whole factor: the same to the
+// bit as OpenCV's area reduction, on noise, for factors that divide the size (a fast path of
+// our own) and ones that do not (OpenCV's).
+TEST(BackgroundReplace, WorkingColourIsTheAreaReduction)
+{
+    const struct {
+        int width, height, longSide;
+    } cases[] = {{960, 720, 120}, {904, 1208, 151}, {300, 200, 100}, {301, 203, 100},
+                 {64, 48, 32}};
+    cv::RNG random(5);
+    for (const auto& size : cases) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
+                     std::to_string(size.longSide));
+        cv::Mat whole(size.height, size.width, CV_8UC3);
+        random.fill(whole, cv::RNG::UNIFORM, 0, 256);
+        whole(cv::Rect(0, 0, size.width / 2, size.height / 2)).setTo(cv::Scalar(255, 0, 128));
+        const cv::Mat reduced = WorkingColour(whole, size.longSide);
+        const int factor = WorkingFactor(whole.size(), size.longSide);
+        cv::Mat expected;
+        cv::resize(whole, expected, cv::Size(size.width / factor, size.height / factor), 0, 0,
+                   cv::INTER_AREA);
+        ASSERT_EQ(reduced.size(), expected.size());
+        EXPECT_EQ(cv::norm(reduced, expected, cv::NORM_INF), 0);
+    }
+    // A part of a photo (rows with a stride) reduces as the part copied out does.
+    cv::Mat photo(400, 500, CV_8UC3);
+    random.fill(photo, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat part = photo(cv::Rect(13, 7, 320, 240));
+    EXPECT_EQ(cv::norm(WorkingColour(part, 40), WorkingColour(part.clone(), 40), cv::NORM_INF), 0);
 }
 
 // ---- kivrano-tool background ----
