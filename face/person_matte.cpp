@@ -293,22 +293,34 @@ cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
     std::vector<std::uint16_t> sums(static_cast<std::size_t>(values));
     const float scale = 1.f / float(factor * factor);
     for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), std::uint16_t(0));
-        for (int row = y * factor; row < (y + 1) * factor; ++row) {
+        // Two rows at a time (a factor above 2 has at least two), the first pair setting the sums.
+        for (int row = y * factor; row < (y + 1) * factor; row += 2) {
             const std::uint8_t* in = whole.ptr<std::uint8_t>(row);
+            const std::uint8_t* next = row + 1 < (y + 1) * factor ? whole.ptr<std::uint8_t>(row + 1)
+                                                                  : nullptr;
             std::uint16_t* sum = sums.data();
-            for (int i = 0; i < values; ++i)
-                sum[i] = static_cast<std::uint16_t>(sum[i] + in[i]);
+            if (row == y * factor)
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(in[i] + next[i]);
+            else if (next)
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i] + next[i]);
+            else
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i]);
         }
         std::uint8_t* out = reduced.ptr<std::uint8_t>(y);
         const std::uint16_t* sum = sums.data();
-        for (int x = 0; x < width; ++x, sum += 3 * factor, out += 3)
-            for (int k = 0; k < 3; ++k) {
-                int block = 0;
-                for (int i = 0; i < factor; ++i)
-                    block += sum[3 * i + k];
-                out[k] = cv::saturate_cast<std::uint8_t>(float(block) * scale);
+        for (int x = 0; x < width; ++x, out += 3) {
+            int block[3] = {0, 0, 0};
+            for (int i = 0; i < factor; ++i, sum += 3) {
+                block[0] += sum[0];
+                block[1] += sum[1];
+                block[2] += sum[2];
             }
+            for (int k = 0; k < 3; ++k)
+                out[k] = cv::saturate_cast<std::uint8_t>(float(block[k]) * scale);
+        }
     }
     return reduced;
 }
