@@ -7,6 +7,7 @@
 #include "image/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -111,31 +112,53 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
         return fit;
     std::vector<bool> kept(points.size(), true);
     const double su = 2.0 / colour.cols, sv = 2.0 / colour.rows;
+    // The cubic's terms and the colour of every sample, the normal equations summed over the
+    // kept ones (ten terms: a small system, solved by Cholesky, SVD if that fails).
+    std::vector<std::array<double, kTerms>> terms(points.size());
+    std::vector<cv::Vec3d> values(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, terms[i].data());
+        const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
+        values[i] = cv::Vec3d(c[0], c[1], c[2]);
+    }
+    std::vector<double> squared(points.size());  // per sample, all three channels
     for (int round = 0;; ++round) {
         const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
         if (n < 200)
             return fit;
-        cv::Mat a(n, kTerms, CV_64F), b(n, 3, CV_64F);
-        int row = 0;
+        cv::Matx<double, kTerms, kTerms> normal;
+        cv::Matx<double, kTerms, 3> right;
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!kept[i])
                 continue;
-            CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, a.ptr<double>(row));
-            const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
-            for (int k = 0; k < 3; ++k)
-                b.at<double>(row, k) = c[k];
-            ++row;
+            const double* t = terms[i].data();
+            for (int r = 0; r < kTerms; ++r) {
+                for (int c = r; c < kTerms; ++c)
+                    normal(r, c) += t[r] * t[c];
+                for (int k = 0; k < 3; ++k)
+                    right(r, k) += t[r] * values[i][k];
+            }
         }
-        if (!cv::solve(a, b, fit.coefficients, cv::DECOMP_NORMAL | cv::DECOMP_CHOLESKY) &&
-            !cv::solve(a, b, fit.coefficients, cv::DECOMP_SVD))
+        for (int r = 0; r < kTerms; ++r)
+            for (int c = 0; c < r; ++c)
+                normal(r, c) = normal(c, r);
+        if (!cv::solve(normal, right, fit.coefficients, cv::DECOMP_CHOLESKY) &&
+            !cv::solve(normal, right, fit.coefficients, cv::DECOMP_SVD))
             return fit;
-        const cv::Mat error = a * fit.coefficients - b;
-        std::vector<double> squared(static_cast<std::size_t>(n));  // per sample, all three channels
+        const cv::Mat_<double> coefficients = fit.coefficients;
         double sum = 0;
-        for (int r = 0; r < n; ++r) {
-            const double* e = error.ptr<double>(r);
-            squared[std::size_t(r)] = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-            sum += squared[std::size_t(r)];
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!kept[i])
+                continue;
+            double e2 = 0;
+            for (int k = 0; k < 3; ++k) {
+                double e = -values[i][k];
+                for (int j = 0; j < kTerms; ++j)
+                    e += terms[i][std::size_t(j)] * coefficients(j, k);
+                e2 += e * e;
+            }
+            squared[i] = e2;
+            sum += e2;
         }
         fit.residual = std::sqrt(sum / (3.0 * n));
         if (round == kDropRounds)
@@ -143,13 +166,11 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
         // Drop the outliers (remnants of the person, hair, a lamp, a frame) and fit again.
         const double limit = 9 * 3 * fit.residual * fit.residual;
         int dropped = 0;
-        row = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!kept[i])
                 continue;
-            kept[i] = squared[std::size_t(row)] <= limit;
+            kept[i] = squared[i] <= limit;
             dropped += !kept[i];
-            ++row;
         }
         if (dropped == 0)
             break;
