@@ -215,12 +215,17 @@ cv::Mat EvaluateBackground(const BackgroundFit& fit, cv::Size fullSize)
 cv::Mat LocalMeanColour(const cv::Mat& colour, const cv::Mat& region, double sigma,
                         const cv::Mat& fallback)
 {
-    cv::Mat colourF, weight;
-    colour.convertTo(colourF, CV_32FC3);
+    // The weight is one plane (OpenCV filters and scales each channel alike).
+    cv::Mat weight;
     region.convertTo(weight, CV_32F, 1.0 / 255);
-    cv::Mat weighted;
-    cv::cvtColor(weight, weight, cv::COLOR_GRAY2BGR);
-    cv::multiply(colourF, weight, weighted);
+    cv::Mat weighted(colour.size(), CV_32FC3);
+    for (int y = 0; y < colour.rows; ++y) {
+        const cv::Vec3b* c = colour.ptr<cv::Vec3b>(y);
+        const float* w = weight.ptr<float>(y);
+        cv::Vec3f* out = weighted.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < colour.cols; ++x)
+            out[x] = cv::Vec3f(float(c[x][0]) * w[x], float(c[x][1]) * w[x], float(c[x][2]) * w[x]);
+    }
     const cv::Size small(std::max(1, colour.cols / 4), std::max(1, colour.rows / 4));
     cv::Mat smallSum, smallWeight;
     cv::resize(weighted, smallSum, small, 0, 0, cv::INTER_AREA);
@@ -233,10 +238,10 @@ cv::Mat LocalMeanColour(const cv::Mat& colour, const cv::Mat& region, double sig
     cv::resize(smallWeight, weight, colour.size(), 0, 0, cv::INTER_LINEAR);
     for (int y = 0; y < mean.rows; ++y) {
         cv::Vec3f* m = mean.ptr<cv::Vec3f>(y);
-        const cv::Vec3f* w = weight.ptr<cv::Vec3f>(y);
+        const float* w = weight.ptr<float>(y);
         const cv::Vec3f* f = fallback.ptr<cv::Vec3f>(y);
         for (int x = 0; x < mean.cols; ++x)
-            m[x] = w[x][0] > 1e-3f ? m[x] / w[x][0] : f[x];
+            m[x] = w[x] > 1e-3f ? m[x] / w[x] : f[x];
     }
     return mean;
 }
