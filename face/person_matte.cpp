@@ -112,15 +112,26 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
         return fit;
     std::vector<bool> kept(points.size(), true);
     const double su = 2.0 / colour.cols, sv = 2.0 / colour.rows;
-    // The cubic's terms and the colour of every sample, the normal equations summed over the
-    // kept ones (ten terms: a small system, solved by Cholesky, SVD if that fails).
-    std::vector<std::array<double, kTerms>> terms(points.size());
-    std::vector<cv::Vec3d> values(points.size());
+    // Each sample as one row: the cubic's ten terms and its colour. The normal equations are the
+    // sums of products of the terms with the row, over the kept samples (ten unknowns: a small
+    // system, solved by Cholesky, SVD if that fails); summed once, and the products of the
+    // samples dropped in a round taken out again.
+    constexpr int kRow = kTerms + 3;
+    std::vector<std::array<double, kRow>> rows(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-        CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, terms[i].data());
+        CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, rows[i].data());
         const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
-        values[i] = cv::Vec3d(c[0], c[1], c[2]);
+        for (int k = 0; k < 3; ++k)
+            rows[i][std::size_t(kTerms + k)] = c[k];
     }
+    double products[kTerms][kRow] = {};
+    const auto addProducts = [&products](const std::array<double, kRow>& row, double sign) {
+        for (int r = 0; r < kTerms; ++r)
+            for (int c = 0; c < kRow; ++c)
+                products[r][c] += sign * row[std::size_t(r)] * row[std::size_t(c)];
+    };
+    for (const auto& row : rows)
+        addProducts(row, 1);
     std::vector<double> squared(points.size());  // per sample, all three channels
     for (int round = 0;; ++round) {
         const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
@@ -128,33 +139,29 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
             return fit;
         cv::Matx<double, kTerms, kTerms> normal;
         cv::Matx<double, kTerms, 3> right;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!kept[i])
-                continue;
-            const double* t = terms[i].data();
-            for (int r = 0; r < kTerms; ++r) {
-                for (int c = r; c < kTerms; ++c)
-                    normal(r, c) += t[r] * t[c];
-                for (int k = 0; k < 3; ++k)
-                    right(r, k) += t[r] * values[i][k];
-            }
+        for (int r = 0; r < kTerms; ++r) {
+            for (int c = 0; c < kTerms; ++c)
+                normal(r, c) = products[std::min(r, c)][std::max(r, c)];
+            for (int k = 0; k < 3; ++k)
+                right(r, k) = products[r][kTerms + k];
         }
-        for (int r = 0; r < kTerms; ++r)
-            for (int c = 0; c < r; ++c)
-                normal(r, c) = normal(c, r);
         if (!cv::solve(normal, right, fit.coefficients, cv::DECOMP_CHOLESKY) &&
             !cv::solve(normal, right, fit.coefficients, cv::DECOMP_SVD))
             return fit;
-        const cv::Mat_<double> coefficients = fit.coefficients;
+        double coefficients[3][kTerms];
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < kTerms; ++j)
+                coefficients[k][j] = fit.coefficients.at<double>(j, k);
         double sum = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!kept[i])
                 continue;
+            const double* row = rows[i].data();
             double e2 = 0;
             for (int k = 0; k < 3; ++k) {
-                double e = -values[i][k];
+                double e = -row[kTerms + k];
                 for (int j = 0; j < kTerms; ++j)
-                    e += terms[i][std::size_t(j)] * coefficients(j, k);
+                    e += row[j] * coefficients[k][j];
                 e2 += e * e;
             }
             squared[i] = e2;
@@ -170,7 +177,10 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
             if (!kept[i])
                 continue;
             kept[i] = squared[i] <= limit;
-            dropped += !kept[i];
+            if (!kept[i]) {
+                addProducts(rows[i], -1);
+                ++dropped;
+            }
         }
         if (dropped == 0)
             break;
