@@ -319,9 +319,11 @@ namespace {
 // The mean of each `factor` x `factor` block of a BGR picture whose size the factor divides,
 // rounded as OpenCV's area reduction rounds (so the result is the same to the bit): the rows of a
 // block summed into one row of 16-bit sums first (a plain loop the compiler turns into vector
-// adds), then the columns. OpenCV's own fast path sums every block pixel by pixel for factors
-// above 2, several times the work on a 12 MP photo.
-cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
+// adds, built for AVX2 too and chosen when the processor has it), then the columns. OpenCV's own
+// fast path sums every block pixel by pixel for factors above 2, several times the work on a
+// 12 MP photo.
+__attribute__((target_clones("avx2", "default"))) cv::Mat MeanOfBlocks(const cv::Mat& whole,
+                                                                       int factor)
 {
     const int width = whole.cols / factor, height = whole.rows / factor;
     const int values = whole.cols * 3;
