@@ -251,10 +251,8 @@ cv::Rect FittedToFactor(cv::Rect area, const cv::Rect& region, int factor)
     return area;
 }
 
-}  // namespace
-
-int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
-                      int longSide)
+// ReplaceBackground on the calling thread.
+int ReplaceHere(CPicture& picture, BackgroundColour colour, const CropRect* region, int longSide)
 {
     if (picture.IsEmpty())
         return 1;
@@ -280,6 +278,23 @@ int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect
         return 1;
     }
     return CompositeArea(picture, matte, BackgroundColourValue(colour), area, &composited);
+}
+
+}  // namespace
+
+int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
+                      int longSide)
+{
+    // OpenCV runs a parallel loop started while another one runs on the calling thread. The
+    // replacement runs inside a loop of one step, so its image operations and the network stay
+    // on this thread: on the small working picture and the 256 x 256 network OpenCV's pool cost
+    // more CPU than it saved (the handing out and the waiting), and no less wall time, on the
+    // station's two cores.
+    int result = 1;
+    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
+        result = ReplaceHere(picture, colour, region, longSide);
+    });
+    return result;
 }
 
 }  // namespace kivrano
