@@ -90,6 +90,63 @@ bool IsMix(const cv::Vec3d& colour, const cv::Vec3d& field, const cv::Vec3d& per
     return off.dot(off) <= limit * limit;
 }
 
+// The samples of the background fit: each as one row of the cubic's ten terms and its colour.
+constexpr int kRow = kTerms + 3;
+using SampleRow = std::array<double, kRow>;
+
+// The sums of products of the terms with the whole row over the samples: the normal equations of
+// the least-squares fit (the terms' own products) and their right sides (with the colours).
+struct NormalSums {
+    double products[kTerms][kRow] = {};
+    void Add(const SampleRow& row, double sign)
+    {
+        for (int r = 0; r < kTerms; ++r)
+            for (int c = 0; c < kRow; ++c)
+                products[r][c] += sign * row[std::size_t(r)] * row[std::size_t(c)];
+    }
+    // Ten unknowns a channel: a small system, solved by Cholesky, SVD if that fails.
+    bool Solve(cv::Mat& coefficients) const
+    {
+        cv::Matx<double, kTerms, kTerms> normal;
+        cv::Matx<double, kTerms, 3> right;
+        for (int r = 0; r < kTerms; ++r) {
+            for (int c = 0; c < kTerms; ++c)
+                normal(r, c) = products[std::min(r, c)][std::max(r, c)];
+            for (int k = 0; k < 3; ++k)
+                right(r, k) = products[r][kTerms + k];
+        }
+        return cv::solve(normal, right, coefficients, cv::DECOMP_CHOLESKY) ||
+               cv::solve(normal, right, coefficients, cv::DECOMP_SVD);
+    }
+};
+
+// The squared deviation of every kept sample from the fit (all three channels) into `squared`;
+// returns their sum.
+double SquaredDeviations(const std::vector<SampleRow>& rows, const std::vector<bool>& kept,
+                         const cv::Mat& fitted, std::vector<double>& squared)
+{
+    double coefficients[3][kTerms];
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < kTerms; ++j)
+            coefficients[k][j] = fitted.at<double>(j, k);
+    double sum = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!kept[i])
+            continue;
+        const double* row = rows[i].data();
+        double e2 = 0;
+        for (int k = 0; k < 3; ++k) {
+            double e = -row[kTerms + k];
+            for (int j = 0; j < kTerms; ++j)
+                e += row[j] * coefficients[k][j];
+            e2 += e * e;
+        }
+        squared[i] = e2;
+        sum += e2;
+    }
+    return sum;
+}
+
 // Least-squares cubic per channel over the pixels of `samples` (8U, non-zero = use), dropping
 // outliers beyond three RMS and fitting again until no more are dropped (at most kDropRounds
 // times): strands of hair in front of a plain wall pull the first fit and widen its RMS, so one
@@ -110,63 +167,25 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
     }
     if (points.size() < 300)
         return fit;
-    std::vector<bool> kept(points.size(), true);
     const double su = 2.0 / colour.cols, sv = 2.0 / colour.rows;
-    // Each sample as one row: the cubic's ten terms and its colour. The normal equations are the
-    // sums of products of the terms with the row, over the kept samples (ten unknowns: a small
-    // system, solved by Cholesky, SVD if that fails); summed once, and the products of the
-    // samples dropped in a round taken out again.
-    constexpr int kRow = kTerms + 3;
-    std::vector<std::array<double, kRow>> rows(points.size());
+    std::vector<SampleRow> rows(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, rows[i].data());
         const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
         for (int k = 0; k < 3; ++k)
             rows[i][std::size_t(kTerms + k)] = c[k];
     }
-    double products[kTerms][kRow] = {};
-    const auto addProducts = [&products](const std::array<double, kRow>& row, double sign) {
-        for (int r = 0; r < kTerms; ++r)
-            for (int c = 0; c < kRow; ++c)
-                products[r][c] += sign * row[std::size_t(r)] * row[std::size_t(c)];
-    };
-    for (const auto& row : rows)
-        addProducts(row, 1);
-    std::vector<double> squared(points.size());  // per sample, all three channels
+    // The sums over all samples once; the samples dropped in a round are taken out again.
+    NormalSums sums;
+    for (const SampleRow& row : rows)
+        sums.Add(row, 1);
+    std::vector<bool> kept(points.size(), true);
+    std::vector<double> squared(points.size());
     for (int round = 0;; ++round) {
         const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
-        if (n < 200)
+        if (n < 200 || !sums.Solve(fit.coefficients))
             return fit;
-        cv::Matx<double, kTerms, kTerms> normal;
-        cv::Matx<double, kTerms, 3> right;
-        for (int r = 0; r < kTerms; ++r) {
-            for (int c = 0; c < kTerms; ++c)
-                normal(r, c) = products[std::min(r, c)][std::max(r, c)];
-            for (int k = 0; k < 3; ++k)
-                right(r, k) = products[r][kTerms + k];
-        }
-        if (!cv::solve(normal, right, fit.coefficients, cv::DECOMP_CHOLESKY) &&
-            !cv::solve(normal, right, fit.coefficients, cv::DECOMP_SVD))
-            return fit;
-        double coefficients[3][kTerms];
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < kTerms; ++j)
-                coefficients[k][j] = fit.coefficients.at<double>(j, k);
-        double sum = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!kept[i])
-                continue;
-            const double* row = rows[i].data();
-            double e2 = 0;
-            for (int k = 0; k < 3; ++k) {
-                double e = -row[kTerms + k];
-                for (int j = 0; j < kTerms; ++j)
-                    e += row[j] * coefficients[k][j];
-                e2 += e * e;
-            }
-            squared[i] = e2;
-            sum += e2;
-        }
+        const double sum = SquaredDeviations(rows, kept, fit.coefficients, squared);
         fit.residual = std::sqrt(sum / (3.0 * n));
         if (round == kDropRounds)
             break;
@@ -174,13 +193,11 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
         const double limit = 9 * 3 * fit.residual * fit.residual;
         int dropped = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!kept[i])
+            if (!kept[i] || squared[i] <= limit)
                 continue;
-            kept[i] = squared[i] <= limit;
-            if (!kept[i]) {
-                addProducts(rows[i], -1);
-                ++dropped;
-            }
+            kept[i] = false;
+            sums.Add(rows[i], -1);
+            ++dropped;
         }
         if (dropped == 0)
             break;
@@ -189,7 +206,7 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
     const double limit = 3 * std::sqrt(3.0) * fit.residual;
     std::size_t counted = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
+        const double* c = rows[i].data() + kTerms;
         counted += kept[i] || IsMix(cv::Vec3d(c[0], c[1], c[2]),
                                     FieldAt(fit, points[i].x * su - 1, points[i].y * sv - 1),
                                     person, limit);
