@@ -6,7 +6,9 @@
 // Quality, before the benchmarks run: the goals table over every studio photo of the face
 // corpus (london_*, canada_*): background pixels on the colour, the face unchanged, busy texture
 // against plain. london_002, london_010 and canada_003f (the unit tests' photos) were used to
-// tune the refinement; every other studio photo is held out.
+// tune the refinement; canada_010f was looked at to mend the plain-or-busy decision (its shaded
+// wall with hair in front was taken for busy) and is shown apart; every other studio photo is
+// held out.
 #include "app/core/photo_list.h"
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
@@ -91,12 +93,16 @@ void PrintGoals()
     struct Sum {
         int photos = 0, passed = 0;
         double worstBackground = 1, worstFace = 0, worstBusy = 0;
-    } sums[2];
+    } sums[3];
+    const char* const setNames[3] = {"tuned", "held", "looked"};
     for (const test::AnnotatedFace& row : test::ReadAnnotations(*corpus)) {
         if (!row.file.starts_with("london_") && !row.file.starts_with("canada_"))
             continue;
-        const bool tuned = row.file == "london_002.jpg" || row.file == "london_010.jpg" ||
-                           row.file == "canada_003f.jpg";
+        const int set = row.file == "london_002.jpg" || row.file == "london_010.jpg" ||
+                                row.file == "canada_003f.jpg"
+                            ? 0
+                        : row.file == "canada_010f.jpg" ? 2
+                                                        : 1;
         CPicture photo;
         if (photo.Load((*corpus / row.file).string()) != 0)
             continue;
@@ -131,7 +137,7 @@ void PrintGoals()
         CompositeOnColour(busyResult, busy, 0xFFFFFF);
         goals.busyDifference =
             test::MeanDifference(busyResult, result, test::AwayFromEdge(plain, 8));
-        Sum& sum = sums[tuned ? 0 : 1];
+        Sum& sum = sums[set];
         ++sum.photos;
         sum.passed += goals.backgroundShare >= 0.995 && goals.faceDifference <= 1 &&
                       goals.busyDifference <= 6;
@@ -139,15 +145,15 @@ void PrintGoals()
         sum.worstFace = std::max(sum.worstFace, goals.faceDifference);
         sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
         std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
-                    tuned ? "tuned" : "held", 100 * goals.backgroundShare,
+                    setNames[set], 100 * goals.backgroundShare,
                     100 * byModel.backgroundShare, goals.faceDifference, goals.busyDifference,
                     plain.residual, busy.residual, plain.plain ? "yes" : "no");
     }
-    for (int i = 0; i < 2; ++i)
+    for (const int i : {0, 2, 1})  // held out last: tools/bench prints up to that line
         std::printf(
             "%s: %d photos, %d meet all three goals; worst background %.2f %%, worst face "
             "%.2f, worst busy %.2f\n",
-            i == 0 ? "tuned" : "held out", sums[i].photos, sums[i].passed,
+            i == 1 ? "held out" : setNames[i], sums[i].photos, sums[i].passed,
             100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
 }
 

@@ -119,9 +119,14 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
             std::memcpy(p, colourRow.data(), std::size_t(count) * 3);
     };
     enum : std::uint8_t { kPerson, kBackground, kEdge };
+    // The stretches of runs of one kind along a matte row (the person's left out): [first, last].
+    struct Stretch {
+        std::uint8_t kind;
+        std::size_t first, last;
+    };
     cv::parallel_for_(cv::Range(top, bottom), [&](const cv::Range& range) {
-        std::vector<std::uint8_t> kind(runs.size());
-        int kindsOf = -1;  // the matte row the kinds were classified for
+        std::vector<Stretch> stretches;
+        int kindsOf = -1;  // the matte row the stretches were found for
         for (int y = range.start; y < range.end; ++y) {
             const int wy = rows.weight[std::size_t(y)];
             const int matteRow = rows.first[std::size_t(y)];
@@ -129,57 +134,60 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
             const std::uint8_t* alphaTop = matte.alpha.data() + rowStart;
             if (matteRow != kindsOf) {
                 kindsOf = matteRow;
+                stretches.clear();
                 for (std::size_t r = 0; r < runs.size(); ++r) {
                     const std::uint8_t* a = alphaTop + columns.first[std::size_t(runs[r].first)];
-                    kind[r] = (a[0] & a[dx] & a[dy] & a[dy + dx]) == 255 ? kPerson
-                              : (a[0] | a[dx] | a[dy] | a[dy + dx]) == 0 ? kBackground
-                                                                         : kEdge;
+                    const std::uint8_t kind = (a[0] & a[dx] & a[dy] & a[dy + dx]) == 255 ? kPerson
+                                              : (a[0] | a[dx] | a[dy] | a[dy + dx]) == 0
+                                                  ? kBackground
+                                                  : kEdge;
+                    if (kind == kPerson)
+                        continue;
+                    if (!stretches.empty() && stretches.back().kind == kind &&
+                        stretches.back().last + 1 == r)
+                        stretches.back().last = r;
+                    else
+                        stretches.push_back({kind, r, r});
                 }
             }
             const std::uint8_t* backgroundTop = matte.background.data() + 3 * rowStart;
-            for (std::size_t r = 0; r < runs.size();) {
-                if (kind[r] == kPerson) {
-                    ++r;
+            for (const Stretch& stretch : stretches) {
+                if (stretch.kind == kBackground) {  // a whole stretch of background at once
+                    fill(picture.PixelAddress(runs[stretch.first].first, y),
+                         runs[stretch.last].second - runs[stretch.first].first);
                     continue;
                 }
-                if (kind[r] == kBackground) {  // a whole stretch of background at once
-                    std::size_t last = r;
-                    while (last + 1 < runs.size() && kind[last + 1] == kBackground)
-                        ++last;
-                    fill(picture.PixelAddress(runs[r].first, y), runs[last].second - runs[r].first);
-                    r = last + 1;
-                    continue;
-                }
-                // The run's two matte columns interpolated between the two matte rows (in 1/256).
-                const int c = columns.first[std::size_t(runs[r].first)];
-                const int a[2] = {alphaTop[c] * (256 - wy) + alphaTop[c + dy] * wy,
-                                  alphaTop[c + dx] * (256 - wy) + alphaTop[c + dx + dy] * wy};
-                int b[2][3];
-                for (int k = 0; k < 3; ++k) {
-                    b[0][k] = backgroundTop[3 * c + k] * (256 - wy) +
-                              backgroundTop[3 * (c + dy) + k] * wy;
-                    b[1][k] = backgroundTop[3 * (c + dx) + k] * (256 - wy) +
-                              backgroundTop[3 * (c + dx + dy) + k] * wy;
-                }
-                std::uint8_t* p = picture.PixelAddress(runs[r].first, y);
-                for (int x = runs[r].first; x < runs[r].second; ++x, p += 3) {
-                    const int wx = columns.weight[std::size_t(x)];
-                    const int share = 255 - ((a[0] * (256 - wx) + a[1] * wx + 32768) >> 16);
-                    if (share == 0)
-                        continue;
-                    if (share == 255) {
-                        p[0] = target[0];
-                        p[1] = target[1];
-                        p[2] = target[2];
-                        continue;
-                    }
+                for (std::size_t r = stretch.first; r <= stretch.last; ++r) {
+                    // The two matte columns of the run between the two matte rows (in 1/256).
+                    const int c = columns.first[std::size_t(runs[r].first)];
+                    const int a[2] = {alphaTop[c] * (256 - wy) + alphaTop[c + dy] * wy,
+                                      alphaTop[c + dx] * (256 - wy) + alphaTop[c + dx + dy] * wy};
+                    int b[2][3];
                     for (int k = 0; k < 3; ++k) {
-                        const int old = (b[0][k] * (256 - wx) + b[1][k] * wx + 32768) >> 16;
-                        const int value = p[k] + (share * (target[k] - old) + 127) / 255;
-                        p[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                        b[0][k] = backgroundTop[3 * c + k] * (256 - wy) +
+                                  backgroundTop[3 * (c + dy) + k] * wy;
+                        b[1][k] = backgroundTop[3 * (c + dx) + k] * (256 - wy) +
+                                  backgroundTop[3 * (c + dx + dy) + k] * wy;
+                    }
+                    std::uint8_t* p = picture.PixelAddress(runs[r].first, y);
+                    for (int x = runs[r].first; x < runs[r].second; ++x, p += 3) {
+                        const int wx = columns.weight[std::size_t(x)];
+                        const int share = 255 - ((a[0] * (256 - wx) + a[1] * wx + 32768) >> 16);
+                        if (share == 0)
+                            continue;
+                        if (share == 255) {
+                            p[0] = target[0];
+                            p[1] = target[1];
+                            p[2] = target[2];
+                            continue;
+                        }
+                        for (int k = 0; k < 3; ++k) {
+                            const int old = (b[0][k] * (256 - wx) + b[1][k] * wx + 32768) >> 16;
+                            const int value = p[k] + (share * (target[k] - old) + 127) / 255;
+                            p[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                        }
                     }
                 }
-                ++r;
             }
         }
     });
@@ -243,10 +251,8 @@ cv::Rect FittedToFactor(cv::Rect area, const cv::Rect& region, int factor)
     return area;
 }
 
-}  // namespace
-
-int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
-                      int longSide)
+// ReplaceBackground on the calling thread.
+int ReplaceHere(CPicture& picture, BackgroundColour colour, const CropRect* region, int longSide)
 {
     if (picture.IsEmpty())
         return 1;
@@ -272,6 +278,23 @@ int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect
         return 1;
     }
     return CompositeArea(picture, matte, BackgroundColourValue(colour), area, &composited);
+}
+
+}  // namespace
+
+int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
+                      int longSide)
+{
+    // OpenCV runs a parallel loop started while another one runs on the calling thread. The
+    // replacement runs inside a loop of one step, so its image operations and the network stay
+    // on this thread: on the small working picture and the 256 x 256 network OpenCV's pool cost
+    // more CPU than it saved (the handing out and the waiting), and no less wall time, on the
+    // station's two cores.
+    int result = 1;
+    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
+        result = ReplaceHere(picture, colour, region, longSide);
+    });
+    return result;
 }
 
 }  // namespace kivrano

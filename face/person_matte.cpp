@@ -7,6 +7,7 @@
 #include "image/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -25,9 +26,11 @@ constexpr double kGuidedEpsilon = 1e-3;  // on intensities 0..1
 constexpr double kStretchLow = 0.15;     // guided alpha stretched from 0.15..0.85 to 0..1
 constexpr double kStretchHigh = 0.85;
 // A background counts as plain when it deviates from its smooth field by at most this many levels
-// (RMS, all three channels) and the outliers dropped by the fit are few.
+// (RMS, all three channels) and the outliers dropped by the fit are few (the ones that are a mix
+// of the wall and the person's colour are hair in front of the wall: they count as kept).
 constexpr double kPlainResidual = 7.0;
 constexpr double kPlainKeptShare = 0.9;
+constexpr int kDropRounds = 4;  // rounds of dropping outliers from the background's fit
 // Unmixing: differences from the background below the dead zone are noise (at least 6 levels,
 // three times the fit's residual); person and background colours closer than kLowContrast
 // levels give no reliable projection (the guided alpha takes over there, fully below it).
@@ -61,12 +64,97 @@ struct BackgroundFit {
     bool ok = false;
     cv::Mat coefficients;  // kTerms x 3
     double residual = 0;
-    double keptShare = 0;
+    double keptShare = 0;  // of the samples: fitted, or a mix of the field and the person
 };
 
-// Least-squares cubic per channel over the pixels of `samples` (8U, non-zero = use), with one
-// round of dropping outliers beyond three RMS.
-BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
+// The fitted field at u, v (-1..1 over the picture).
+cv::Vec3d FieldAt(const BackgroundFit& fit, double u, double v)
+{
+    double t[kTerms];
+    CubicTerms(u, v, t);
+    cv::Vec3d field;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < kTerms; ++j)
+            field[k] += t[j] * fit.coefficients.at<double>(j, k);
+    return field;
+}
+
+// Whether `colour` lies within `limit` levels of the line from `field` to `person`, between them:
+// a mix of the two.
+bool IsMix(const cv::Vec3d& colour, const cv::Vec3d& field, const cv::Vec3d& person, double limit)
+{
+    const cv::Vec3d span = person - field;
+    const double along =
+        std::clamp((colour - field).dot(span) / std::max(1.0, span.dot(span)), 0.0, 1.0);
+    const cv::Vec3d off = colour - (field + along * span);
+    return off.dot(off) <= limit * limit;
+}
+
+// The samples of the background fit: each as one row of the cubic's ten terms and its colour.
+constexpr int kRow = kTerms + 3;
+using SampleRow = std::array<double, kRow>;
+
+// The sums of products of the terms with the whole row over the samples: the normal equations of
+// the least-squares fit (the terms' own products) and their right sides (with the colours).
+struct NormalSums {
+    double products[kTerms][kRow] = {};
+    void Add(const SampleRow& row, double sign)
+    {
+        for (int r = 0; r < kTerms; ++r)
+            for (int c = 0; c < kRow; ++c)
+                products[r][c] += sign * row[std::size_t(r)] * row[std::size_t(c)];
+    }
+    // Ten unknowns a channel: a small system, solved by Cholesky, SVD if that fails.
+    bool Solve(cv::Mat& coefficients) const
+    {
+        cv::Matx<double, kTerms, kTerms> normal;
+        cv::Matx<double, kTerms, 3> right;
+        for (int r = 0; r < kTerms; ++r) {
+            for (int c = 0; c < kTerms; ++c)
+                normal(r, c) = products[std::min(r, c)][std::max(r, c)];
+            for (int k = 0; k < 3; ++k)
+                right(r, k) = products[r][kTerms + k];
+        }
+        return cv::solve(normal, right, coefficients, cv::DECOMP_CHOLESKY) ||
+               cv::solve(normal, right, coefficients, cv::DECOMP_SVD);
+    }
+};
+
+// The squared deviation of every kept sample from the fit (all three channels) into `squared`;
+// returns their sum.
+double SquaredDeviations(const std::vector<SampleRow>& rows, const std::vector<bool>& kept,
+                         const cv::Mat& fitted, std::vector<double>& squared)
+{
+    double coefficients[3][kTerms];
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < kTerms; ++j)
+            coefficients[k][j] = fitted.at<double>(j, k);
+    double sum = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!kept[i])
+            continue;
+        const double* row = rows[i].data();
+        double e2 = 0;
+        for (int k = 0; k < 3; ++k) {
+            double e = -row[kTerms + k];
+            for (int j = 0; j < kTerms; ++j)
+                e += row[j] * coefficients[k][j];
+            e2 += e * e;
+        }
+        squared[i] = e2;
+        sum += e2;
+    }
+    return sum;
+}
+
+// Least-squares cubic per channel over the pixels of `samples` (8U, non-zero = use), dropping
+// outliers beyond three RMS and fitting again until no more are dropped (at most kDropRounds
+// times): strands of hair in front of a plain wall pull the first fit and widen its RMS, so one
+// round leaves their tails in, while a texture keeps losing samples round after round. The
+// dropped samples that are a mix of the field and `person` (the person's colour near the edge)
+// are hair, which the unmixing recovers: they count as kept, the others against the wall.
+BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
+                                  const cv::Vec3d& person)
 {
     BackgroundFit fit;
     const int step = std::max(1, static_cast<int>(std::sqrt(double(colour.total()) / 10000.0)));
@@ -79,48 +167,51 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples)
     }
     if (points.size() < 300)
         return fit;
-    std::vector<bool> kept(points.size(), true);
     const double su = 2.0 / colour.cols, sv = 2.0 / colour.rows;
-    for (int round = 0; round < 2; ++round) {
-        const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
-        if (n < 200)
-            return fit;
-        cv::Mat a(n, kTerms, CV_64F), b(n, 3, CV_64F);
-        int row = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!kept[i])
-                continue;
-            CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, a.ptr<double>(row));
-            const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
-            for (int k = 0; k < 3; ++k)
-                b.at<double>(row, k) = c[k];
-            ++row;
-        }
-        if (!cv::solve(a, b, fit.coefficients, cv::DECOMP_NORMAL | cv::DECOMP_CHOLESKY) &&
-            !cv::solve(a, b, fit.coefficients, cv::DECOMP_SVD))
-            return fit;
-        const cv::Mat error = a * fit.coefficients - b;
-        std::vector<double> squared(static_cast<std::size_t>(n));  // per sample, all three channels
-        double sum = 0;
-        for (int r = 0; r < n; ++r) {
-            const double* e = error.ptr<double>(r);
-            squared[std::size_t(r)] = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-            sum += squared[std::size_t(r)];
-        }
-        fit.residual = std::sqrt(sum / (3.0 * n));
-        if (round == 1)
-            break;
-        // Drop the outliers (remnants of the person, a lamp, a frame) and fit again.
-        const double limit = 9 * 3 * fit.residual * fit.residual;
-        row = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!kept[i])
-                continue;
-            kept[i] = squared[std::size_t(row)] <= limit;
-            ++row;
-        }
-        fit.keptShare = double(std::count(kept.begin(), kept.end(), true)) / points.size();
+    std::vector<SampleRow> rows(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        CubicTerms(points[i].x * su - 1, points[i].y * sv - 1, rows[i].data());
+        const cv::Vec3b& c = colour.at<cv::Vec3b>(points[i]);
+        for (int k = 0; k < 3; ++k)
+            rows[i][std::size_t(kTerms + k)] = c[k];
     }
+    // The sums over all samples once; the samples dropped in a round are taken out again.
+    NormalSums sums;
+    for (const SampleRow& row : rows)
+        sums.Add(row, 1);
+    std::vector<bool> kept(points.size(), true);
+    std::vector<double> squared(points.size());
+    for (int round = 0;; ++round) {
+        const int n = static_cast<int>(std::count(kept.begin(), kept.end(), true));
+        if (n < 200 || !sums.Solve(fit.coefficients))
+            return fit;
+        const double sum = SquaredDeviations(rows, kept, fit.coefficients, squared);
+        fit.residual = std::sqrt(sum / (3.0 * n));
+        if (round == kDropRounds)
+            break;
+        // Drop the outliers (remnants of the person, hair, a lamp, a frame) and fit again.
+        const double limit = 9 * 3 * fit.residual * fit.residual;
+        int dropped = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!kept[i] || squared[i] <= limit)
+                continue;
+            kept[i] = false;
+            sums.Add(rows[i], -1);
+            ++dropped;
+        }
+        if (dropped == 0)
+            break;
+    }
+    // The same bound as for dropping, on the distance from the line of mixes.
+    const double limit = 3 * std::sqrt(3.0) * fit.residual;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double* c = rows[i].data() + kTerms;
+        counted += kept[i] || IsMix(cv::Vec3d(c[0], c[1], c[2]),
+                                    FieldAt(fit, points[i].x * su - 1, points[i].y * sv - 1),
+                                    person, limit);
+    }
+    fit.keptShare = double(counted) / points.size();
     fit.ok = true;
     return fit;
 }
@@ -135,18 +226,10 @@ cv::Mat EvaluateBackground(const BackgroundFit& fit, cv::Size fullSize)
     const double fx = double(fullSize.width) / size.width,
                  fy = double(fullSize.height) / size.height;
     const double su = 2.0 / fullSize.width, sv = 2.0 / fullSize.height;
-    double t[kTerms];
     for (int y = 0; y < size.height; ++y) {
         cv::Vec3f* out = field.ptr<cv::Vec3f>(y);
-        for (int x = 0; x < size.width; ++x) {
-            CubicTerms(((x + 0.5) * fx - 0.5) * su - 1, ((y + 0.5) * fy - 0.5) * sv - 1, t);
-            for (int k = 0; k < 3; ++k) {
-                double sum = 0;
-                for (int j = 0; j < kTerms; ++j)
-                    sum += t[j] * fit.coefficients.at<double>(j, k);
-                out[x][k] = static_cast<float>(sum);
-            }
-        }
+        for (int x = 0; x < size.width; ++x)
+            out[x] = FieldAt(fit, ((x + 0.5) * fx - 0.5) * su - 1, ((y + 0.5) * fy - 0.5) * sv - 1);
     }
     cv::Mat full;
     cv::resize(field, full, fullSize, 0, 0, cv::INTER_LINEAR);
@@ -159,12 +242,17 @@ cv::Mat EvaluateBackground(const BackgroundFit& fit, cv::Size fullSize)
 cv::Mat LocalMeanColour(const cv::Mat& colour, const cv::Mat& region, double sigma,
                         const cv::Mat& fallback)
 {
-    cv::Mat colourF, weight;
-    colour.convertTo(colourF, CV_32FC3);
+    // The weight is one plane (OpenCV filters and scales each channel alike).
+    cv::Mat weight;
     region.convertTo(weight, CV_32F, 1.0 / 255);
-    cv::Mat weighted;
-    cv::cvtColor(weight, weight, cv::COLOR_GRAY2BGR);
-    cv::multiply(colourF, weight, weighted);
+    cv::Mat weighted(colour.size(), CV_32FC3);
+    for (int y = 0; y < colour.rows; ++y) {
+        const cv::Vec3b* c = colour.ptr<cv::Vec3b>(y);
+        const float* w = weight.ptr<float>(y);
+        cv::Vec3f* out = weighted.ptr<cv::Vec3f>(y);
+        for (int x = 0; x < colour.cols; ++x)
+            out[x] = cv::Vec3f(float(c[x][0]) * w[x], float(c[x][1]) * w[x], float(c[x][2]) * w[x]);
+    }
     const cv::Size small(std::max(1, colour.cols / 4), std::max(1, colour.rows / 4));
     cv::Mat smallSum, smallWeight;
     cv::resize(weighted, smallSum, small, 0, 0, cv::INTER_AREA);
@@ -177,10 +265,10 @@ cv::Mat LocalMeanColour(const cv::Mat& colour, const cv::Mat& region, double sig
     cv::resize(smallWeight, weight, colour.size(), 0, 0, cv::INTER_LINEAR);
     for (int y = 0; y < mean.rows; ++y) {
         cv::Vec3f* m = mean.ptr<cv::Vec3f>(y);
-        const cv::Vec3f* w = weight.ptr<cv::Vec3f>(y);
+        const float* w = weight.ptr<float>(y);
         const cv::Vec3f* f = fallback.ptr<cv::Vec3f>(y);
         for (int x = 0; x < mean.cols; ++x)
-            m[x] = w[x][0] > 1e-3f ? m[x] / w[x][0] : f[x];
+            m[x] = w[x] > 1e-3f ? m[x] / w[x] : f[x];
     }
     return mean;
 }
@@ -243,11 +331,66 @@ int WorkingFactor(cv::Size size, int longSide)
     return std::max(1, (side + std::max(longSide, 16) - 1) / std::max(longSide, 16));
 }
 
+namespace {
+
+// The mean of each `factor` x `factor` block of a BGR picture whose size the factor divides,
+// rounded as OpenCV's area reduction rounds (so the result is the same to the bit): the rows of a
+// block summed into one row of 16-bit sums first (a plain loop the compiler turns into vector
+// adds, built for AVX2 too and chosen when the processor has it), then the columns. OpenCV's own
+// fast path sums every block pixel by pixel for factors above 2, several times the work on a
+// 12 MP photo.
+__attribute__((target_clones("avx2", "default"))) cv::Mat MeanOfBlocks(const cv::Mat& whole,
+                                                                       int factor)
+{
+    const int width = whole.cols / factor, height = whole.rows / factor;
+    const int values = whole.cols * 3;
+    cv::Mat reduced(height, width, CV_8UC3);
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(values));
+    const float scale = 1.f / float(factor * factor);
+    for (int y = 0; y < height; ++y) {
+        // Two rows at a time (a factor above 2 has at least two), the first pair setting the sums.
+        for (int row = y * factor; row < (y + 1) * factor; row += 2) {
+            const std::uint8_t* in = whole.ptr<std::uint8_t>(row);
+            const std::uint8_t* next = row + 1 < (y + 1) * factor ? whole.ptr<std::uint8_t>(row + 1)
+                                                                  : nullptr;
+            std::uint16_t* sum = sums.data();
+            if (row == y * factor)
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(in[i] + next[i]);
+            else if (next)
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i] + next[i]);
+            else
+                for (int i = 0; i < values; ++i)
+                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i]);
+        }
+        std::uint8_t* out = reduced.ptr<std::uint8_t>(y);
+        const std::uint16_t* sum = sums.data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            int block[3] = {0, 0, 0};
+            for (int i = 0; i < factor; ++i, sum += 3) {
+                block[0] += sum[0];
+                block[1] += sum[1];
+                block[2] += sum[2];
+            }
+            for (int k = 0; k < 3; ++k)
+                out[k] = cv::saturate_cast<std::uint8_t>(float(block[k]) * scale);
+        }
+    }
+    return reduced;
+}
+
+}  // namespace
+
 cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
 {
     const int factor = WorkingFactor(whole.size(), longSide);
     if (factor <= 1)
         return whole;
+    // 16-bit sums hold up to 257 rows of 255; a factor of 2 has OpenCV's vector path.
+    if (factor > 2 && factor <= 256 && whole.type() == CV_8UC3 && whole.cols % factor == 0 &&
+        whole.rows % factor == 0)
+        return MeanOfBlocks(whole, factor);
     cv::Mat colour;
     cv::resize(whole, colour,
                cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)), 0, 0,
@@ -303,7 +446,11 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
         cv::min(cv::max(guided, 0.0), 1.0, guided);
 
         const cv::Mat fitSamples = signedDistance > kFitDistance * scale;
-        const BackgroundFit fit = FitSmoothBackground(colour, fitSamples);
+        const cv::Mat innerRing =
+            (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
+        const cv::Scalar edgeColour = cv::mean(colour, innerRing);
+        const BackgroundFit fit = FitSmoothBackground(
+            colour, fitSamples, cv::Vec3d(edgeColour[0], edgeColour[1], edgeColour[2]));
         matte.residual = fit.residual;
         matte.plain = fit.ok && fit.residual <= kPlainResidual && fit.keptShare >= kPlainKeptShare;
 
@@ -317,8 +464,6 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
 
         cv::Mat alpha(colour.size(), CV_32F);
         if (matte.plain) {
-            const cv::Mat innerRing =
-                (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
             const cv::Mat personColour =
                 LocalMeanColour(colour, innerRing, kRingFar * scale, background);
             UnmixBand(colour, signedDistance, background, personColour, guided, scale, fit.residual,

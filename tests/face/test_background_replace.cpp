@@ -5,6 +5,7 @@
 // goal cases write their results there (plain, busy input, busy result) for looking at them.
 #include "face/background_replace.h"
 #include "face/learned_model.h"
+#include "face/person_segmentation.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 #include "tests/face/face_corpus.h"
@@ -15,7 +16,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 namespace kivrano {
 namespace {
@@ -78,6 +82,84 @@ TEST(BackgroundReplace, PersonKeptAndWallTakesEitherColour)
     EXPECT_EQ(BackgroundColourValue(BackgroundColour::kGrey), 0xE6E6E6u);
     EXPECT_EQ(BackgroundColourName(BackgroundColour::kWhite), "weiß");
     EXPECT_EQ(BackgroundColourName(BackgroundColour::kGrey), "hellgrau");
+}
+
+// Plain or busy: a 320 x 256 picture of a dark disc (the person, radius 70 at 160, 150, with its
+// probability map at 64 x 64) on a wall drawn by `wall`, which gets x, y and the pixel.
+template <typename Wall>
+void WallFixture(CPicture& picture, std::vector<float>& probability, Wall wall)
+{
+    const int width = 320, height = 256;
+    const auto inDisc = [](double x, double y) { return std::hypot(x - 160, y - 150) <= 70; };
+    picture.CreateBlank(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.PixelAddress(x, y);
+            if (inDisc(x, y)) {
+                p[0] = 40, p[1] = 60, p[2] = 110;  // auburn hair
+                continue;
+            }
+            wall(x, y, p);
+        }
+    probability.assign(64 * 64, 0.f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            probability[y * 64 + x] =
+                inDisc((x + 0.5) * width / 64, (y + 0.5) * height / 64) ? 1.f : 0.f;
+}
+
+// A wall shading from lilac at the top left to white at the bottom right.
+void Shaded(int x, int y, std::uint8_t* p)
+{
+    const double t = (x + y) / 576.0;
+    p[0] = std::uint8_t(225 + 30 * t), p[1] = std::uint8_t(200 + 55 * t),
+    p[2] = std::uint8_t(220 + 35 * t);
+}
+
+// The shaded wall with strands of hair in front of it: thin waves over the whole wall, each pixel
+// a mix of the wall and the hair (covering 30 .. 100 %).
+void ShadedWithStrands(int x, int y, std::uint8_t* p)
+{
+    Shaded(x, y, p);
+    const double wave = y - 14 * std::sin(x / 9.0) - 3 * std::sin(x / 2.3 + y / 5.0);
+    const double phase = std::fmod(wave + 1000, 17.0);
+    if (phase > 2)
+        return;
+    const double cover = 1 - 0.35 * phase;
+    const int hair[3] = {40, 60, 110};
+    for (int k = 0; k < 3; ++k)
+        p[k] = std::uint8_t(std::lround(p[k] * (1 - cover) + hair[k] * cover));
+}
+
+TEST(BackgroundReplace, ShadedWallWithStrandsIsPlainTextureAndObjectsAreBusy)
+{
+    CPicture texture;
+    test::BusyTexture(texture, 320, 256, 7);
+    const struct {
+        const char* name;
+        std::function<void(int, int, std::uint8_t*)> wall;
+        bool plain;
+    } cases[] = {
+        {"shaded wall", Shaded, true},
+        {"strands of hair in front of it", ShadedWithStrands, true},
+        {"green posters on it", [](int x, int y, std::uint8_t* p) {
+             Shaded(x, y, p);
+             if ((x / 40 + y / 40) % 3 == 0)
+                 p[0] = 60, p[1] = 170, p[2] = 50;
+         }, false},
+        {"shelves", [&texture](int x, int y, std::uint8_t* p) {
+             std::memcpy(p, texture.PixelAddress(x, y), 3);
+         }, false},
+    };
+    for (const auto& wall : cases) {
+        SCOPED_TRACE(wall.name);
+        CPicture photo;
+        std::vector<float> probability;
+        WallFixture(photo, probability, wall.wall);
+        PersonMatte matte;
+        ASSERT_TRUE(RefinePersonMatte(photo, probability, 64, 64, matte));
+        EXPECT_EQ(matte.plain, wall.plain) << "residual " << matte.residual;
+    }
 }
 
 TEST(BackgroundReplace, MatteOfAnotherSizeIsScaledOverThePicture)
@@ -189,6 +271,37 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
             result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
             photo.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2));
     }
+}
+
+// The working colour of a large photo is its mean over blocks of a whole factor: the same to the
+// bit as OpenCV's area reduction, on noise, for factors that divide the size (a fast path of
+// our own) and ones that do not (OpenCV's).
+TEST(BackgroundReplace, WorkingColourIsTheAreaReduction)
+{
+    const struct {
+        int width, height, longSide;
+    } cases[] = {{960, 720, 120}, {904, 1208, 151}, {300, 200, 100}, {301, 203, 100},
+                 {64, 48, 32}};
+    cv::RNG random(5);
+    for (const auto& size : cases) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
+                     std::to_string(size.longSide));
+        cv::Mat whole(size.height, size.width, CV_8UC3);
+        random.fill(whole, cv::RNG::UNIFORM, 0, 256);
+        whole(cv::Rect(0, 0, size.width / 2, size.height / 2)).setTo(cv::Scalar(255, 0, 128));
+        const cv::Mat reduced = WorkingColour(whole, size.longSide);
+        const int factor = WorkingFactor(whole.size(), size.longSide);
+        cv::Mat expected;
+        cv::resize(whole, expected, cv::Size(size.width / factor, size.height / factor), 0, 0,
+                   cv::INTER_AREA);
+        ASSERT_EQ(reduced.size(), expected.size());
+        EXPECT_EQ(cv::norm(reduced, expected, cv::NORM_INF), 0);
+    }
+    // A part of a photo (rows with a stride) reduces as the part copied out does.
+    cv::Mat photo(400, 500, CV_8UC3);
+    random.fill(photo, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat part = photo(cv::Rect(13, 7, 320, 240));
+    EXPECT_EQ(cv::norm(WorkingColour(part, 40), WorkingColour(part.clone(), 40), cv::NORM_INF), 0);
 }
 
 // ---- kivrano-tool background ----
