@@ -285,11 +285,13 @@ int ReplaceHere(CPicture& picture, BackgroundColour colour, const CropRect* regi
 int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
                       int longSide)
 {
-    // OpenCV runs a parallel loop started while another one runs on the calling thread. The
-    // replacement runs inside a loop of one step, so its image operations and the network stay
-    // on this thread: on the small working picture and the 256 x 256 network OpenCV's pool cost
-    // more CPU than it saved (the handing out and the waiting), and no less wall time, on the
-    // station's two cores.
+    // OpenCV (4.6) runs a parallel loop that starts while another of its loops is running, in
+    // any thread of the process, serially on its caller's thread. The replacement runs inside a
+    // loop of one step, so its image operations and the network run serially: on the small
+    // working picture and the 256 x 256 network OpenCV's pool cost more CPU than it saved
+    // (handing out and waiting), and no less wall time, on the station's two cores. While it
+    // runs, other threads' OpenCV loops run serially too (printing and saving stop the thumbnail
+    // worker first); an OpenCV that nests its loops in parallel simply runs them threaded.
     int result = 1;
     cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
         result = ReplaceHere(picture, colour, region, longSide);

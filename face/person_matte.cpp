@@ -207,9 +207,9 @@ BackgroundFit FitSmoothBackground(const cv::Mat& colour, const cv::Mat& samples,
     std::size_t counted = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double* c = rows[i].data() + kTerms;
-        counted += kept[i] || IsMix(cv::Vec3d(c[0], c[1], c[2]),
-                                    FieldAt(fit, points[i].x * su - 1, points[i].y * sv - 1),
-                                    person, limit);
+        counted += kept[i] ||
+                   IsMix(cv::Vec3d(c[0], c[1], c[2]),
+                         FieldAt(fit, points[i].x * su - 1, points[i].y * sv - 1), person, limit);
     }
     fit.keptShare = double(counted) / points.size();
     fit.ok = true;
@@ -339,8 +339,12 @@ namespace {
 // adds, built for AVX2 too and chosen when the processor has it), then the columns. OpenCV's own
 // fast path sums every block pixel by pixel for factors above 2, several times the work on a
 // 12 MP photo.
-__attribute__((target_clones("avx2", "default"))) cv::Mat MeanOfBlocks(const cv::Mat& whole,
-                                                                       int factor)
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVRANO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define KIVRANO_ALSO_FOR_AVX2
+#endif
+KIVRANO_ALSO_FOR_AVX2 cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
 {
     const int width = whole.cols / factor, height = whole.rows / factor;
     const int values = whole.cols * 3;
@@ -351,8 +355,8 @@ __attribute__((target_clones("avx2", "default"))) cv::Mat MeanOfBlocks(const cv:
         // Two rows at a time (a factor above 2 has at least two), the first pair setting the sums.
         for (int row = y * factor; row < (y + 1) * factor; row += 2) {
             const std::uint8_t* in = whole.ptr<std::uint8_t>(row);
-            const std::uint8_t* next = row + 1 < (y + 1) * factor ? whole.ptr<std::uint8_t>(row + 1)
-                                                                  : nullptr;
+            const std::uint8_t* next =
+                row + 1 < (y + 1) * factor ? whole.ptr<std::uint8_t>(row + 1) : nullptr;
             std::uint16_t* sum = sums.data();
             if (row == y * factor)
                 for (int i = 0; i < values; ++i)
