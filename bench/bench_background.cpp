@@ -122,8 +122,8 @@ void PrintGoals()
         test::MeasureBackground(result,
                                 test::ModelPerson(probability, size, photo.Width(), photo.Height()),
                                 0xFFFFFF, 8, 2, byModel);
-        const auto face = test::HullMask(test::ConvexHull(test::FaceOutline(*corpus, row.file)),
-                                         photo.Width(), photo.Height(), 4);
+        const auto face = test::HullMask(test::ConvexHull(test::FaceOutline(photo)), photo.Width(),
+                                         photo.Height(), 4);
         goals.faceDifference = test::MeanDifference(result, photo, face);
         CPicture texture, busyPhoto;
         test::BusyTexture(texture, photo.Width(), photo.Height(), 7);
@@ -145,9 +145,9 @@ void PrintGoals()
         sum.worstFace = std::max(sum.worstFace, goals.faceDifference);
         sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
         std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
-                    setNames[set], 100 * goals.backgroundShare,
-                    100 * byModel.backgroundShare, goals.faceDifference, goals.busyDifference,
-                    plain.residual, busy.residual, plain.plain ? "yes" : "no");
+                    setNames[set], 100 * goals.backgroundShare, 100 * byModel.backgroundShare,
+                    goals.faceDifference, goals.busyDifference, plain.residual, busy.residual,
+                    plain.plain ? "yes" : "no");
     }
     for (const int i : {0, 2, 1})  // held out last: tools/bench prints up to that line
         std::printf(

@@ -2,12 +2,13 @@
 // the bench: the background's pixels on the chosen colour, the face unchanged, and the result on
 // a busy background close to the result on the studio's plain one.
 //
-// The face region is the convex hull of the corpus template's face outline (the points from ear
-// to ear along jaw and chin and over the hairline), shrunk by 4 pixels. The "mask edge" is the
+// The face region is the face mesh's outline of the face (its convex hull: the outline is convex
+// but for a point or two at the jaw), shrunk by 4 pixels. The "mask edge" is the
 // edge of the result's own alpha at one half.
 #pragma once
 
 #include "face/background_replace.h"
+#include "face/face.h"
 #include "image/picture.h"
 #include "tests/face/face_corpus.h"
 
@@ -16,8 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,27 +27,13 @@ struct Point2 {
     double y = 0;
 };
 
-// Template points of the face outline (FRL: ear-head junctions, jaw, chin, hairline); empty for
-// photos whose template has none.
-inline std::vector<Point2> FaceOutline(const std::filesystem::path& corpus, const std::string& file)
+// The face mesh's outline of the face in the photo (face/face.h); empty without a face or the
+// face models.
+inline std::vector<Point2> FaceOutline(const CPicture& photo)
 {
     std::vector<Point2> points;
-    std::ifstream in(corpus / "landmarks" / (std::filesystem::path(file).stem().string() + ".tsv"));
-    std::string line;
-    bool frl = false;
-    while (std::getline(in, line)) {
-        if (line.starts_with("#")) {
-            frl = line.find("FRL") != std::string::npos;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string index, x, y;
-        if (!(fields >> index >> x >> y) || index == "idx")
-            continue;
-        const int i = static_cast<int>(ParseNumber(index));
-        if (frl && ((i >= 109 && i <= 114) || (i >= 125 && i <= 144) || (i >= 185 && i <= 188)))
-            points.push_back({ParseNumber(x), ParseNumber(y)});
-    }
+    for (const FacePoint& point : FindFaceOutline(photo))
+        points.push_back({point.x, point.y});
     return points;
 }
 

@@ -142,14 +142,18 @@ TEST(BackgroundReplace, ShadedWallWithStrandsIsPlainTextureAndObjectsAreBusy)
     } cases[] = {
         {"shaded wall", Shaded, true},
         {"strands of hair in front of it", ShadedWithStrands, true},
-        {"green posters on it", [](int x, int y, std::uint8_t* p) {
+        {"green posters on it",
+         [](int x, int y, std::uint8_t* p) {
              Shaded(x, y, p);
              if ((x / 40 + y / 40) % 3 == 0)
                  p[0] = 60, p[1] = 170, p[2] = 50;
-         }, false},
-        {"shelves", [&texture](int x, int y, std::uint8_t* p) {
+         },
+         false},
+        {"shelves",
+         [&texture](int x, int y, std::uint8_t* p) {
              std::memcpy(p, texture.PixelAddress(x, y), 3);
-         }, false},
+         },
+         false},
     };
     for (const auto& wall : cases) {
         SCOPED_TRACE(wall.name);
@@ -280,8 +284,7 @@ TEST(BackgroundReplace, WorkingColourIsTheAreaReduction)
 {
     const struct {
         int width, height, longSide;
-    } cases[] = {{960, 720, 120}, {904, 1208, 151}, {300, 200, 100}, {301, 203, 100},
-                 {64, 48, 32}};
+    } cases[] = {{960, 720, 120}, {904, 1208, 151}, {300, 200, 100}, {301, 203, 100}, {64, 48, 32}};
     cv::RNG random(5);
     for (const auto& size : cases) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
@@ -386,7 +389,7 @@ TEST_P(BackgroundGoalsTest, BackgroundOnColourFaceUnchangedBusyCloseToPlain)
     EXPECT_GT(goals.backgroundPixels, long(photo.Width()) * photo.Height() / 10);
     EXPECT_GE(goals.backgroundShare, 0.995);
 
-    const auto outline = test::ConvexHull(test::FaceOutline(*corpus, GetParam().file));
+    const auto outline = test::ConvexHull(test::FaceOutline(photo));
     ASSERT_GE(outline.size(), 3u);
     const auto face = test::HullMask(outline, photo.Width(), photo.Height(), 4);
     EXPECT_GT(std::count(face.begin(), face.end(), 1), long(photo.Width()) * photo.Height() / 20);
