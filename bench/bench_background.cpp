@@ -106,16 +106,14 @@ void PrintGoals()
         CPicture photo;
         if (photo.Load((*corpus / row.file).string()) != 0)
             continue;
-        const int longSide = std::max(photo.Width(), photo.Height());
         std::vector<float> probability;
         int size = 0;
-        PersonMatte plain;
+        test::Replaced plainReplaced;
         if (!PersonProbability(photo, probability, size) ||
-            !RefinePersonMatte(photo, probability, size, size, plain, longSide))
+            !test::Replace(photo, probability, size, BackgroundColour::kWhite, plainReplaced))
             continue;
-        CPicture result;
-        result.CopyFrom(photo);
-        CompositeOnColour(result, plain, 0xFFFFFF);
+        const PersonMatte& plain = plainReplaced.matte;
+        const CPicture& result = plainReplaced.result;
         test::BackgroundGoals goals;
         test::MeasureBackground(result, test::MattePerson(plain), 0xFFFFFF, 8, 2, goals);
         test::BackgroundGoals byModel;
@@ -128,15 +126,12 @@ void PrintGoals()
         CPicture texture, busyPhoto;
         test::BusyTexture(texture, photo.Width(), photo.Height(), 7);
         test::PutOnTexture(photo, plain, texture, busyPhoto);
-        PersonMatte busy;
+        test::Replaced busy;
         if (!PersonProbability(busyPhoto, probability, size) ||
-            !RefinePersonMatte(busyPhoto, probability, size, size, busy, longSide))
+            !test::Replace(busyPhoto, probability, size, BackgroundColour::kWhite, busy))
             continue;
-        CPicture busyResult;
-        busyResult.CopyFrom(busyPhoto);
-        CompositeOnColour(busyResult, busy, 0xFFFFFF);
         goals.busyDifference =
-            test::MeanDifference(busyResult, result, test::AwayFromEdge(plain, 8));
+            test::MeanDifference(busy.result, result, test::AwayFromEdge(plain, 8));
         Sum& sum = sums[set];
         ++sum.photos;
         sum.passed += goals.backgroundShare >= 0.995 && goals.faceDifference <= 1 &&
@@ -146,7 +141,7 @@ void PrintGoals()
         sum.worstBusy = std::max(sum.worstBusy, goals.busyDifference);
         std::printf("%-16s %6s %9.2f %9.2f %7.2f %7.2f %6.1f %6.1f %5s\n", row.file.c_str(),
                     setNames[set], 100 * goals.backgroundShare, 100 * byModel.backgroundShare,
-                    goals.faceDifference, goals.busyDifference, plain.residual, busy.residual,
+                    goals.faceDifference, goals.busyDifference, plain.residual, busy.matte.residual,
                     plain.plain ? "yes" : "no");
     }
     for (const int i : {0, 2, 1})  // held out last: tools/bench prints up to that line

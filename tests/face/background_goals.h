@@ -271,4 +271,20 @@ inline std::vector<std::uint8_t> AwayFromEdge(const PersonMatte& matte, int band
     return away;
 }
 
+// A photo's matte refined at the photo's own size (so the goals are measured on the matte's
+// pixels) from the model's probability, and the photo composited onto the colour with it.
+struct Replaced {
+    PersonMatte matte;
+    CPicture result;
+};
+inline bool Replace(const CPicture& photo, const std::vector<float>& probability, int size,
+                    BackgroundColour colour, Replaced& out)
+{
+    const int longSide = std::max(photo.Width(), photo.Height());
+    if (!RefinePersonMatte(photo, probability, size, size, out.matte, longSide))
+        return false;
+    out.result.CopyFrom(photo);
+    return CompositeOnColour(out.result, out.matte, BackgroundColourValue(colour)) == 0;
+}
+
 }  // namespace kivrano::test

@@ -25,22 +25,8 @@ namespace kivrano {
 namespace {
 
 using test::BackgroundGoals;
-
-struct Replaced {
-    PersonMatte matte;
-    CPicture result;
-};
-
-// Refines at the photo's own size, so the goals are measured on the matte's pixels.
-bool Replace(const CPicture& photo, const std::vector<float>& probability, int size,
-             BackgroundColour colour, Replaced& out)
-{
-    const int longSide = std::max(photo.Width(), photo.Height());
-    if (!RefinePersonMatte(photo, probability, size, size, out.matte, longSide))
-        return false;
-    out.result.CopyFrom(photo);
-    return CompositeOnColour(out.result, out.matte, BackgroundColourValue(colour)) == 0;
-}
+using test::Replace;
+using test::Replaced;
 
 // ---- compositing on a drawn fixture ----
 
