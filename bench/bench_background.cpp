@@ -1,8 +1,9 @@
 // links: kivrano_app kivrano_face kivrano_image Qt6::Widgets
 // Background replacement. Speed, on the 12 MP face photos of $KIVRANO_BENCH_FACES (made by
 // tools/bench from the face corpus): the EU passport sheet of a photo with its background
-// replaced against the same sheet without (tools/bench prints the ratio, target <= 1.3), and the
-// editor's toggle: matte and composite of the 550-pixel display copy (target <= 150 ms).
+// replaced against the same sheet without, the two alternating photo by photo (tools/bench prints
+// the ratio, target <= 1.3), and the editor's toggle: matte and composite of the 550-pixel
+// display copy (target <= 150 ms).
 // Quality, before the benchmarks run: the goals table over every studio photo of the face
 // corpus (london_*, canada_*): background pixels on the colour, the face unchanged, busy texture
 // against plain. london_002, london_010 and canada_003f (the unit tests' photos) were used to
@@ -17,6 +18,7 @@
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -30,33 +32,49 @@ using namespace kivrano;
 const std::vector<std::string> kFaces =
     bench::JpegsIn(bench::FolderFromEnvironment("KIVRANO_BENCH_FACES", "bench/photos-faces"));
 
-// The EU passport sheet of each face photo, with the background replaced or not.
-void Sheet(benchmark::State& state, bool replaced)
+// The EU passport sheet of each face photo without and with the background replaced, one after
+// the other, photo by photo: the two are timed side by side, so that the machine's drift over a
+// run falls on both alike. Counters: milliseconds of each kind per round of photos and the ratio
+// of their sums.
+void Sheets(benchmark::State& state)
 {
-    if (kFaces.empty() || (replaced && !PersonSegmentationAvailable())) {
+    if (kFaces.empty() || !PersonSegmentationAvailable()) {
         state.SkipWithError("no photos or no model");
         return;
     }
     const std::size_t count = std::min<std::size_t>(kFaces.size(), 3);
-    AppState app;
-    app.face_finding = false;  // the centred crop: the same for both runs
-    for (std::size_t i = 0; i < count; ++i) {
-        PhotoEntry& entry = app.list.entries[i];
-        entry.file_path = kFaces[i];
-        entry.print_count = 1;
-        entry.photo_width = 4000;
-        entry.photo_height = 3000;
-        entry.background_replaced = replaced;
-        ++app.list.count;
-        ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
-    }
-    for (auto _ : state) {
+    AppState apps[2];  // background kept, replaced
+    for (int replaced = 0; replaced < 2; ++replaced) {
+        AppState& app = apps[replaced];
+        app.face_finding = false;  // the centred crop: the same for both
         for (std::size_t i = 0; i < count; ++i) {
-            CPicture sheet;
-            ComposeSheet(app, int(i), SheetOptions{}, sheet);
-            benchmark::DoNotOptimize(sheet.Width());
+            PhotoEntry& entry = app.list.entries[i];
+            entry.file_path = kFaces[i];
+            entry.print_count = 1;
+            entry.photo_width = 4000;
+            entry.photo_height = 3000;
+            entry.background_replaced = replaced == 1;
+            ++app.list.count;
+            ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
         }
     }
+    double milliseconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < count; ++i)
+            for (int replaced = 0; replaced < 2; ++replaced) {
+                const auto start = std::chrono::steady_clock::now();
+                CPicture sheet;
+                ComposeSheet(apps[replaced], int(i), SheetOptions{}, sheet);
+                benchmark::DoNotOptimize(sheet.Width());
+                milliseconds[replaced] += std::chrono::duration<double, std::milli>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count();
+            }
+    }
+    const double rounds = double(state.iterations());
+    state.counters["kept_ms"] = milliseconds[0] / rounds;
+    state.counters["replaced_ms"] = milliseconds[1] / rounds;
+    state.counters["ratio"] = milliseconds[1] / std::max(milliseconds[0], 1e-9);
     state.counters["photos"] = double(count);
 }
 
@@ -152,14 +170,7 @@ void PrintGoals()
             100 * sums[i].worstBackground, sums[i].worstFace, sums[i].worstBusy);
 }
 
-BENCHMARK_CAPTURE(Sheet, plain, false)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Sheet, replaced, true)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(Sheets)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(Toggle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

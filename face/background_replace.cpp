@@ -251,52 +251,161 @@ cv::Rect FittedToFactor(cv::Rect area, const cv::Rect& region, int factor)
     return area;
 }
 
-// ReplaceBackground on the calling thread.
-int ReplaceHere(CPicture& picture, BackgroundColour colour, const CropRect* region, int longSide)
+// The part of the photo a region's matte is made from and spreads over, and the working factor.
+struct MattePlan {
+    cv::Rect area;
+    int factor = 1;
+};
+
+// The region composited (the whole photo without one), within the photo.
+cv::Rect CompositedPart(const CropRect* region, cv::Size photo)
 {
-    if (picture.IsEmpty())
+    const cv::Rect whole(cv::Point(0, 0), photo);
+    if (!region || region->IsEmpty())
+        return whole;
+    return cv::Rect(region->left, region->top, region->Width(), region->Height()) & whole;
+}
+
+// The plan for `region` of a photo of `photo`'s size, with a copy reduced by `reduction`: the
+// area then starts on a pixel of the copy and spans whole pixels of it (and whole working pixels
+// when the factor is a multiple of the reduction), trimmed at the right and bottom. False when the
+// region misses the photo or the copy is coarser than the working size.
+bool PlanMatte(cv::Size photo, const CropRect* region, int longSide, int reduction, MattePlan& plan)
+{
+    const cv::Rect whole(cv::Point(0, 0), photo);
+    const cv::Rect inside = CompositedPart(region, photo);
+    if (inside.empty() || reduction < 1)
+        return false;
+    const CropRect composited{inside.x, inside.y, inside.x + inside.width,
+                              inside.y + inside.height};
+    const cv::Rect wanted =
+        region && !region->IsEmpty() ? MatteArea(*region, whole) : MatteArea(composited, whole);
+    plan.factor = WorkingFactor(wanted.size(), longSide);
+    if (reduction == 1) {
+        plan.area = FittedToFactor(wanted, inside, plan.factor);
+        return !plan.area.empty();
+    }
+    if (reduction > plan.factor)
+        return false;
+    const int step = plan.factor % reduction == 0 ? plan.factor : reduction;
+    const auto roundUp = [reduction](int v) { return (v + reduction - 1) / reduction * reduction; };
+    const int x = roundUp(wanted.x), y = roundUp(wanted.y);
+    plan.area = cv::Rect(x, y, (wanted.x + wanted.width - x) / step * step,
+                         (wanted.y + wanted.height - y) / step * step);
+    return plan.area.width >= plan.factor && plan.area.height >= plan.factor;
+}
+
+// The working picture of the plan from a copy reduced by `reduction` (the photo itself for 1).
+cv::Mat WorkingFromCopy(const cv::Mat& copy, int reduction, const MattePlan& plan)
+{
+    const cv::Rect& area = plan.area;
+    if (reduction == 1)  // the long side for exactly the factor (trimming may have lowered it)
+        return WorkingColour(copy(area), std::max(area.width, area.height) / plan.factor);
+    const cv::Mat part = copy(cv::Rect(area.x / reduction, area.y / reduction,
+                                       area.width / reduction, area.height / reduction));
+    const cv::Size size(std::max(1, area.width / plan.factor), std::max(1, area.height / plan.factor));
+    if (part.size() == size)
+        return part;
+    if (plan.factor % reduction == 0)
+        return WorkingColour(part, std::max(size.width, size.height));
+    cv::Mat colour;
+    cv::resize(part, colour, size, 0, 0, cv::INTER_AREA);
+    return colour;
+}
+
+// MakeRegionMatte on the calling thread.
+int MakeHere(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
+             const CropRect* region, int longSide, RegionMatte& made)
+{
+    made = {};
+    MattePlan plan;
+    if (copy.IsEmpty() || reduction < 1 || photoWidth <= 0 || photoHeight <= 0 ||
+        copy.Width() != (photoWidth + reduction - 1) / reduction ||
+        copy.Height() != (photoHeight + reduction - 1) / reduction ||
+        !PlanMatte(cv::Size(photoWidth, photoHeight), region, longSide, reduction, plan))
         return 1;
-    const cv::Rect whole(0, 0, picture.Width(), picture.Height());
-    const CropRect everything{0, 0, picture.Width(), picture.Height()};
-    const CropRect& composited = region && !region->IsEmpty() ? *region : everything;
-    const cv::Rect inside =
-        cv::Rect(composited.left, composited.top, composited.Width(), composited.Height()) & whole;
-    if (inside.empty())
-        return 1;
-    const cv::Rect wanted = MatteArea(composited, whole);
-    const int factor = WorkingFactor(wanted.size(), longSide);
-    const cv::Rect area = FittedToFactor(wanted, inside, factor);
-    PersonMatte matte;
     try {
-        // The long side for exactly that factor (trimming may have brought it below the next).
-        const int reduced = std::max(area.width, area.height) / factor;
-        if (!ComputeMatteOf(PictureColour(picture)(area), matte, reduced))
+        if (!MatteOfWorking(WorkingFromCopy(PictureColour(copy), reduction, plan), made.matte))
             return 1;
     } catch (const cv::Exception&) {
+        made.matte = {};
         return 1;
     } catch (const std::bad_alloc&) {
+        made.matte = {};
         return 1;
     }
-    return CompositeArea(picture, matte, BackgroundColourValue(colour), area, &composited);
+    made.photoWidth = photoWidth;
+    made.photoHeight = photoHeight;
+    made.area = CropRect{plan.area.x, plan.area.y, plan.area.x + plan.area.width,
+                         plan.area.y + plan.area.height};
+    return 0;
+}
+
+// CompositeRegionMatte on the calling thread.
+int CompositeHere(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
+                  const CropRect* region)
+{
+    if (made.matte.IsEmpty() || photo.Width() != made.photoWidth ||
+        photo.Height() != made.photoHeight)
+        return 1;
+    const cv::Rect inside = CompositedPart(region, cv::Size(photo.Width(), photo.Height()));
+    if (inside.empty())
+        return 1;
+    const CropRect composited{inside.x, inside.y, inside.x + inside.width,
+                              inside.y + inside.height};
+    const cv::Rect area(made.area.left, made.area.top, made.area.Width(), made.area.Height());
+    return CompositeArea(photo, made.matte, BackgroundColourValue(colour), area, &composited);
+}
+
+// Runs `step` inside a parallel loop of one step. OpenCV (4.6) runs a parallel loop that starts
+// while another of its loops is running, in any thread of the process, serially on its caller's
+// thread, so the image operations and the network inside run serially: on the small working
+// picture and the 256 x 256 network OpenCV's pool cost more CPU than it saved (handing out and
+// waiting), and no less wall time, on the station's two cores. While it runs, other threads'
+// OpenCV loops run serially too (printing and saving stop the thumbnail worker first); an OpenCV
+// that nests its loops in parallel simply runs them threaded.
+template <typename Step>
+int RunSerially(const Step& step)
+{
+    int result = 1;
+    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) { result = step(); });
+    return result;
 }
 
 }  // namespace
 
+int RegionMatteReduction(int photoWidth, int photoHeight, const CropRect* region, int longSide)
+{
+    MattePlan plan;
+    for (const int reduction : {8, 4, 2})
+        if (PlanMatte(cv::Size(photoWidth, photoHeight), region, longSide, reduction, plan))
+            return reduction;
+    return 1;
+}
+
+int MakeRegionMatte(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
+                    const CropRect* region, int longSide, RegionMatte& made)
+{
+    return RunSerially(
+        [&] { return MakeHere(copy, reduction, photoWidth, photoHeight, region, longSide, made); });
+}
+
+int CompositeRegionMatte(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
+                         const CropRect* region)
+{
+    return RunSerially([&] { return CompositeHere(photo, made, colour, region); });
+}
+
 int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
                       int longSide)
 {
-    // OpenCV (4.6) runs a parallel loop that starts while another of its loops is running, in
-    // any thread of the process, serially on its caller's thread. The replacement runs inside a
-    // loop of one step, so its image operations and the network run serially: on the small
-    // working picture and the 256 x 256 network OpenCV's pool cost more CPU than it saved
-    // (handing out and waiting), and no less wall time, on the station's two cores. While it
-    // runs, other threads' OpenCV loops run serially too (printing and saving stop the thumbnail
-    // worker first); an OpenCV that nests its loops in parallel simply runs them threaded.
-    int result = 1;
-    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
-        result = ReplaceHere(picture, colour, region, longSide);
+    return RunSerially([&] {
+        RegionMatte made;
+        return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) ==
+                       0
+                   ? CompositeHere(picture, made, colour, region)
+                   : 1;
     });
-    return result;
 }
 
 }  // namespace kivrano

@@ -78,6 +78,34 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
 // command line's --alpha file. 1 when the matte is empty.
 int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha);
 
+// A region's matte made apart from the photo it is composited onto. Printing makes it from a copy
+// of the photo decoded reduced (libjpeg's DCT scaling) on a second thread while the full photo
+// decodes, and composites it once both are done. `area` is the part of the photo the matte was
+// made from and spreads over; the matte belongs to a photo of photoWidth x photoHeight.
+struct RegionMatte {
+    int photoWidth = 0;
+    int photoHeight = 0;
+    CropRect area;
+    PersonMatte matte;
+};
+
+// The reduction (8, 4 or 2; 1 for none) of the copy a region's matte can be made from: the
+// largest that keeps the copy at least as fine as the working size for `longSide`.
+int RegionMatteReduction(int photoWidth, int photoHeight, const CropRect* region,
+                         int longSide = kMatteLongSide);
+
+// The matte of `region` (the whole photo without one) of a photo of photoWidth x photoHeight,
+// made from `copy`: the photo itself (reduction 1) or the photo reduced by `reduction`, its sides
+// rounded up as libjpeg rounds them. The area is then aligned to the copy's pixels. 0 made; 1 not
+// (the copy of another size, a reduction coarser than the working size, model missing, no person).
+int MakeRegionMatte(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
+                    const CropRect* region, int longSide, RegionMatte& made);
+
+// Composites `region` of the photo (the whole photo without one) with a matte made for it (as
+// CompositeOnColour). 1 when the matte is empty or belongs to a photo of another size.
+int CompositeRegionMatte(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
+                         const CropRect* region = nullptr);
+
 // ComputePersonMatte (at the working size for `longSide`) and CompositeOnColour: 0 replaced, 1 not
 // (model missing, no person, empty picture; the picture is then unchanged). With a `region` the
 // matte is made from the region and a fifth of its size around it only (the model then sees head

@@ -61,8 +61,12 @@ bool PersonProbability(const CPicture& picture, std::vector<float>& probability,
 
 bool ComputeMatteOf(const cv::Mat& whole, PersonMatte& matte, int longSide)
 {
+    return MatteOfWorking(WorkingColour(whole, longSide), matte);
+}
+
+bool MatteOfWorking(const cv::Mat& colour, PersonMatte& matte)
+{
     matte = {};
-    const cv::Mat colour = WorkingColour(whole, longSide);
     std::vector<float> probability;
     int size = 0;
     return ProbabilityOf(colour, probability, size) &&

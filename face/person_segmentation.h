@@ -27,6 +27,9 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
 // probability of the picture reduced, refined. False without the model or without a person.
 bool ComputeMatteOf(const cv::Mat& whole, PersonMatte& matte, int longSide);
 
+// The matte of a picture already at its working size: the model's probability of it, refined.
+bool MatteOfWorking(const cv::Mat& colour, PersonMatte& matte);
+
 // A CPicture's pixels as a BGR matrix (no copy).
 cv::Mat PictureColour(const CPicture& picture);
 

@@ -107,6 +107,9 @@ public:
     // size of the full photo (from the file's header) goes to photoWidth/photoHeight.
     int LoadReduced(const std::string& fileName, int minLongSide, int& photoWidth,
                     int& photoHeight);
+    // Whether LoadReduced reduces the file while decoding it (a JPEG, by its name); other files
+    // it decodes at full size.
+    static bool CanLoadReduced(const std::string& fileName);
     // Loads bitmap resource `resourceId` (a BMP held by the program's resources; see
     // image/bitmap_resources.h). 1 when there is no such resource or it cannot be decoded.
     int LoadResource(int resourceId);

@@ -183,6 +183,11 @@ int CPicture::LoadReduced(const std::string& fileName, int minLongSide, int& pho
     return 0;
 }
 
+bool CPicture::CanLoadReduced(const std::string& fileName)
+{
+    return IsJpegName(UpperCase(fileName));
+}
+
 int CPicture::LoadResource(int resourceId)
 {
     Release();

@@ -1,42 +1,111 @@
 // Loading a photo for a sheet and cutting its crop out of it.
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
+#include "face/background_replace.h"
+
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <system_error>
 
 namespace kivrano {
 
 namespace {
 
-// Replaces the background before the corrections (without the model the photo stays as it is).
-// Only the crop and a margin for the sharpening are composited when the crop is known in these
-// pixels: not after a fine rotation (which moves it) nor for fit-in padding (which is cut later).
-void ReplaceBackgroundForSheet(const PhotoEntry& entry, const CorrectionValues& values,
-                               CPicture& photo)
+// A sheet shows the crop at most 1818 pixels high (portrait), a passport photo 531: the matte is
+// made at a working size of about that (a 12 MP photo reduced by 8 to 500 x 375 pixels).
+constexpr int kSheetMatteLongSide = 512;
+
+// The part of the photo whose background is replaced: the crop and a margin for the sharpening
+// when the crop is known in the loaded photo's pixels, not after a fine rotation (which moves it)
+// nor for fit-in padding (which is cut later); else the whole photo (false).
+bool ReplacedRegion(const PhotoEntry& entry, const CorrectionValues& values, CropRect& region)
 {
     constexpr int kSharpenMargin = 8;
-    // A sheet shows the crop at most 1818 pixels high (portrait), a passport photo 531: the matte
-    // is made at a working size of about that (a 12 MP photo reduced by 8 to 500 x 375 pixels).
-    constexpr int kSheetMatteLongSide = 512;
     const CropRect& crop = entry.full_crop;
-    if (crop.IsEmpty() || entry.fit || values.fine_rotation != 0) {
-        ReplaceBackground(photo, entry.background_colour, nullptr, kSheetMatteLongSide);
-        return;
+    if (crop.IsEmpty() || entry.fit || values.fine_rotation != 0)
+        return false;
+    region = CropRect{crop.left - kSharpenMargin, crop.top - kSharpenMargin,
+                      crop.right + kSharpenMargin, crop.bottom + kSharpenMargin};
+    return true;
+}
+
+// The matte of a sheet's photo made on a second thread from a copy decoded reduced, while the
+// calling thread decodes the full photo: printing then waits for the slower of the two and the
+// compositing, not for the decode and the whole replacement one after the other (the second core
+// is idle while printing: the thumbnail worker is stopped). Only for a JPEG (the kind that
+// decodes reduced) whose size the entry knows; the result is empty when the copy cannot serve
+// (then the matte is made from the full photo).
+class EarlyMatte {
+public:
+    EarlyMatte(const PhotoEntry& entry, const CropRect* region)
+    {
+        const bool turned = entry.rotation % 2 != 0;
+        const int width = turned ? entry.photo_height : entry.photo_width;
+        const int height = turned ? entry.photo_width : entry.photo_height;
+        if (!entry.background_replaced || width <= 0 || height <= 0 ||
+            !CPicture::CanLoadReduced(entry.file_path))
+            return;
+        const int reduction = RegionMatteReduction(width, height, region, kSheetMatteLongSide);
+        if (reduction < 2)
+            return;
+        const std::optional<CropRect> part =
+            region ? std::optional<CropRect>(*region) : std::nullopt;
+        const auto make = [=, path = entry.file_path, rotation = entry.rotation] {
+            RegionMatte made;
+            CPicture copy;
+            int uprightWidth = 0, uprightHeight = 0;
+            const int longSide = (std::max(width, height) + reduction - 1) / reduction;
+            if (copy.LoadReduced(path, longSide, uprightWidth, uprightHeight) == 0 &&
+                copy.RotateQuarter(rotation) == 0)
+                MakeRegionMatte(copy, reduction, width, height, part ? &*part : nullptr,
+                                kSheetMatteLongSide, made);
+            return made;
+        };
+        try {
+            made_ = std::async(std::launch::async, make);
+        } catch (const std::system_error&) {  // no thread to be had: made afterwards
+        }
     }
-    const CropRect region{crop.left - kSharpenMargin, crop.top - kSharpenMargin,
-                          crop.right + kSharpenMargin, crop.bottom + kSharpenMargin};
-    ReplaceBackground(photo, entry.background_colour, &region, kSheetMatteLongSide);
+    // Waits for the matte (an empty one when none was started or it failed).
+    RegionMatte Take()
+    {
+        try {
+            return made_.valid() ? made_.get() : RegionMatte{};
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+private:
+    std::future<RegionMatte> made_;  // its destructor waits for the thread
+};
+
+// Replaces the background before the corrections (without the model the photo stays as it is),
+// with the early matte when it was made for this photo.
+void ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region,
+                               EarlyMatte& early, CPicture& photo)
+{
+    const RegionMatte made = early.Take();
+    if (CompositeRegionMatte(photo, made, entry.background_colour, region) == 0)
+        return;
+    ReplaceBackground(photo, entry.background_colour, region, kSheetMatteLongSide);
 }
 
 }  // namespace
 
 int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo)
 {
+    const CorrectionValues values = EffectiveCorrections(state, entry);
+    CropRect region;
+    const CropRect* replaced = ReplacedRegion(entry, values, region) ? &region : nullptr;
+    EarlyMatte early(entry, replaced);
     if (photo.Load(entry.file_path, entry.rotation, true) != 0) {
         photo.Release();
         return 1;
     }
-    const CorrectionValues values = EffectiveCorrections(state, entry);
     if (entry.background_replaced)
-        ReplaceBackgroundForSheet(entry, values, photo);
+        ReplaceBackgroundForSheet(entry, replaced, early, photo);
     if (IsNoCorrection(values))
         return 0;
     photo.Correct(values.brightness, values.red, values.green, values.blue, values.contrast,

@@ -263,6 +263,73 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
     }
 }
 
+// Printing makes the matte from a copy decoded reduced while the full photo decodes: composited
+// onto the full photo it gives nearly what the photo's own matte gives, for a working size that
+// is the copy's (8), a whole multiple of it (4 by 2) and neither (4 for 5); the pixels outside
+// the region stay. A copy of another size, or a photo of another size, is refused.
+TEST(BackgroundReplace, AMatteFromAReducedCopyServesTheFullPhoto)
+{
+    const auto corpus = test::FaceCorpusFolder();
+    if (!corpus)
+        GTEST_SKIP() << "face corpus not found";
+    const std::string path = (*corpus / "london_002.jpg").string();
+    CPicture photo;
+    ASSERT_EQ(photo.Load(path), 0);
+    const CropRect centred = CentredCrop(photo.Width(), photo.Height());
+    const CropRect region{centred.left + 60, centred.top + 40, centred.right - 60,
+                          centred.bottom - 90};
+    const struct {
+        int longSide, reduction;
+    } cases[] = {{128, 8}, {128, 4}, {205, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("long side " + std::to_string(c.longSide) + ", reduced by " +
+                     std::to_string(c.reduction));
+        EXPECT_GE(RegionMatteReduction(photo.Width(), photo.Height(), &region, c.longSide),
+                  c.reduction);
+        CPicture copy;
+        int width = 0, height = 0;
+        ASSERT_EQ(copy.LoadReduced(path, photo.Width() / c.reduction, width, height), 0);
+        ASSERT_EQ(copy.Width(), photo.Width() / c.reduction);
+        RegionMatte made;
+        ASSERT_EQ(MakeRegionMatte(copy, c.reduction, width, height, &region, c.longSide, made), 0);
+        CPicture fromCopy, own;
+        fromCopy.CopyFrom(photo);
+        own.CopyFrom(photo);
+        ASSERT_EQ(CompositeRegionMatte(fromCopy, made, BackgroundColour::kWhite, &region), 0);
+        ASSERT_EQ(ReplaceBackground(own, BackgroundColour::kWhite, &region, c.longSide), 0);
+        long outsideChanged = 0, inside = 0;
+        double difference = 0;
+        for (int y = 0; y < photo.Height(); ++y)
+            for (int x = 0; x < photo.Width(); ++x) {
+                const std::uint32_t got = fromCopy.GetPixel(x, y);
+                if (x < region.left || x >= region.right || y < region.top || y >= region.bottom) {
+                    outsideChanged += got != photo.GetPixel(x, y);
+                    continue;
+                }
+                const std::uint32_t want = own.GetPixel(x, y);
+                for (int k : {0, 8, 16})
+                    difference += std::abs(int((got >> k) & 0xFF) - int((want >> k) & 0xFF));
+                ++inside;
+            }
+        EXPECT_EQ(outsideChanged, 0);
+        // 0.16 - 0.31 here; a matte off by one pixel of the copy gives 0.52 - 0.98.
+        EXPECT_LE(difference / (3.0 * inside), 0.4);
+        EXPECT_EQ(fromCopy.GetPixel(region.left + 5, region.top + 5), 0xFFFFFFu);  // the wall
+    }
+    CPicture copy;
+    int width = 0, height = 0;
+    ASSERT_EQ(copy.LoadReduced(path, photo.Width() / 8, width, height), 0);
+    RegionMatte made;
+    EXPECT_EQ(MakeRegionMatte(copy, 4, width, height, &region, 128, made), 1);  // not reduced by 4
+    EXPECT_EQ(MakeRegionMatte(copy, 8, width, height, &region, 512, made), 1);  // finer than 8
+    EXPECT_TRUE(made.matte.IsEmpty());
+    ASSERT_EQ(MakeRegionMatte(copy, 8, width, height, &region, 128, made), 0);
+    CPicture other;  // a photo of another size
+    ASSERT_EQ(other.CreateBlank(photo.Width() - 8, photo.Height(), 0x808080), 0);
+    EXPECT_EQ(CompositeRegionMatte(other, made, BackgroundColour::kWhite, &region), 1);
+    EXPECT_EQ(other.GetPixel(region.left + 5, region.top + 5), 0x808080u);
+}
+
 // The working colour of a large photo is its mean over blocks of a whole factor: the same to the
 // bit as OpenCV's area reduction, on noise, for factors that divide the size (a fast path of
 // our own) and ones that do not (OpenCV's).
