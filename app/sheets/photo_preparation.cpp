@@ -13,8 +13,11 @@ namespace kivrano {
 namespace {
 
 // A sheet shows the crop at most 1818 pixels high (portrait), a passport photo 531: the matte is
-// made at a working size of about that (a 12 MP photo reduced by 8 to 500 x 375 pixels).
-constexpr int kSheetMatteLongSide = 512;
+// made at a working size below that, where the full photo's pixels still give the edge its
+// detail. 448 makes the working picture of a 12 MP photo's crop with its margin (about 3300 x
+// 3000 pixels) the photo reduced by 8, which libjpeg decodes directly (at 512 it would be 7, made
+// from a decode at a quarter: a slower decode and a picture a third larger to refine).
+constexpr int kSheetMatteLongSide = 448;
 
 // The part of the photo whose background is replaced: the crop and a margin for the sharpening
 // when the crop is known in the loaded photo's pixels, not after a fine rotation (which moves it)
