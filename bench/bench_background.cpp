@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ const std::vector<std::string> kFaces =
 
 // The EU passport sheet of each face photo without and with the background replaced, one after
 // the other, photo by photo: the two are timed side by side, so that the machine's drift over a
-// run falls on both alike. Counters: milliseconds of each kind per round of photos and the ratio
-// of their sums.
+// run falls on both alike. Counters: wall milliseconds of each kind per round of photos and the
+// ratio of their sums, and the ratio of their CPU time (both cores).
 void Sheets(benchmark::State& state)
 {
     if (kFaces.empty() || !PersonSegmentationAvailable()) {
@@ -58,14 +59,17 @@ void Sheets(benchmark::State& state)
             ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
         }
     }
-    double milliseconds[2] = {0, 0};
+    double milliseconds[2] = {0, 0}, cpuMilliseconds[2] = {0, 0};
     for (auto _ : state) {
         for (std::size_t i = 0; i < count; ++i)
             for (int replaced = 0; replaced < 2; ++replaced) {
                 const auto start = std::chrono::steady_clock::now();
+                const std::clock_t cpuStart = std::clock();  // every thread of the process
                 CPicture sheet;
                 ComposeSheet(apps[replaced], int(i), SheetOptions{}, sheet);
                 benchmark::DoNotOptimize(sheet.Width());
+                cpuMilliseconds[replaced] +=
+                    1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
                 milliseconds[replaced] += std::chrono::duration<double, std::milli>(
                                               std::chrono::steady_clock::now() - start)
                                               .count();
@@ -75,6 +79,7 @@ void Sheets(benchmark::State& state)
     state.counters["kept_ms"] = milliseconds[0] / rounds;
     state.counters["replaced_ms"] = milliseconds[1] / rounds;
     state.counters["ratio"] = milliseconds[1] / std::max(milliseconds[0], 1e-9);
+    state.counters["cpu_ratio"] = cpuMilliseconds[1] / std::max(cpuMilliseconds[0], 1e-9);
     state.counters["photos"] = double(count);
 }
 

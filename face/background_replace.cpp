@@ -303,7 +303,8 @@ cv::Mat WorkingFromCopy(const cv::Mat& copy, int reduction, const MattePlan& pla
         return WorkingColour(copy(area), std::max(area.width, area.height) / plan.factor);
     const cv::Mat part = copy(cv::Rect(area.x / reduction, area.y / reduction,
                                        area.width / reduction, area.height / reduction));
-    const cv::Size size(std::max(1, area.width / plan.factor), std::max(1, area.height / plan.factor));
+    const cv::Size size(std::max(1, area.width / plan.factor),
+                        std::max(1, area.height / plan.factor));
     if (part.size() == size)
         return part;
     if (plan.factor % reduction == 0)
@@ -401,8 +402,7 @@ int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect
 {
     return RunSerially([&] {
         RegionMatte made;
-        return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) ==
-                       0
+        return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) == 0
                    ? CompositeHere(picture, made, colour, region)
                    : 1;
     });

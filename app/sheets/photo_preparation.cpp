@@ -86,8 +86,8 @@ private:
 
 // Replaces the background before the corrections (without the model the photo stays as it is),
 // with the early matte when it was made for this photo.
-void ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region,
-                               EarlyMatte& early, CPicture& photo)
+void ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region, EarlyMatte& early,
+                               CPicture& photo)
 {
     const RegionMatte made = early.Take();
     if (CompositeRegionMatte(photo, made, entry.background_colour, region) == 0)
