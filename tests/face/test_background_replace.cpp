@@ -212,6 +212,35 @@ TEST(BackgroundReplace, WithoutTheModelThePhotoStays)
     EXPECT_TRUE(PersonSegmentationAvailable());  // beside the test program
 }
 
+// A result replaced within `region` against the photo outside it (pixels changed there) and
+// against a reference result inside it (mean difference, levels over the three channels).
+struct RegionComparison {
+    long outsideChanged = 0;
+    double insideMean = 0;
+};
+
+RegionComparison CompareRegion(const CPicture& result, const CPicture& photo,
+                               const CPicture& reference, const CropRect& region)
+{
+    RegionComparison compared;
+    long inside = 0;
+    double difference = 0;
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) {
+            const std::uint32_t got = result.GetPixel(x, y);
+            if (x < region.left || x >= region.right || y < region.top || y >= region.bottom) {
+                compared.outsideChanged += got != photo.GetPixel(x, y);
+                continue;
+            }
+            const std::uint32_t want = reference.GetPixel(x, y);
+            for (int k : {0, 8, 16})
+                difference += std::abs(int((got >> k) & 0xFF) - int((want >> k) & 0xFF));
+            ++inside;
+        }
+    compared.insideMean = inside > 0 ? difference / (3.0 * inside) : 0;
+    return compared;
+}
+
 // Printing replaces within the crop: the matte is made from the crop and a margin only, so the
 // pixels outside the crop stay, and inside it the result is close to the whole photo's.
 TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
@@ -238,24 +267,9 @@ TEST(BackgroundReplace, WithinARegionTheRestStaysAndTheCropMatchesTheWholePhoto)
         CPicture result;
         result.CopyFrom(photo);
         ASSERT_EQ(ReplaceBackground(result, BackgroundColour::kWhite, &region, 512), 0);
-        long outsideChanged = 0, inside = 0;
-        double difference = 0;
-        for (int y = 0; y < photo.Height(); ++y)
-            for (int x = 0; x < photo.Width(); ++x) {
-                const bool in =
-                    x >= region.left && x < region.right && y >= region.top && y < region.bottom;
-                const std::uint32_t got = result.GetPixel(x, y);
-                if (!in) {
-                    outsideChanged += got != photo.GetPixel(x, y);
-                    continue;
-                }
-                const std::uint32_t want = whole.GetPixel(x, y);
-                for (int k : {0, 8, 16})
-                    difference += std::abs(int((got >> k) & 0xFF) - int((want >> k) & 0xFF));
-                ++inside;
-            }
-        EXPECT_EQ(outsideChanged, 0);
-        EXPECT_LE(difference / (3.0 * inside), 1.5);
+        const RegionComparison compared = CompareRegion(result, photo, whole, region);
+        EXPECT_EQ(compared.outsideChanged, 0);
+        EXPECT_LE(compared.insideMean, 1.5);
         EXPECT_EQ(result.GetPixel(region.left + 5, region.top + 5), 0xFFFFFFu);  // the wall
         EXPECT_EQ(
             result.GetPixel((region.left + region.right) / 2, region.top + region.Height() / 2),
@@ -297,23 +311,10 @@ TEST(BackgroundReplace, AMatteFromAReducedCopyServesTheFullPhoto)
         own.CopyFrom(photo);
         ASSERT_EQ(CompositeRegionMatte(fromCopy, made, BackgroundColour::kWhite, &region), 0);
         ASSERT_EQ(ReplaceBackground(own, BackgroundColour::kWhite, &region, c.longSide), 0);
-        long outsideChanged = 0, inside = 0;
-        double difference = 0;
-        for (int y = 0; y < photo.Height(); ++y)
-            for (int x = 0; x < photo.Width(); ++x) {
-                const std::uint32_t got = fromCopy.GetPixel(x, y);
-                if (x < region.left || x >= region.right || y < region.top || y >= region.bottom) {
-                    outsideChanged += got != photo.GetPixel(x, y);
-                    continue;
-                }
-                const std::uint32_t want = own.GetPixel(x, y);
-                for (int k : {0, 8, 16})
-                    difference += std::abs(int((got >> k) & 0xFF) - int((want >> k) & 0xFF));
-                ++inside;
-            }
-        EXPECT_EQ(outsideChanged, 0);
+        const RegionComparison compared = CompareRegion(fromCopy, photo, own, region);
+        EXPECT_EQ(compared.outsideChanged, 0);
         // 0.16 - 0.31 here; a matte off by one pixel of the copy gives 0.52 - 0.98.
-        EXPECT_LE(difference / (3.0 * inside), 0.4);
+        EXPECT_LE(compared.insideMean, 0.4);
         EXPECT_EQ(fromCopy.GetPixel(region.left + 5, region.top + 5), 0xFFFFFFu);  // the wall
     }
     CPicture copy;
