@@ -276,10 +276,8 @@ bool PlanMatte(cv::Size photo, const CropRect* region, int longSide, int reducti
     const cv::Rect inside = CompositedPart(region, photo);
     if (inside.empty() || reduction < 1)
         return false;
-    const CropRect composited{inside.x, inside.y, inside.x + inside.width,
-                              inside.y + inside.height};
-    const cv::Rect wanted =
-        region && !region->IsEmpty() ? MatteArea(*region, whole) : MatteArea(composited, whole);
+    const CropRect everything{0, 0, photo.width, photo.height};
+    const cv::Rect wanted = MatteArea(region && !region->IsEmpty() ? *region : everything, whole);
     plan.factor = WorkingFactor(wanted.size(), longSide);
     if (reduction == 1) {
         plan.area = FittedToFactor(wanted, inside, plan.factor);

@@ -94,10 +94,11 @@ struct RegionMatte {
 int RegionMatteReduction(int photoWidth, int photoHeight, const CropRect* region,
                          int longSide = kMatteLongSide);
 
-// The matte of `region` (the whole photo without one) of a photo of photoWidth x photoHeight,
-// made from `copy`: the photo itself (reduction 1) or the photo reduced by `reduction`, its sides
-// rounded up as libjpeg rounds them. The area is then aligned to the copy's pixels. 0 made; 1 not
-// (the copy of another size, a reduction coarser than the working size, model missing, no person).
+// The matte of `region` (the whole photo without one or with an empty one) of a photo of
+// photoWidth x photoHeight, made from `copy`: the photo itself (reduction 1) or the photo reduced
+// by `reduction`, its sides rounded up as libjpeg rounds them. The area is then aligned to the
+// copy's pixels. 0 made; 1 not (the copy of another size, a reduction coarser than the working
+// size, model missing, no person).
 int MakeRegionMatte(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
                     const CropRect* region, int longSide, RegionMatte& made);
 

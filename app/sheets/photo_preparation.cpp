@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <future>
-#include <optional>
 #include <system_error>
 
 namespace kivrano {
@@ -52,8 +51,7 @@ public:
         const int reduction = RegionMatteReduction(width, height, region, kSheetMatteLongSide);
         if (reduction < 2)
             return;
-        const std::optional<CropRect> part =
-            region ? std::optional<CropRect>(*region) : std::nullopt;
+        const CropRect part = region ? *region : CropRect{};  // empty: the whole photo
         const auto make = [=, path = entry.file_path, rotation = entry.rotation] {
             RegionMatte made;
             CPicture copy;
@@ -61,8 +59,7 @@ public:
             const int longSide = (std::max(width, height) + reduction - 1) / reduction;
             if (copy.LoadReduced(path, longSide, uprightWidth, uprightHeight) == 0 &&
                 copy.RotateQuarter(rotation) == 0)
-                MakeRegionMatte(copy, reduction, width, height, part ? &*part : nullptr,
-                                kSheetMatteLongSide, made);
+                MakeRegionMatte(copy, reduction, width, height, &part, kSheetMatteLongSide, made);
             return made;
         };
         try {
