@@ -3,6 +3,7 @@
 
 #include "face/person_segmentation.h"
 #include "image/picture.h"
+#include "system/work_pool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,7 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
         std::uint8_t kind;
         std::size_t first, last;
     };
-    cv::parallel_for_(cv::Range(top, bottom), [&](const cv::Range& range) {
+    const auto compositeRows = [&](const cv::Range& range) {
         std::vector<Stretch> stretches;
         int kindsOf = -1;  // the matte row the stretches were found for
         for (int y = range.start; y < range.end; ++y) {
@@ -190,6 +191,14 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
                 }
             }
         }
+    };
+    // Bands of rows on the work pool; a band keeps its stretches from row to row.
+    const int bands = std::max(1, std::min(bottom - top, 16));
+    const int bandRows = (bottom - top + bands - 1) / bands;
+    WorkPool::Shared().ForEach(std::size_t(bands), [&](std::size_t band) {
+        const int first = top + int(band) * bandRows;
+        if (first < bottom)
+            compositeRows(cv::Range(first, std::min(bottom, first + bandRows)));
     });
     return 0;
 }
@@ -356,20 +365,6 @@ int CompositeHere(CPicture& photo, const RegionMatte& made, BackgroundColour col
     return CompositeArea(photo, made.matte, BackgroundColourValue(colour), area, &composited);
 }
 
-// Runs `step` inside a parallel loop of one step. OpenCV (4.6) runs a parallel loop that starts
-// while another of its loops is running, in any thread of the process, serially on its caller's
-// thread, so the image operations and the network inside run serially: on the small working
-// picture and the 256 x 256 network OpenCV's pool cost more CPU than it saved (handing out and
-// waiting), and no less wall time, on the station's two cores. While it runs, other threads'
-// OpenCV loops run serially too (printing and saving stop the thumbnail worker first); an OpenCV
-// that nests its loops in parallel simply runs them threaded.
-template <typename Step>
-int RunSerially(const Step& step)
-{
-    int result = 1;
-    cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) { result = step(); });
-    return result;
-}
 
 }  // namespace
 
@@ -385,25 +380,22 @@ int RegionMatteReduction(int photoWidth, int photoHeight, const CropRect* region
 int MakeRegionMatte(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
                     const CropRect* region, int longSide, RegionMatte& made)
 {
-    return RunSerially(
-        [&] { return MakeHere(copy, reduction, photoWidth, photoHeight, region, longSide, made); });
+    return MakeHere(copy, reduction, photoWidth, photoHeight, region, longSide, made);
 }
 
 int CompositeRegionMatte(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
                          const CropRect* region)
 {
-    return RunSerially([&] { return CompositeHere(photo, made, colour, region); });
+    return CompositeHere(photo, made, colour, region);
 }
 
 int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
                       int longSide)
 {
-    return RunSerially([&] {
-        RegionMatte made;
-        return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) == 0
-                   ? CompositeHere(picture, made, colour, region)
-                   : 1;
-    });
+    RegionMatte made;
+    return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) == 0
+               ? CompositeHere(picture, made, colour, region)
+               : 1;
 }
 
 }  // namespace kivrano

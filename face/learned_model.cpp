@@ -14,6 +14,11 @@
 
 namespace kivrano {
 
+// OpenCV runs its image operations and networks serially on the calling thread: the program's
+// work pool already spreads the work over the cores, and OpenCV's own pool inside it only added
+// threads that waited for each other. Set once, when the program is loaded.
+[[maybe_unused]] const bool kOpenCvOnCallingThread = (cv::setNumThreads(0), true);
+
 namespace {
 
 constexpr const char* kInputName = "input";

@@ -4,7 +4,7 @@
 #include "face/face.h"
 #include "image/codecs/thumbnail.h"
 #include "image/picture.h"
-#include "system/every_core.h"
+#include "system/work_pool.h"
 #include "system/files.h"
 #include "system/program_folders.h"
 
@@ -144,7 +144,7 @@ void TakeThumbnailResult(AppState& state, PhotoEntry& entry, const ThumbnailResu
 ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int count)
 {
     std::vector<ThumbnailResult> results(static_cast<std::size_t>(std::max(count, 0)));
-    RunOnEveryCore(results.size(), [&](std::size_t k) {
+    WorkPool::Shared().ForEach(results.size(), [&](std::size_t k) {
         results[k] =
             MakeThumbnailAndFace(state, state.list.entries[static_cast<std::size_t>(indices[k])]);
     });
@@ -177,7 +177,7 @@ void ThumbnailPipeline::Add(int index)
     int width = 0, height = 0;
     const bool decoded = picture->LoadReduced(entry.file_path, kFaceLongSide, width, height) == 0;
     Finish();  // the previous photo's face, found while this one was decoded
-    finishing_ = std::thread([this, &entry, picture, width, height, decoded] {
+    finishing_ = WorkPool::Shared().Start([this, &entry, picture, width, height, decoded] {
         ThumbnailResult result;
         if (decoded) {
             TakeFace(entry, FindFaceInReduced(*picture, width, height, entry.rotation));
@@ -189,8 +189,7 @@ void ThumbnailPipeline::Add(int index)
 
 ThumbnailCounts ThumbnailPipeline::Finish()
 {
-    if (finishing_.joinable())
-        finishing_.join();
+    finishing_.Wait();
     return counts_;
 }
 

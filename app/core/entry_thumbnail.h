@@ -6,8 +6,9 @@
 
 #include "app/core/photo_list.h"
 
+#include "system/work_pool.h"
+
 #include <string>
-#include <thread>
 
 namespace kivrano {
 
@@ -33,7 +34,8 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
 // The background worker's thumbnails, one entry after another as MakeEntryThumbnails makes them,
 // where a photo's face search overlaps the next photo's decoding: the face (and the thumbnail,
 // made from the same picture) of one photo is found on a second thread while the calling thread
-// decodes the next, so face finding takes the core a single decoding thread leaves idle. Add
+// decodes the next (on the work pool), so face finding takes the core a single decoding thread
+// leaves idle. Add
 // returns once the entry is decoded; its fields are final after the next Add or Finish, which
 // the caller must reach before it reads or changes the list (the destructor finishes too).
 class ThumbnailPipeline {
@@ -50,7 +52,7 @@ public:
 private:
     AppState& state_;
     ThumbnailCounts counts_;
-    std::thread finishing_;  // the previous entry's face, thumbnail and fields
+    WorkPool::Task finishing_;  // the previous entry's face, thumbnail and fields
 };
 
 // Looks for the face in the photo as the entry turns it, in the passport modes with face finding

@@ -2,10 +2,9 @@
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
 #include "face/background_replace.h"
+#include "system/work_pool.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 
 namespace kivrano {
 
@@ -62,23 +61,22 @@ public:
                 MakeRegionMatte(copy, reduction, width, height, &part, kSheetMatteLongSide, made);
             return made;
         };
-        try {
-            made_ = std::async(std::launch::async, make);
-        } catch (const std::system_error&) {  // no thread to be had: made afterwards
-        }
+        made_ = WorkPool::Shared().Start([this, make] { matte_ = make(); });
     }
     // Waits for the matte (an empty one when none was started or it failed).
     RegionMatte Take()
     {
         try {
-            return made_.valid() ? made_.get() : RegionMatte{};
+            made_.Wait();
+            return std::move(matte_);
         } catch (const std::exception&) {
             return {};
         }
     }
 
 private:
-    std::future<RegionMatte> made_;  // its destructor waits for the thread
+    RegionMatte matte_;    // written by the task
+    WorkPool::Task made_;  // its destructor waits for the task
 };
 
 // Replaces the background before the corrections (without the model the photo stays as it is),

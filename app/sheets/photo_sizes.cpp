@@ -3,7 +3,7 @@
 // run composes.
 #include "app/core/entry_thumbnail.h"
 #include "app/sheets/print_sheets.h"
-#include "system/every_core.h"
+#include "system/work_pool.h"
 
 #include <vector>
 
@@ -30,8 +30,8 @@ int MeasureUnmeasuredPhotos(AppState& state, const std::function<bool(int index)
     }
     const AppState& shared = state;
     // An unreadable photo prints as the sheet without it.
-    RunOnEveryCore(unmeasured.size(),
-                   [&](std::size_t k) { MeasureEntry(shared, *unmeasured[k]); });
+    WorkPool::Shared().ForEach(unmeasured.size(),
+                               [&](std::size_t k) { MeasureEntry(shared, *unmeasured[k]); });
     return static_cast<int>(unmeasured.size());
 }
 

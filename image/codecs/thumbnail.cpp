@@ -2,7 +2,7 @@
 #include "image/codecs/thumbnail.h"
 
 #include "image/picture.h"
-#include "system/every_core.h"
+#include "system/work_pool.h"
 
 namespace kivrano {
 
@@ -33,7 +33,7 @@ ThumbnailResult MakeThumbnail(const ThumbnailJob& job)
 std::vector<ThumbnailResult> MakeThumbnails(const std::vector<ThumbnailJob>& jobs, unsigned threads)
 {
     std::vector<ThumbnailResult> results(jobs.size());
-    RunOnEveryCore(
+    WorkPool::Shared().ForEach(
         jobs.size(), [&](std::size_t i) { results[i] = MakeThumbnail(jobs[i]); }, threads);
     return results;
 }
