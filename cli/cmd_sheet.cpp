@@ -208,6 +208,16 @@ std::unique_ptr<QGuiApplication> StartGui()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Why a sheet was not composed, for the tool's error output.
+const char* SheetFailure(int result)
+{
+    switch (result) {
+        case kSheetPhotoUnreadable: return "the photo cannot be loaded";
+        case kSheetBackgroundKept: return "the background cannot be replaced";
+        default: return "the sheet cannot be brought to its size";
+    }
+}
+
 // The one photo of the run: sizes from the loaded photo, crop from the options or the format.
 bool AddPhoto(AppState& state, const Options& options)
 {
@@ -260,7 +270,11 @@ int RunSheet(const std::vector<std::string>& args)
     sheet_options.paper_turned = plan.paper_turned && !options.save_layout;
     sheet_options.date = options.date ? *options.date : Today();
     CPicture sheet;
-    ComposeSheet(state, 0, sheet_options, sheet);
+    const int composed = ComposeSheet(state, 0, sheet_options, sheet);
+    if (composed != kSheetComposed) {
+        std::cerr << "kivrano-tool sheet: " << SheetFailure(composed) << "; nothing written\n";
+        return 1;
+    }
     if (sheet.IsEmpty() || sheet.Save(options.files[1]) != 0) {
         std::cerr << "kivrano-tool sheet: cannot write the sheet to " << options.files[1] << "\n";
         return 1;

@@ -15,7 +15,6 @@ public:
         int resolution = 300;
         bool fixed_resolution = false;
         PrinterStatus status = PrinterStatus::kReady;
-        bool refuses = false;
     };
 
     RecordingDevice(RecordingPrintBackend& backend, std::string name, Setup setup)
@@ -51,7 +50,7 @@ public:
     bool EndDoc() override
     {
         Note("enddoc");
-        const bool sent = !page_open_ || !setup_.refuses;
+        const bool sent = !page_open_ || backend_.TakesDocument(name_);
         page_open_ = false;
         return sent;
     }
@@ -121,11 +120,20 @@ std::unique_ptr<PrintDevice> RecordingPrintBackend::Device(const std::string& na
     Event event{"open " + name, name, paper, std::move(how)};
     events_.push_back(event);
     const Printer& printer = found->second;
-    const bool refuses = std::find(refusing_.begin(), refusing_.end(), name) != refusing_.end();
     return std::make_unique<RecordingDevice>(
         *this, name,
-        RecordingDevice::Setup{printer.resolution, printer.fixed_resolution, printer.status,
-                               refuses});
+        RecordingDevice::Setup{printer.resolution, printer.fixed_resolution, printer.status});
+}
+
+bool RecordingPrintBackend::TakesDocument(const std::string& name)
+{
+    const auto refusing = refusing_.find(name);
+    if (refusing == refusing_.end())
+        return true;
+    if (refusing->second <= 0)
+        return false;
+    --refusing->second;
+    return true;
 }
 
 std::unique_ptr<PrintDevice> RecordingPrintBackend::OpenPrinter(const std::string& name,

@@ -32,8 +32,9 @@ public:
     void AddPrinter(std::string name, int resolution = 300, bool fixed_resolution = false);
     // What the printer's queue answers when asked whether it takes jobs (ready by default).
     void SetPrinterStatus(const std::string& name, PrinterStatus status);
-    // The printer accepts documents to start with but refuses each one as it is sent.
-    void RefuseDocuments(const std::string& name) { refusing_.push_back(name); }
+    // The printer accepts documents to start with but refuses each one as it is sent, after it
+    // has taken the first `taken` documents that had pages (a queue that stops in mid-run).
+    void RefuseDocuments(const std::string& name, int taken = 0) { refusing_[name] = taken; }
     void SetDefaultPrinter(std::string name) { default_ = std::move(name); }
     // The next print dialog confirms this printer; without a queued answer it is cancelled.
     void AnswerDialog(std::string printer) { answers_.push_back(std::move(printer)); }
@@ -59,6 +60,8 @@ public:
 
     // For the devices.
     void Record(Event event) { events_.push_back(std::move(event)); }
+    // Whether the printer takes a document with pages now sent to it.
+    bool TakesDocument(const std::string& name);
     void RecordPicture(const CPicture& picture);
 
 private:
@@ -73,7 +76,7 @@ private:
 
     std::vector<std::string> names_;
     std::map<std::string, Printer> printers_;
-    std::vector<std::string> refusing_;
+    std::map<std::string, int> refusing_;  // printer: documents it still takes
     std::string default_;
     std::deque<std::optional<std::string>> answers_;
     std::vector<std::string> dialog_presets_;

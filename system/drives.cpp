@@ -120,13 +120,17 @@ std::vector<UsbDrive> UsbDrives(const SystemRoots& roots)
     std::sort(drives.begin(), drives.end(),
               [](const UsbDrive& a, const UsbDrive& b) { return a.mountPath < b.mountPath; });
     if (keepLetters) {
-        std::vector<KeptLetter> kept = ReadKeptLetters(roots.letters);
-        if (GiveKeptLetters(drives, kept))
-            WriteKeptLetters(roots.letters, kept);
-        std::erase_if(drives, [](const UsbDrive& drive) { return drive.letter == 0; });
-        std::sort(drives.begin(), drives.end(),
-                  [](const UsbDrive& a, const UsbDrive& b) { return a.letter < b.letter; });
-        return drives;
+        // A letters file that cannot be read keeps what it holds: this time the letters follow
+        // the mount paths, and nothing is written.
+        if (std::optional<std::vector<KeptLetter>> kept = ReadKeptLetters(roots.letters)) {
+            if (GiveKeptLetters(drives, *kept, ExcludedDriveLetters(roots.excluded),
+                                LetterDay(Today())))
+                WriteKeptLetters(roots.letters, *kept);
+            std::erase_if(drives, [](const UsbDrive& drive) { return drive.letter == 0; });
+            std::sort(drives.begin(), drives.end(),
+                      [](const UsbDrive& a, const UsbDrive& b) { return a.letter < b.letter; });
+            return drives;
+        }
     }
     const std::size_t letters = kLastUsbDriveLetter - kFirstUsbDriveLetter + 1;
     if (drives.size() > letters)
@@ -150,7 +154,9 @@ std::string ExcludedDriveLetters(std::string_view excluded)
 char UsbDriveLetter(std::string_view excluded, const SystemRoots& roots)
 {
     const std::string skipped = ExcludedDriveLetters(excluded);
-    for (const UsbDrive& drive : UsbDrives(roots)) {
+    SystemRoots withExcluded = roots;
+    withExcluded.excluded = skipped;
+    for (const UsbDrive& drive : UsbDrives(withExcluded)) {
         if (skipped.find(drive.letter) == std::string::npos && RootCanBeListed(drive.mountPath))
             return drive.letter;
     }

@@ -2,9 +2,10 @@
 // them out itself: the mounted file systems of block devices that are removable, SD cards, or
 // sit on a USB or IEEE 1394 (FireWire) bus are the USB drives. With a letters file (the
 // station's ini/laufwerke.txt) each file system keeps the letter it got when it was first seen
-// (drives_letters.h); without one they get the letters D, E, F, ... in the byte order of their
-// mount paths. Optical drives never count. Letters beyond Z are not given; those drives are left
-// out. Sticks come and go, so every call looks at the system again.
+// (drives_letters.h); without one, or with one that cannot be read, they get the letters D, E,
+// F, ... in the byte order of their mount paths. Optical drives never count. Letters beyond Z are
+// not given; those drives are left out. Sticks come and go, so every call looks at the system
+// again.
 //
 // The lookups read <proc>/self/mountinfo, <sys>/block and <dev>/disk; SystemRoots names the roots
 // and the letters file so that tests can run them on trees of their own. Nothing here changes the
@@ -23,6 +24,9 @@ struct SystemRoots {
     std::string sys = "/sys";
     std::string dev = "/dev";  // disk/by-uuid and disk/by-label name the file systems
     std::string letters;       // the file that keeps the letters; empty: letters by mount path
+    // With a letters file: the excluded letters of the settings (any text, as UsbDriveLetter
+    // reads it), which are never handed to a file system seen for the first time.
+    std::string excluded;
 };
 
 inline constexpr char kFirstUsbDriveLetter = 'D';
@@ -40,7 +44,8 @@ std::vector<UsbDrive> UsbDrives(const SystemRoots& roots = {});
 
 // The letter of the first usable USB drive whose letter is not excluded, or 0 when there is
 // none. Only the letters A to Z of `excluded` count, upper-cased, so "e, f" and "EF" exclude the
-// same drives.
+// same drives. With a letters file these letters are also kept from new file systems, whatever
+// roots.excluded says.
 char UsbDriveLetter(std::string_view excluded, const SystemRoots& roots = {});
 
 // True when `letter` (upper or lower case) stands for a mounted USB drive right now.

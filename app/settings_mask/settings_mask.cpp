@@ -170,7 +170,8 @@ void SettingsMask::Fill()
     SetEdit(mask_, kFormatY, settings.print_format_y);
     if (CElement* letters = ElementWindow(mask_, kExcludedLetters)) {
         letters->SetText(settings.excluded_usb_letters);
-        letters->Widget()->setToolTip(QString::fromStdString(DriveLetterHint()));
+        letters->Widget()->setToolTip(
+            QString::fromStdString(DriveLetterHint(settings.excluded_usb_letters)));
     }
     SetEdit(mask_, kStampX, settings.time_stamp_offset_x);
     SetEdit(mask_, kStampY, settings.time_stamp_offset_y);

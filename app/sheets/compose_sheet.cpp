@@ -9,7 +9,7 @@ int ComposeSheet(AppState& state, int index, const SheetOptions& options, CPictu
 {
     sheet.Release();
     if (index < 0 || index >= state.list.count)
-        return 0;
+        return kSheetComposed;
     PhotoEntry& entry = state.list.entries[index];
     switch (state.mode) {
         case FormatMode::EuPassport: return ComposeEuPassport(state, entry, options, sheet);
@@ -19,13 +19,13 @@ int ComposeSheet(AppState& state, int index, const SheetOptions& options, CPictu
         case FormatMode::SpecialFormat: {
             const int selected = state.selected_special_format;
             if (selected < 0 || selected >= state.settings.special_format_count)
-                return 0;
+                return kSheetComposed;
             // A copy: ResetCrop may change the selection while the layout runs.
             const SpecialFormat format = state.settings.special_formats[selected];
             return ComposeSpecialFormat(state, entry, format, options, sheet);
         }
     }
-    return 0;
+    return kSheetComposed;
 }
 
 std::string SaveTargetPath(const std::string& folder, const std::string& photo_path)
@@ -39,17 +39,17 @@ std::string SaveTargetPath(const std::string& folder, const std::string& photo_p
 int ComposeForSaving(const std::string& folder, AppState& state, int index)
 {
     if (index < 0 || index >= state.list.count || MakeFolder(folder) != 0)
-        return 1;
+        return kSheetNotWritten;
     SheetOptions options;
     options.for_saving = true;
     options.offset_x = state.list.active_printer.offset_x;
     options.offset_y = state.list.active_printer.offset_y;
     options.date = Today();
     CPicture sheet;
-    if (ComposeSheet(state, index, options, sheet) != 0)
-        return 1;  // a sheet with the photo at a wrong size is not written
+    if (const int composed = ComposeSheet(state, index, options, sheet); composed != kSheetComposed)
+        return composed;
     const std::string target = SaveTargetPath(folder, state.list.entries[index].file_path);
-    return sheet.Save(target) == 0 ? 0 : 1;
+    return sheet.Save(target) == 0 ? kSheetComposed : kSheetNotWritten;
 }
 
 }  // namespace kivrano

@@ -8,15 +8,16 @@ namespace kivrano {
 
 namespace {
 
-// The photo cut and fitted to the passport size; empty when the photo gave nothing. 1 when the
-// cut could not be fitted.
+// The photo cut and fitted to the passport size; a SheetResult.
 int PassportPhoto(AppState& state, PhotoEntry& entry, CPicture& passport)
 {
     CPicture photo;
-    PreparePhoto(state, entry, photo);
+    if (const int prepared = PreparePhoto(state, entry, photo); prepared != kSheetComposed)
+        return prepared;
     CropPhoto(state, entry, photo, passport);
     photo.Release();
-    return FitToBox(passport, kPassportWidth, kPassportHeight);
+    return FitToBox(passport, kPassportWidth, kPassportHeight) == 0 ? kSheetComposed
+                                                                    : kSheetNotToSize;
 }
 
 // The ini picture `name` when it is switched on and exists, loaded as asked; else empty.
@@ -48,6 +49,8 @@ int ComposeEuPassport(AppState& state, PhotoEntry& entry, const SheetOptions& op
     const Settings& settings = state.settings;
     CPicture passport;
     const int fitted = PassportPhoto(state, entry, passport);
+    if (fitted != kSheetComposed)
+        return fitted;
     // Saving writes the bare print format; printing widens it by the offsets on both sides.
     const int margin_x = options.for_saving ? 0 : options.offset_x;
     const int margin_y = options.for_saving ? 0 : options.offset_y;
@@ -79,6 +82,8 @@ int ComposePrivatePassport(AppState& state, PhotoEntry& entry, const SheetOption
     const Settings& settings = state.settings;
     CPicture passport;
     const int fitted = PassportPhoto(state, entry, passport);
+    if (fitted != kSheetComposed)
+        return fitted;
     int format_width = 0, format_height = 0;
     PrintFormat(settings, format_width, format_height);
     sheet.Release();

@@ -79,15 +79,15 @@ private:
     WorkPool::Task made_;  // its destructor waits for the task
 };
 
-// Replaces the background before the corrections (without the model the photo stays as it is),
-// with the early matte when it was made for this photo.
-void ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region, EarlyMatte& early,
-                               CPicture& photo)
+// Replaces the background before the corrections, with the early matte when it was made for
+// this photo. 0 replaced; 1 not (no model, no person found: the photo stays as it is).
+int ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region, EarlyMatte& early,
+                              CPicture& photo)
 {
     const RegionMatte made = early.Take();
     if (CompositeRegionMatte(photo, made, entry.background_colour, region) == 0)
-        return;
-    ReplaceBackground(photo, entry.background_colour, region, kSheetMatteLongSide);
+        return 0;
+    return ReplaceBackground(photo, entry.background_colour, region, kSheetMatteLongSide);
 }
 
 }  // namespace
@@ -100,18 +100,18 @@ int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo
     EarlyMatte early(entry, replaced);
     if (photo.Load(entry.file_path, entry.rotation, true) != 0) {
         photo.Release();
-        return 1;
+        return kSheetPhotoUnreadable;
     }
-    if (entry.background_replaced)
-        ReplaceBackgroundForSheet(entry, replaced, early, photo);
+    if (entry.background_replaced && ReplaceBackgroundForSheet(entry, replaced, early, photo) != 0)
+        return kSheetBackgroundKept;
     if (IsNoCorrection(values))
-        return 0;
+        return kSheetComposed;
     photo.Correct(values.brightness, values.red, values.green, values.blue, values.contrast,
                   values.sharpness, values.tone_correction, values.highlights, values.shadows,
                   values.colour_dominance);
     if (values.fine_rotation != 0)
         photo.RotateDegrees(values.fine_rotation);
-    return 0;
+    return kSheetComposed;
 }
 
 void CropPhoto(AppState& state, PhotoEntry& entry, const CPicture& photo, CPicture& target)

@@ -2,6 +2,7 @@
 // the pages and documents of every print.
 #include "app/sheets/print_sheets.h"
 
+#include "app/sheets/left_out_photos.h"
 #include "app/sheets/sheet_layout.h"
 #include "app/sheets/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
@@ -11,7 +12,9 @@
 #include "print/printer_list.h"
 #include "system/paths.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kivrano {
 
@@ -60,6 +63,12 @@ std::string PrintedMessage(int count)
 std::string UnpreparedMessage(const std::string& photo_path)
 {
     return "Das Bild " + FileNameOf(photo_path) + " konnte nicht für den Druck aufbereitet werden.";
+}
+
+// After a run that stopped: how many prints went out before.
+std::string SentBeforeFailureMessage(int count)
+{
+    return "Bis dahin wurden " + std::to_string(count) + " Bilder gedruckt.";
 }
 
 }  // namespace
@@ -122,17 +131,24 @@ std::string PrinterRefusalMessage(PrinterStatus status, const std::string& print
 
 namespace {
 
-// The state of one run between its photos. The first failure ends the run: what was printed
-// until then is sent, and its message is shown once at the end.
+// The state of one run between its photos. A photo whose sheet cannot be made is left out and
+// named at the end; a printer that refuses, or a sheet that cannot be brought to its size, ends
+// the run: what was printed until then is sent, and its message is shown once at the end with
+// the number of prints that went out.
 struct PrintRun {
     AppState& state;
     PrintPlan plan;
     CPrintJob job{};
     std::string device_name{};
     int resolution = kSheetDpi;  // of the current document
-    int remaining = 0;
+    bool printer_open = true;
     SheetOptions options{};
     std::string failure{};  // the operator's message; empty while all goes well
+    bool pages_begun = false;
+    // Prints of each photo in the open document, and in documents the printer took.
+    std::vector<int> in_document = std::vector<int>(static_cast<std::size_t>(state.list.count));
+    std::vector<int> sent = std::vector<int>(static_cast<std::size_t>(state.list.count));
+    LeftOutPhotos left_out{};
 
     bool Failed() const { return !failure.empty(); }
     void Fail(std::string message)
@@ -167,34 +183,56 @@ struct PrintRun {
             resolution = kSheetDpi;  // a device that reports nothing prints at the sheets' size
     }
 
-    // Ends the document and notes a printer that did not take it.
+    // Ends the document and notes a printer that did not take it; the prints of a document it
+    // took went out.
     void EndDocument()
     {
         job.EndDocument();
-        if (job.Failed())
+        if (job.Failed()) {
             Fail(PrinterRefusalMessage(PrinterStatus::kRejecting, device_name));
+        } else {
+            for (std::size_t i = 0; i < sent.size(); ++i)
+                sent[i] += in_document[i];
+        }
+        std::fill(in_document.begin(), in_document.end(), 0);
     }
 
-    // Ends the document and opens the next one while prints are left.
-    void NextDocument()
+    // Ends a print that is a document of its own and lets the printer go; the next print opens
+    // it again (EnsureDocument), so no document is begun that no print would fill.
+    void EndOwnDocument()
     {
-        if (--remaining <= 0)
-            return;
         EndDocument();
         job.Close();
-        if (Failed())
+        printer_open = false;
+    }
+
+    // Opens the printer again, by the name the run found, for the next document.
+    void EnsureDocument()
+    {
+        if (printer_open)
             return;
         if (!Open(device_name, false)) {
             Fail(PrinterRefusalMessage(PrinterStatus::kMissing, device_name));
             return;
         }
+        printer_open = true;
         if (PrinterReady())
             StartDocument();
     }
 
+    int SentTotal() const
+    {
+        int total = 0;
+        for (const int prints : sent)
+            total += prints;
+        return total;
+    }
+
     void StartPage(const CPicture& sheet);
-    void PrintPages(const CPicture& sheet, int count);
+    void PrintPages(const CPicture& sheet, int index, int count);
     void PrintPhoto(int index);
+    void TakeSentFromCounts();
+    std::string ClosingMessage() const;
 };
 
 // A document's paper is turned to its first sheet: landscape when the sheet is wider than tall.
@@ -203,17 +241,21 @@ void PrintRun::StartPage(const CPicture& sheet)
 {
     if (job.PageCount() == 0 && !plan.roll_run)
         job.SetLandscape(sheet.Width() > sheet.Height());
+    pages_begun = true;
     job.StartPage();
     if (job.Failed())
         Fail(PrinterRefusalMessage(PrinterStatus::kRejecting, device_name));
 }
 
 // The sheet stays at 300 pixels per inch; the printer scales it into a box of its physical size.
-void PrintRun::PrintPages(const CPicture& sheet, int count)
+void PrintRun::PrintPages(const CPicture& sheet, int index, int count)
 {
     const bool special = state.mode == FormatMode::SpecialFormat;
     const SpecialFormat* format = SelectedFormat(state);
     for (int print = 0; print < count && !Failed(); ++print) {
+        EnsureDocument();
+        if (Failed())
+            return;
         StartPage(sheet);
         if (Failed())
             return;
@@ -229,20 +271,54 @@ void PrintRun::PrintPages(const CPicture& sheet, int count)
         }
         job.DrawPicture(sheet, 0, 0, box_width, box_height, kAlignCentre);
         job.EndPage();
+        ++in_document[static_cast<std::size_t>(index)];
         if (plan.roll_run || (special && !state.fixed_format_mode))
-            NextDocument();
+            EndOwnDocument();
     }
 }
 
+// A photo whose sheet cannot be made is left out.
 void PrintRun::PrintPhoto(int index)
 {
-    const int count = state.list.entries[index].print_count;
+    const PhotoEntry& entry = state.list.entries[index];
+    const int count = entry.print_count;
     CPicture sheet;
-    if (ComposeSheet(state, index, options, sheet) != 0) {
-        Fail(UnpreparedMessage(state.list.entries[index].file_path));
-        return;
+    const int composed = ComposeSheet(state, index, options, sheet);
+    if (composed == kSheetNotToSize) {
+        Fail(UnpreparedMessage(entry.file_path));
+    } else if (composed != kSheetComposed) {
+        left_out.Add(composed, entry.file_path);
+    } else {
+        PrintPages(sheet, index, count);
     }
-    PrintPages(sheet, count);
+}
+
+// In fixed-format mode the counts say what is still to be printed: every print that went out is
+// taken off its photo's count, after a whole run as after one that stopped.
+void PrintRun::TakeSentFromCounts()
+{
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        PhotoEntry& entry = state.list.entries[i];
+        entry.print_count = std::max(entry.print_count - sent[i], 0);
+    }
+}
+
+// The failure of the run with the prints that went out before it, the photos left out, and in
+// fixed-format mode after a whole run the number printed.
+std::string PrintRun::ClosingMessage() const
+{
+    std::string text;
+    if (Failed()) {
+        text = failure;
+        if (pages_begun)
+            text += "\n" + SentBeforeFailureMessage(SentTotal());
+    } else if (state.fixed_format_mode) {
+        text = PrintedMessage(SentTotal());
+    }
+    const std::string left = left_out.Message(SheetRun::kPrint);
+    if (!left.empty())
+        text += (text.empty() ? "" : "\n") + left;
+    return text;
 }
 
 }  // namespace
@@ -265,28 +341,28 @@ bool PrintSheets(AppState& state, const std::function<void()>& show_page)
         run.options.roll_run = run.plan.roll_run;
         run.options.paper_turned = run.plan.paper_turned;
         run.options.date = Today();
-        run.remaining = TotalPrintCount(state);
         for (int i = 0; i < state.list.count && !run.Failed(); ++i) {
             if (state.list.entries[i].print_count > 0)
                 run.PrintPhoto(i);
         }
-        if (run.job.IsDocumentOpen())
+        if (run.printer_open && run.job.IsDocumentOpen())
             run.EndDocument();
     }
-    run.job.Close();
+    if (run.printer_open)
+        run.job.Close();
     wait.Restore();
-    if (run.Failed()) {
-        ShowMessage(run.failure, kMessageOk | kMessageIconExclamation);
-        return false;
+    const std::string message = run.ClosingMessage();
+    if (!message.empty()) {
+        const bool troubled = run.Failed() || !run.left_out.Empty();
+        ShowMessage(message,
+                    kMessageOk | (troubled ? kMessageIconExclamation : kMessageIconInformation));
     }
-    if (state.fixed_format_mode) {
-        ShowMessage(PrintedMessage(TotalPrintCount(state)), kMessageOk | kMessageIconInformation);
-        for (int i = 0; i < state.list.count; ++i)
-            state.list.entries[i].print_count = 0;
+    if (state.fixed_format_mode && run.SentTotal() > 0) {
+        run.TakeSentFromCounts();
         if (show_page)
             show_page();
     }
-    return true;
+    return !run.Failed();
 }
 
 }  // namespace kivrano

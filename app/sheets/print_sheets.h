@@ -2,7 +2,8 @@
 // it composes the sheet of the format mode at 300 pixels per inch and prints it at its physical
 // size as many times as the count says, one page per print, on the printer's own paper turned to
 // the sheet: passport and portrait prints of a run share one document; every print of a special
-// format is a document of its own. A printer that does not take the run is told to the operator.
+// format is a document of its own. A printer that does not take the run is told to the operator,
+// with the prints that went out; a photo that gives no sheet is left out and named.
 #pragma once
 
 #include "app/core/photo_list.h"
@@ -52,10 +53,16 @@ std::string PrinterRefusalMessage(PrinterStatus status, const std::string& print
 
 // One print run. Shows the print dialog unless the program runs in fixed-format mode. Returns
 // false when no printer could be opened (nothing printed, nothing shown, nothing changed but the
-// free size of a roll run). Returns false as well, after one message naming the printer, when the
-// printer does not take jobs or refuses a document of the run; every print count is kept then.
-// Otherwise, in fixed-format mode, it ends with the message "%i Bilder wurden gedruckt !", sets
-// every print count to 0 and calls `show_page` to refresh the thumbnail page.
+// free size of a roll run). Returns false as well when the printer does not take jobs or refuses
+// a document of the run, or a sheet cannot be brought to its size: the run stops there, and one
+// message names the printer or the photo and, once pages were begun, says how many prints went
+// out before ("Bis dahin wurden %i Bilder gedruckt."). A photo that cannot be loaded, or whose
+// background cannot be replaced, is left out (nothing printed for it) and named at the end; the
+// run goes on with the others.
+// The counts follow one rule in every run: outside fixed-format mode they stay as they are; in
+// fixed-format mode every print that went out is taken off its photo's count (after a whole run
+// every count printed is 0 and the message is "%i Bilder wurden gedruckt !"), and `show_page`
+// refreshes the thumbnail page when a count changed.
 bool PrintSheets(AppState& state, const std::function<void()>& show_page = {});
 
 }  // namespace kivrano

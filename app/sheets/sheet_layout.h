@@ -42,20 +42,34 @@ struct SheetOptions {
     DateTime date;              // the day of the date stamp
 };
 
+// What became of a sheet, or of the photo prepared for it. Only a composed sheet may be printed
+// or written: every other one would show something else than the operator chose.
+enum SheetResult : int {
+    kSheetComposed = 0,
+    // A picture of the photo could not be brought to its size or turned (too large to make, out
+    // of memory): the sheet would show the photo at a wrong size.
+    kSheetNotToSize = 1,
+    // The photo file could not be loaded (gone with its stick, damaged): the sheet would be blank.
+    kSheetPhotoUnreadable = 2,
+    // The entry's background was to be replaced and could not be (no model, no person found):
+    // the sheet would show the old background.
+    kSheetBackgroundKept = 3,
+    // Saving only: the folder or the file could not be written.
+    kSheetNotWritten = 4,
+};
+
 // Loads the entry's photo with its rotation and EXIF orientation, replaces its background when
-// the entry says so, and applies the corrections it is printed with. A photo that does not load leaves an empty picture (1).
+// the entry says so, and applies the corrections it is printed with. kSheetComposed, or
+// kSheetPhotoUnreadable (the picture is then empty) or kSheetBackgroundKept.
 int PreparePhoto(const AppState& state, const PhotoEntry& entry, CPicture& photo);
 
 // Cuts the entry's full crop out of the prepared photo into target (white outside the photo),
-// computing the default crop first when it is empty. An empty photo gives a white picture of
-// the crop's size.
+// computing the default crop first when it is empty.
 void CropPhoto(AppState& state, PhotoEntry& entry, const CPicture& photo, CPicture& target);
 
 // The sheet of entry `index` in the current format mode. An entry outside the list, or a special
-// format mode without a valid selected format, gives an empty sheet. Returns 0, or 1 when a
-// picture of the photo could not be brought to its size or turned (too large to make, or out of
-// memory): the sheet would show the photo at a wrong size and must not be printed. A photo that
-// does not load is no failure: its sheet is composed without it.
+// format mode without a valid selected format, gives an empty sheet. Returns a SheetResult; a
+// sheet that is not kSheetComposed must be neither printed nor written.
 int ComposeSheet(AppState& state, int index, const SheetOptions& options, CPicture& sheet);
 
 // The four layouts (ComposeSheet picks one), with its result.
@@ -120,8 +134,8 @@ int ApplyWhiteBorder(CPicture& sheet, int border_mm);
 
 // Composes the sheet of entry `index` as saving does (the remembered margins, no white border,
 // no printer scaling) and saves it as folder/<the photo's file name>; the file type follows its
-// extension. The folder is made with its parents first. Returns 0 when the file was written, 1
-// when the folder or the file could not be written.
+// extension. The folder is made with its parents first. Returns 0 when the file was written, the
+// SheetResult of a sheet that was not composed (nothing written), or kSheetNotWritten.
 int ComposeForSaving(const std::string& folder, AppState& state, int index);
 
 // folder/<file name of the photo path>: where saving writes a photo.

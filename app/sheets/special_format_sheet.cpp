@@ -1,7 +1,8 @@
 // The special-format layout: one photo in a format of format.txt. Fit-in photos are padded to
 // the format's aspect first; in fixed-format mode upright photos and crops are turned so the
 // picture lies across the format; on a roll printer the sheet keeps its pixels and the page is
-// cut to it; printer offsets shift it on a white sheet; a white border may close it in.
+// cut to it; printer offsets shift it on a white sheet; a white border may close it in. A format
+// of free size (0 x 0) prints the crop at its own size.
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
 
@@ -24,8 +25,7 @@ void CropTurned(AppState& state, PhotoEntry& entry, CPicture& photo, CPicture& t
                    crop.right - crop.left);
 }
 
-// Prepare, pad fit-in photos and crop (with the fixed-format turns) into target. 1 when a step
-// that scales or turns could not be made.
+// Prepare, pad fit-in photos and crop (with the fixed-format turns) into target. A SheetResult.
 int CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
                     CPicture& target)
 {
@@ -34,19 +34,21 @@ int CropForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& for
     if (state.fixed_format_mode && entry.landscape)
         std::swap(aspect_width, aspect_height);
     CPicture photo;
-    PreparePhoto(state, entry, photo);
-    if (entry.fit && !photo.IsEmpty()) {
+    if (const int prepared = PreparePhoto(state, entry, photo); prepared != kSheetComposed)
+        return prepared;
+    if (entry.fit) {
         const int longer = std::max(photo.Width(), photo.Height());
         if (PadToAspect(photo, aspect_width, aspect_height) != 0 || photo.FitSquare(longer) != 0)
-            return 1;
+            return kSheetNotToSize;
     }
-    if (state.fixed_format_mode && !photo.IsEmpty() && photo.Width() < photo.Height())
+    if (state.fixed_format_mode && photo.Width() < photo.Height())
         CropTurned(state, entry, photo, target);
     else
         CropPhoto(state, entry, photo, target);
-    if (state.fixed_format_mode && !target.IsEmpty() && target.Width() < target.Height())
-        return TurnQuarter(target, 3);
-    return 0;
+    if (state.fixed_format_mode && !target.IsEmpty() && target.Width() < target.Height() &&
+        TurnQuarter(target, 3) != 0)
+        return kSheetNotToSize;
+    return kSheetComposed;
 }
 
 int PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CPicture& picture,
@@ -63,10 +65,19 @@ int PasteOnOffsetSheet(const Settings& settings, const SheetOptions& options, CP
     return 0;
 }
 
+// The picture brought to the format's size. A format of free size (a side of 0) has no size of
+// its own: the crop keeps its size.
+int FitToFormatSize(CPicture& picture, const SpecialFormat& format)
+{
+    if (format.pixel_x <= 0 || format.pixel_y <= 0)
+        return 0;
+    return FitToBox(picture, format.pixel_x, format.pixel_y);
+}
+
 // The picture fitted to the format and turned when the format lies across.
 int FitToFormat(CPicture& picture, const SpecialFormat& format)
 {
-    if (FitToBox(picture, format.pixel_x, format.pixel_y) != 0)
+    if (FitToFormatSize(picture, format) != 0)
         return 1;
     return format.landscape ? TurnQuarter(picture, 1) : 0;
 }
@@ -77,36 +88,39 @@ int ComposeForPrinting(AppState& state, PhotoEntry& entry, const SpecialFormat& 
     const bool offsets = options.offset_x != 0 || options.offset_y != 0;
     CPicture picture;
     CPicture& target = offsets ? picture : sheet;
-    if (CropForPrinting(state, entry, format, target) != 0)
-        return 1;
+    if (const int cropped = CropForPrinting(state, entry, format, target);
+        cropped != kSheetComposed)
+        return cropped;
     if (!offsets) {
-        if (!options.roll_run && FitToBox(sheet, format.pixel_x, format.pixel_y) != 0)
-            return 1;
+        if (!options.roll_run && FitToFormatSize(sheet, format) != 0)
+            return kSheetNotToSize;
         if (format.landscape && TurnQuarter(sheet, 1) != 0)
-            return 1;
+            return kSheetNotToSize;
         if (options.paper_turned && TurnQuarter(sheet, 1) != 0)
-            return 1;
+            return kSheetNotToSize;
     } else if (FitToFormat(picture, format) != 0 ||
                PasteOnOffsetSheet(state.settings, options, picture, sheet) != 0) {
-        return 1;
+        return kSheetNotToSize;
     }
-    return ApplyWhiteBorder(sheet, entry.white_border);
+    return ApplyWhiteBorder(sheet, entry.white_border) == 0 ? kSheetComposed : kSheetNotToSize;
 }
 
 int ComposeForSavingLayout(AppState& state, PhotoEntry& entry, const SpecialFormat& format,
                            const SheetOptions& options, CPicture& sheet)
 {
     CPicture photo;
-    PreparePhoto(state, entry, photo);
+    if (const int prepared = PreparePhoto(state, entry, photo); prepared != kSheetComposed)
+        return prepared;
     CPicture picture;
     CropPhoto(state, entry, photo, picture);
     photo.Release();
     if (FitToFormat(picture, format) != 0)
-        return 1;
+        return kSheetNotToSize;
     if (options.offset_x != 0 || options.offset_y != 0)
-        return PasteOnOffsetSheet(state.settings, options, picture, sheet);
+        return PasteOnOffsetSheet(state.settings, options, picture, sheet) == 0 ? kSheetComposed
+                                                                                : kSheetNotToSize;
     sheet = std::move(picture);
-    return 0;
+    return kSheetComposed;
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace kivrano {
 std::string UsbStartFolder(const std::string& excluded_letters);
 
 // One line per removable drive that is mounted now: "E: /media/kasse/FOTOS" (empty when none).
-std::string DriveLetterHint();
+// A drive seen for the first time takes none of the excluded letters.
+std::string DriveLetterHint(const std::string& excluded_letters);
 
 // Lets the file and folder dialogs resolve drive letters to the mounted drives.
 void InstallDriveRootResolver();

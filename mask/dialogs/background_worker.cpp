@@ -1,9 +1,11 @@
 // StartBackgroundWorker and StopBackgroundWorker. The thread is kept and joined when the worker is
-// stopped, restarted or the program ends, so no worker thread is ever left running unowned.
+// stopped, restarted or the program ends, so no worker thread is ever left running unowned. When
+// the system starts no thread, the worker runs in place on the caller.
 #include "mask/dialogs/background_worker.h"
 
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kivrano {
@@ -16,7 +18,7 @@ public:
 
     void Start(BackgroundWorkerFunction worker)
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!worker || run_.load() || OnWorkerThread())
             return;
         // A worker that ended by itself has left its body; collect its thread.
@@ -24,11 +26,20 @@ public:
             thread_.join();
         run_.store(true);
         active_.store(true);
-        thread_ = std::thread([this, worker = std::move(worker)] {
+        auto body = [this, worker = std::move(worker)] {
             worker();
             run_.store(false);
             active_.store(false);
-        });
+        };
+        try {
+            thread_ = std::thread(body);
+        } catch (const std::system_error&) {
+            // No thread can be started: the work is done here, before the caller goes on, as
+            // the background would have done it. The lock is not held, so the worker may call
+            // Start and Stop itself.
+            lock.unlock();
+            body();
+        }
     }
 
     void Stop()

@@ -9,7 +9,8 @@ namespace kivrano {
 
 using BackgroundWorkerFunction = std::function<void()>;
 
-// Starts the worker on a new thread; does nothing while the run flag is set.
+// Starts the worker on a new thread; does nothing while the run flag is set. When the system
+// starts no thread, the worker runs here before this returns.
 void StartBackgroundWorker(BackgroundWorkerFunction worker);
 // Asks the worker to stop and returns only after it has left its body, so the caller may then
 // change what the worker was reading.

@@ -20,6 +20,7 @@ struct FolderDialogRequest {
     std::string root;  // the operator cannot leave it; empty: the whole tree
     bool includeFiles = false;
     bool newFolderButton = false;
+    std::string shownFirst;  // the folder the dialog opens on (within the root); empty: its own
 };
 
 class DialogService {

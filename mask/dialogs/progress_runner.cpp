@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kivrano {
@@ -113,10 +115,20 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
     // The worker starts under the wait cursor with the running flag set.
     fields.running.store(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Workers().Start(kind, std::thread([worker, argument, kind, run] {
-                        t_workerRun = {kind, run};
-                        worker(argument);
-                    }));
+    auto body = [worker, argument, kind, run] {
+        const WorkerRun outer = t_workerRun;
+        t_workerRun = {kind, run};
+        worker(argument);
+        t_workerRun = outer;
+    };
+    try {
+        Workers().Start(kind, std::thread(body));
+    } catch (const std::system_error&) {
+        // No thread can be started: the worker runs here, in the dialog's loop once the dialog
+        // is shown. The window waits for it as it would for the thread; its messages reach the
+        // dialog when it returns.
+        QTimer::singleShot(0, &dialog, body);
+    }
 
     // The modal dialog; the worker's messages are handled inside.
     dialog.Initialise();

@@ -2,7 +2,8 @@
 //
 //   bool ok = RunWithProgress(worker, "... Bilder werden geladen", false, &job);
 //
-// The worker runs on a thread of its own and follows this contract:
+// The worker runs on a thread of its own (when the system starts none, on the user-interface
+// thread inside the dialog's loop, the window waiting for it) and follows this contract:
 //   1. WaitUntilProgressShown();
 //   2. while ProgressRunning(): do a step, SetProgressStatus(text, percent) and
 //      SendProgressMessage(kProgressRefresh);

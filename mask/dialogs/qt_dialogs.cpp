@@ -6,8 +6,10 @@
 #include "mask/dialogs/message_type.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,39 +54,61 @@ QMessageBox::Icon PlatformIcon(unsigned type)
     }
 }
 
+// The platform's message box, whose Escape key and close box answer Cancel (2) whatever buttons
+// it shows: never its default button, which may be "Ja" on a question that changes the station.
+class PlatformBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool Cancelled() const { return cancelled_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->matches(QKeySequence::Cancel)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        cancelled_ = true;
+        reject();
+    }
+    // QMessageBox refuses to close without an escape button; the close box is Cancel here.
+    void closeEvent(QCloseEvent* event) override
+    {
+        cancelled_ = true;
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool cancelled_ = false;
+};
+
 int PlatformMessage(std::string_view text, unsigned type)
 {
-    QMessageBox box(PlatformIcon(type), ApplicationTitle(),
+    PlatformBox box(PlatformIcon(type), ApplicationTitle(),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::NoButton, MainWindowOwner());
     const MessageButtons buttons = PlatformBoxButtons(type);
-    QAbstractButton* escape = nullptr;
     for (int id : buttons.ids) {
         QPushButton* button = box.addButton(StandardButtonFor(id));
         button->setProperty("kivranoId", id);
         if (id == buttons.defaultId)
             box.setDefaultButton(button);
-        if (id == kIdCancel)
-            escape = button;
     }
-    // Escape and the close box mean Cancel where the set has it, else the only or default answer.
-    box.setEscapeButton(escape ? escape : box.defaultButton());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (!clicked)
-        return escape ? kIdCancel : buttons.defaultId;
+    if (box.Cancelled() || !clicked)
+        return kIdCancel;
     return clicked->property("kivranoId").toInt();
 }
 
 }  // namespace
 
-// Without an application object nothing can be shown: a message answers its default button, a
-// file or folder dialog counts as cancelled.
+// Without an application object nothing can be shown: nobody answers, so a message answers
+// Cancel (2), as Escape would; a file or folder dialog counts as cancelled.
 int QtDialogs::Message(std::string_view text, unsigned type)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return text.find('<') == std::string_view::npos ? PlatformBoxButtons(type).defaultId
-                                                        : FrameworkBoxButtons(type).defaultId;
+        return kIdCancel;
     if (text.find('<') == std::string_view::npos)
         return PlatformMessage(text, type);
     CMyMessageBox box(text, type, MainWindowOwner());
@@ -125,16 +149,22 @@ std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& re
     // Without the new-folder button the dialog offers no way to create, rename or delete.
     dialog.setOption(QFileDialog::ReadOnly, !request.newFolderButton);
     const QString root = QDir::cleanPath(QString::fromStdString(request.root));
-    if (!request.root.empty()) {
+    const auto within_root = [root](const QString& folder) {
+        const QString path = QDir::cleanPath(folder);
+        return path == root || path.startsWith(root.endsWith('/') ? root : root + '/');
+    };
+    const QString shown = QString::fromStdString(request.shownFirst);
+    if (!shown.isEmpty() && (request.root.empty() || within_root(shown)))
+        dialog.setDirectory(shown);
+    else if (!request.root.empty())
         dialog.setDirectory(root);
+    if (!request.root.empty()) {
         // The tree is rooted at the start folder: the operator cannot go above it.
-        QObject::connect(
-            &dialog, &QFileDialog::directoryEntered, &dialog,
-            [&dialog, root](const QString& entered) {
-                const QString path = QDir::cleanPath(entered);
-                if (path != root && !path.startsWith(root.endsWith('/') ? root : root + '/'))
-                    dialog.setDirectory(root);
-            });
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                         [&dialog, root, within_root](const QString& entered) {
+                             if (!within_root(entered))
+                                 dialog.setDirectory(root);
+                         });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -10,8 +10,7 @@ int ScriptedDialogs::Message(std::string_view text, unsigned type)
     messages_.push_back({std::string(text), type});
     if (messageAnswers_.empty()) {
         ++unanswered_;
-        const bool markup = text.find('<') != std::string_view::npos;
-        return markup ? FrameworkBoxButtons(type).defaultId : PlatformBoxButtons(type).defaultId;
+        return kIdCancel;
     }
     const int answer = messageAnswers_.front();
     messageAnswers_.pop_front();

@@ -1,6 +1,7 @@
 // ScriptedDialogs: a dialog service that answers from queues a test fills, and records every
-// question it was asked. An unanswered message returns its default button (the operator pressing
-// Enter); an unanswered file or folder dialog counts as cancelled. Both are counted in
+// question it was asked. An unanswered message returns Cancel (2), as Escape and the close box
+// answer a box on screen, whatever its buttons and default; an unanswered file or folder dialog
+// counts as cancelled. Both are counted in
 // Unanswered() so a test can tell a missing answer from an intended one.
 #pragma once
 

@@ -114,10 +114,11 @@ int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCou
 }
 
 bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles,
-                  bool newFolderButton)
+                  bool newFolderButton, std::string_view shownFirst)
 {
     CurrentFolderKeeper keeper;
-    FolderDialogRequest request{ResolveStartFolder(startFolder), includeFiles, newFolderButton};
+    FolderDialogRequest request{ResolveStartFolder(startFolder), includeFiles, newFolderButton,
+                                std::string(shownFirst)};
     const std::optional<std::string> chosen = Dialogs().BrowseFolder(request);
     if (!chosen || chosen->empty())
         return false;

@@ -24,11 +24,12 @@ int ChooseFiles(std::string_view filter, bool multiple, char* target, int maxCou
 
 // Lets the operator choose a folder below startFolder (empty: anywhere). On confirmation the
 // path is copied into target (cut to targetSize - 1 bytes) and the result is true; otherwise
-// target is unchanged. The current folder is the same afterwards.
+// target is unchanged. The current folder is the same afterwards. The dialog opens on
+// `shownFirst` when it is given (a folder the operator may leave), else on its own choice.
 bool ChooseFolder(char* target, std::size_t targetSize, std::string_view startFolder,
                   bool includeFiles, bool newFolderButton);
 bool ChooseFolder(std::string& target, std::string_view startFolder, bool includeFiles,
-                  bool newFolderButton);
+                  bool newFolderButton, std::string_view shownFirst = {});
 
 // The start-folder rule for drive letters: "E" becomes "E:\", "E:" becomes "E:\"; other texts
 // stay as they are.

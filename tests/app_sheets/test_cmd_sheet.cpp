@@ -26,7 +26,7 @@ protected:
     {
         std::filesystem::create_directories(base / "ini");
         test::WriteBytes(base / "ini/format.txt",
-                         "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\n");
+                         "Blatt,1818,1228,1,0;\r\nFoto 6x4,600,400,1,1;\r\nFrei,0,0,1,0;\r\n");
         CPicture photo;
         photo.CreateBlank(826, 1062, kPhotoColour);
         photo.Save(base / "photo.bmp");
@@ -68,6 +68,29 @@ TEST_F(ToolSheet, SpecialFormatWithBorderCropAndTurns)
     EXPECT_NE(run.output.find("sheet 400 x 600\n"), std::string::npos) << run.output;
     ASSERT_EQ(sheet.Load(base / "foto.jpg"), 0);
     EXPECT_TRUE(NearColour(sheet.GetPixel(0, 0), kPhotoColour, 24));
+}
+
+// A special format of free size (0 x 0) has no size of its own: the crop is printed at its own
+// size, inside its white border; saving writes the crop as it is.
+TEST_F(ToolSheet, FreeSizeFormatPrintsTheCropAtItsSizeInsideItsBorder)
+{
+    const std::string photo = "'" + (base / "photo.bmp") + "' ";
+    auto run = RunTool(Base() + "--mode special:Frei --crop 20,30,300,330 --border 1 " + photo +
+                       "'" + (base / "frei.bmp") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("sheet 280 x 300\n"), std::string::npos) << run.output;
+    CPicture sheet;
+    ASSERT_EQ(sheet.Load(base / "frei.bmp"), 0);
+    // 1 mm is 11 pixels of white on every side.
+    for (const auto& [x, y] : {std::pair{0, 150}, {10, 150}, {140, 10}, {269, 150}, {140, 289}})
+        EXPECT_TRUE(NearColour(sheet.GetPixel(x, y), kWhite)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{12, 150}, {140, 12}, {140, 150}, {267, 150}, {140, 287}})
+        EXPECT_TRUE(NearColour(sheet.GetPixel(x, y), kPhotoColour)) << x << "," << y;
+
+    run = RunTool(Base() + "--mode special:Frei --crop 20,30,300,330 --save-layout " + photo + "'" +
+                  (base / "frei-gespeichert.bmp") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("sheet 280 x 300\n"), std::string::npos) << run.output;
 }
 
 TEST_F(ToolSheet, BadArgumentsGiveUsage)

@@ -7,6 +7,8 @@
 #include "print/recording_print_backend.h"
 #include "tests/app_sheets/sheet_fixtures.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kivrano {
@@ -339,21 +341,124 @@ TEST_F(PrintRunTest, NoPrinterAtAllPrintsNothingAndChangesNothing)
     EXPECT_EQ(none.Count("page"), 0);
 }
 
-TEST_F(PrintRunTest, PhotoThatFailsToLoadStillPrintsItsSheet)
+// A photo that cannot be loaded (damaged, or gone with its stick) gives no sheet: nothing is
+// printed for it, its count stays, and the message names it; the others are printed.
+TEST_F(PrintRunTest, PhotoThatCannotBeLoadedIsLeftOutAndNamed)
 {
-    SetSlot(1, "Kivrano-PDF");
-    PhotoEntry& entry = AddPhoto("a.bmp", 413, 531, 1);
-    test::WriteBytes(entry.file_path, std::string(100, '\0'));
-    backend.AnswerDialog("Kivrano-PDF");
-    ASSERT_TRUE(PrintSheets(state));
-    ASSERT_EQ(backend.Pictures().size(), 1u);
-    const CPicture& sheet = backend.Pictures()[0];
-    EXPECT_EQ(sheet.Width(), 1818);
-    EXPECT_TRUE(test::NearColour(sheet.GetPixel(702 + 200, 63 + 200), test::kWhite));
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed format" : "passport");
+        RecordingPrintBackend run_backend;
+        run_backend.AddPrinter("Kivrano-PDF");
+        run_backend.AnswerDialog("Kivrano-PDF");
+        run_backend.KeepPictures(true);
+        ScopedPrintBackend use(run_backend);
+        ScriptedDialogs run_dialogs;
+        ScopedDialogService use_dialogs(run_dialogs);
+        SetSlot(1, "Kivrano-PDF");
+        state.list.count = 0;
+        state.settings.special_format_count = 0;
+        state.mode = FormatMode::EuPassport;
+        if (fixed)
+            SelectSpecialFormat("Foto 6x4", 600, 400, 1);
+        state.fixed_format_mode = fixed;
+        AddPhoto("a.bmp", 600, 400, 2);
+        PhotoEntry& damaged = AddPhoto("kaputt.bmp", 600, 400, 1);
+        test::WriteBytes(damaged.file_path, std::string(100, '\0'));
+        PhotoEntry& pulled = AddPhoto("stick/IMG_0001.JPG", 600, 400, 2);
+        std::filesystem::remove(pulled.file_path);
+        AddPhoto("c.bmp", 600, 400, 1);
+        int refreshed = 0;
+        EXPECT_TRUE(PrintSheets(state, [&] { ++refreshed; }));
+        EXPECT_EQ(run_backend.Count("page"), 3);
+        for (const CPicture& sheet : run_backend.Pictures()) {
+            const int x = fixed ? 300 : 702 + 200, y = fixed ? 200 : 63 + 200;
+            EXPECT_TRUE(test::NearColour(sheet.GetPixel(x, y), test::kPhotoColour));
+        }
+        ASSERT_EQ(run_dialogs.Messages().size(), 1u);
+        const std::string left_out =
+            "Die Bilder kaputt.bmp, IMG_0001.JPG konnten nicht geladen werden und wurden nicht "
+            "gedruckt.";
+        EXPECT_EQ(run_dialogs.Messages()[0].text,
+                  fixed ? "3 Bilder wurden gedruckt !\n" + left_out : left_out);
+        EXPECT_EQ(run_dialogs.Messages()[0].type & 0xF0, kMessageIconExclamation);
+        EXPECT_EQ(state.list.entries[0].print_count, fixed ? 0 : 2);
+        EXPECT_EQ(state.list.entries[1].print_count, 1);
+        EXPECT_EQ(state.list.entries[2].print_count, 2);
+        EXPECT_EQ(state.list.entries[3].print_count, fixed ? 0 : 1);
+        EXPECT_EQ(refreshed, fixed ? 1 : 0);
+    }
 }
 
-// A printer that does not take the run is told in one message naming it; nothing says
-// "gedruckt" and every count stays, in fixed-format mode too.
+// A background to be replaced that cannot be (here: the model is missing) is no sheet to print
+// with the old background: the photo is left out and named.
+TEST_F(PrintRunTest, BackgroundThatCannotBeReplacedIsToldNotPrinted)
+{
+    test::TempFolder no_models;
+    setenv("KIVRANO_MODELS", no_models.Path().c_str(), 1);  // a models folder without the model
+    SetSlot(1, "Kivrano-PDF");
+    AddPhoto("a.bmp", 413, 531, 1);
+    PhotoEntry& wall = AddPhoto("wand.bmp", 413, 531, 2);
+    wall.background_replaced = true;
+    backend.AnswerDialog("Kivrano-PDF");
+    EXPECT_TRUE(PrintSheets(state));
+    EXPECT_EQ(backend.Count("page"), 1);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              "Beim Bild wand.bmp konnte der Hintergrund nicht ersetzt werden; es wurde nicht "
+              "gedruckt.");
+    EXPECT_EQ(state.list.entries[1].print_count, 2);
+    unsetenv("KIVRANO_MODELS");
+}
+
+// A queue that stops taking documents in the middle of a run: the message says how many prints
+// went out before; in fixed-format mode those are taken off the counts, the rest stay.
+TEST_F(PrintRunTest, RunRefusedHalfWayTellsWhatWentOut)
+{
+    struct Case {
+        const char* label;
+        bool fixed;
+        bool roll;
+        int taken;             // documents the queue takes before it refuses
+        int sent;              // prints that went out
+        int count_a, count_b;  // counts after the run (a 2, b 1 before)
+    };
+    const Case cases[] = {
+        {"every print a document", false, false, 1, 1, 2, 1},
+        {"fixed format, one document", true, false, 0, 0, 2, 1},
+        {"fixed format on a roll, every print a document", true, true, 2, 2, 0, 1},
+        {"fixed format on a roll, refused after the first print", true, true, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingPrintBackend run_backend;
+        run_backend.AddPrinter("Foto");
+        run_backend.RefuseDocuments("Foto", c.taken);
+        run_backend.AnswerDialog("Foto");
+        ScopedPrintBackend use(run_backend);
+        ScriptedDialogs run_dialogs;
+        ScopedDialogService use_dialogs(run_dialogs);
+        SetSlot(1, "Foto", 0, 0, 0, c.roll ? 20.0 : 0.0);
+        state.settings.special_format_count = 0;
+        SelectSpecialFormat("Foto 6x4", 600, 400, 1);
+        state.fixed_format_mode = c.fixed;
+        state.list.count = 0;
+        AddPhoto("a.bmp", 600, 400, 2);
+        AddPhoto("b.bmp", 600, 400, 1);
+        int refreshed = 0;
+        EXPECT_FALSE(PrintSheets(state, [&] { ++refreshed; }));
+        ASSERT_EQ(run_dialogs.Messages().size(), 1u);
+        EXPECT_EQ(run_dialogs.Messages()[0].text,
+                  "Der Drucker Foto nimmt keine Aufträge an.\nBis dahin wurden " +
+                      std::to_string(c.sent) + " Bilder gedruckt.");
+        EXPECT_EQ(run_dialogs.Messages()[0].type & 0xF0, kMessageIconExclamation);
+        EXPECT_EQ(state.list.entries[0].print_count, c.count_a);
+        EXPECT_EQ(state.list.entries[1].print_count, c.count_b);
+        EXPECT_EQ(refreshed, c.fixed && c.sent > 0 ? 1 : 0);
+    }
+}
+
+// A printer that does not take the run is told in one message naming it; nothing went out, so
+// every count stays, in fixed-format mode too.
 TEST_F(PrintRunTest, PrinterThatDoesNotTakeTheRunIsToldAndTheCountsStay)
 {
     struct Case {
@@ -370,7 +475,7 @@ TEST_F(PrintRunTest, PrinterThatDoesNotTakeTheRunIsToldAndTheCountsStay)
         {"gone", PrinterStatus::kMissing, false, "Der Drucker Foto ist nicht eingerichtet.", 0, 0},
         // Accepted at the start, the first document refused as it is sent: the run stops there.
         {"refusing the job", PrinterStatus::kReady, true,
-         "Der Drucker Foto nimmt keine Aufträge an.", 1, 3},
+         "Der Drucker Foto nimmt keine Aufträge an.\nBis dahin wurden 0 Bilder gedruckt.", 1, 3},
     };
     for (const Case& c : cases) {
         for (const bool fixed : {false, true}) {

@@ -1,11 +1,13 @@
 // Saving photos to a folder: which photos, existing files, names that repeat, folders that
-// cannot be written, and the closing count.
+// cannot be written, the photos of the list that are never written over, photos that give no
+// sheet, and the closing count.
 #include "app/save/save_photos.h"
 #include "app/sheets/sheet_layout.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/scripted_dialogs.h"
 #include "tests/app_sheets/sheet_fixtures.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,8 @@ TEST_F(SaveTest, RefusingToOverwriteSkipsTheExistingFiles)
               "3 Bilder sind im Zielordner bereits vorhanden !\n... sollen die Bilder "
               "überschrieben werden ?");
     EXPECT_EQ(dialogs.Messages()[0].type & 0xF, kMessageYesNoCancel);
+    // Enter answers "Nein": no file is replaced by a press of Enter.
+    EXPECT_EQ(PlatformBoxButtons(dialogs.Messages()[0].type).defaultId, kIdNo);
     EXPECT_EQ(LastMessage(), "7 Bilder wurden gespeichert !");
     EXPECT_EQ(test::ReadBytes(target + "/bild5.jpg"), "alt");
     EXPECT_EQ(FilesIn(target), 10);
@@ -106,10 +110,15 @@ TEST_F(SaveTest, CancelAtAnyQuestionSavesNothing)
 {
     AddTenPhotos(3);
     const std::string target = base / "ziel";
+    dialogs.AnswerMessage(kIdCancel);  // Escape at the first question
+    SavePhotos(state);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(dialogs.FolderRequests().empty());
+
     dialogs.AnswerMessage(kIdNo);
     dialogs.CancelFolder();
     SavePhotos(state);
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_FALSE(fs::exists(target));
 
     fs::create_directories(target);
@@ -119,7 +128,7 @@ TEST_F(SaveTest, CancelAtAnyQuestionSavesNothing)
     dialogs.AnswerMessage(kIdCancel);
     SavePhotos(state);
     EXPECT_EQ(FilesIn(target), 1);
-    ASSERT_EQ(dialogs.Messages().size(), 3u);  // no closing message after a cancel
+    ASSERT_EQ(dialogs.Messages().size(), 4u);  // no closing message after a cancel
     EXPECT_NE(LastMessage().find("bereits vorhanden"), std::string::npos);
 }
 
@@ -144,14 +153,14 @@ TEST_F(SaveTest, TwoPhotosOfTheSameNameOverwriteOrSkip)
     state.list.save_folder = base / "ziel";
     state.list.save_all = true;
     state.list.overwrite = true;
-    EXPECT_EQ(SaveJob(state), 2);
+    EXPECT_EQ(SaveJob(state).saved, 2);
     CPicture saved;
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
     EXPECT_TRUE(test::NearColour(saved.GetPixel(900, 600), 0xFF0000));  // the second one
 
     fs::remove(base / "ziel/pass.bmp");
     state.list.overwrite = false;
-    EXPECT_EQ(SaveJob(state), 1);  // the second finds the first's file and is skipped
+    EXPECT_EQ(SaveJob(state).saved, 1);  // the second finds the first's file and is skipped
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
     EXPECT_TRUE(test::NearColour(saved.GetPixel(900, 600), 0x0000FF));
 }
@@ -165,8 +174,9 @@ TEST_F(SaveTest, JobStopsWhenTheDialogIsCancelledAndReportsProgress)
     int asked = 0;
     std::vector<int> percents;
     const int saved = SaveJob(
-        state, [&] { return ++asked <= 3; },
-        [&](int percent, const std::string&) { percents.push_back(percent); });
+                          state, [&] { return ++asked <= 3; },
+                          [&](int percent, const std::string&) { percents.push_back(percent); })
+                          .saved;
     EXPECT_EQ(saved, 3);
     EXPECT_EQ(FilesIn(base / "ziel"), 3);
     EXPECT_EQ(percents, (std::vector<int>{10, 20, 30}));
@@ -189,7 +199,7 @@ TEST_F(SaveTest, UnwritableFolderCountsOnlyWhatWasWritten)
     state.list.save_folder = base / "ziel";
     state.list.save_all = false;
     state.list.overwrite = true;
-    EXPECT_EQ(SaveJob(state), 1);
+    EXPECT_EQ(SaveJob(state).saved, 1);
     EXPECT_FALSE(fs::exists(base / "ziel/bild.gif"));
 }
 
@@ -208,6 +218,81 @@ TEST_F(SaveTest, SavedEuSheetHasNoOffsetsAndTheSavedPrivateSheetKeepsThem)
     ASSERT_EQ(saved.Load(base / "ziel/pass.bmp"), 0);
     EXPECT_EQ(saved.Width(), 1858);
     EXPECT_EQ(saved.Height(), 1248);
+}
+
+// The folder dialog opens on the program folder's export folder, not on the folder the photos
+// came from.
+TEST_F(SaveTest, FolderDialogOpensOnTheExportFolder)
+{
+    AddTenPhotos(0);
+    dialogs.CancelFolder();
+    SavePhotos(state);
+    ASSERT_EQ(dialogs.FolderRequests().size(), 1u);
+    EXPECT_TRUE(fs::equivalent(dialogs.FolderRequests()[0].shownFirst, base / "exp"));
+    EXPECT_TRUE(dialogs.FolderRequests()[0].root.empty());  // the operator may go elsewhere
+    EXPECT_TRUE(fs::is_directory(base / "exp"));
+}
+
+// Saving into the folder the photos were imported from: a target that is a photo of the list is
+// never written (by its own name, or through a link to its folder); the others are saved, and
+// the message names what was left.
+TEST_F(SaveTest, IntoTheImportFolderNeverReplacesAPhotoOfTheList)
+{
+    AddPhoto("fotos/IMG_0001.JPG", 614, 909, 1);
+    AddPhoto("fotos/IMG_0002.JPG", 614, 909, 1);
+    AddPhoto("anders/neu.jpg", 614, 909, 1);
+    const std::string original = test::ReadBytes(base / "fotos/IMG_0001.JPG");
+    fs::create_directory_symlink(base / "fotos", base / "verweis");
+    for (const std::string& folder : {base / "fotos", base / "verweis"}) {
+        SCOPED_TRACE(folder);
+        fs::remove(base / "fotos/neu.jpg");
+        ScriptedDialogs run_dialogs;
+        ScopedDialogService use(run_dialogs);
+        run_dialogs.AnswerFolder(folder);
+        SavePhotos(state);
+        // Nothing to ask: the only files in the way are the photos themselves.
+        ASSERT_EQ(run_dialogs.Messages().size(), 1u);
+        EXPECT_EQ(run_dialogs.Messages()[0].text,
+                  "1 Bilder wurden gespeichert !\nDie Bilder IMG_0001.JPG, IMG_0002.JPG wurden "
+                  "nicht gespeichert: die Dateien im Zielordner sind Bilder der Liste.");
+        EXPECT_EQ(run_dialogs.Messages()[0].type & 0xF0, kMessageIconExclamation);
+        EXPECT_EQ(test::ReadBytes(base / "fotos/IMG_0001.JPG"), original);
+        EXPECT_TRUE(fs::exists(base / "fotos/neu.jpg"));
+    }
+    // Overwriting allowed outright does not reach them either.
+    state.list.save_folder = base / "fotos";
+    state.list.save_all = true;
+    state.list.overwrite = true;
+    EXPECT_TRUE(TargetIsListPhoto(state, 0));
+    EXPECT_FALSE(WillBeSaved(state, 0));
+    EXPECT_EQ(SaveJob(state).saved, 1);
+    EXPECT_EQ(test::ReadBytes(base / "fotos/IMG_0001.JPG"), original);
+}
+
+// A photo that cannot be loaded, or whose background cannot be replaced, writes no file; the
+// message counts what was written and names the rest in words of saving.
+TEST_F(SaveTest, PhotoThatGivesNoSheetIsNamedNotWritten)
+{
+    AddPhoto("fotos/gut.jpg", 614, 909, 1);
+    PhotoEntry& damaged = AddPhoto("fotos/kaputt.jpg", 614, 909, 1);
+    test::WriteBytes(damaged.file_path, "\xFF\xD8\xFF\xE0 abgeschnitten");
+    PhotoEntry& wall = AddPhoto("fotos/wand.bmp", 614, 909, 1);
+    wall.background_replaced = true;
+    test::TempFolder no_models;
+    setenv("KIVRANO_MODELS", no_models.Path().c_str(), 1);  // a models folder without the model
+    const std::string target = base / "ziel";
+    dialogs.AnswerFolder(target);
+    SavePhotos(state);
+    unsetenv("KIVRANO_MODELS");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              "1 Bilder wurden gespeichert !\n"
+              "Das Bild kaputt.jpg konnte nicht geladen werden und wurde nicht gespeichert.\n"
+              "Beim Bild wand.bmp konnte der Hintergrund nicht ersetzt werden; es wurde nicht "
+              "gespeichert.");
+    EXPECT_EQ(FilesIn(target), 1);
+    EXPECT_FALSE(fs::exists(target + "/kaputt.jpg"));
+    EXPECT_FALSE(fs::exists(target + "/wand.bmp"));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "app/sheets/sheet_layout.h"
 #include "tests/app_sheets/sheet_fixtures.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kivrano {
 namespace {
@@ -318,17 +320,31 @@ TEST_F(SingleSheet, FixedFormatTurnsUprightCropsAcrossTheFormat)
     EXPECT_EQ(sheet.Height(), 400);
 }
 
-TEST_F(SingleSheet, PhotoThatDoesNotLoadGivesAWhiteCrop)
+// A photo that does not load (damaged, or gone with its stick) gives no sheet in any layout,
+// printed or saved: a white sheet in its place would be printed and counted as done.
+TEST_F(SingleSheet, PhotoThatDoesNotLoadGivesNoSheet)
 {
     PhotoEntry& entry = AddPhoto("photo.bmp", 413, 531);
     test::WriteBytes(entry.file_path, "BM not a bitmap");
     entry.full_crop = {0, 0, 413, 531};
+    SelectSpecialFormat("Foto 6x4", 600, 400, 1);
+    for (const FormatMode mode : {FormatMode::EuPassport, FormatMode::PrivatePassport,
+                                  FormatMode::Portrait, FormatMode::SpecialFormat}) {
+        for (const bool saving : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (saving ? " saved" : " printed"));
+            state.mode = mode;
+            SheetOptions options;
+            options.for_saving = saving;
+            CPicture sheet;
+            sheet.CreateBlank(10, 10);
+            EXPECT_EQ(ComposeSheet(state, 0, options, sheet), kSheetPhotoUnreadable);
+            EXPECT_TRUE(sheet.IsEmpty());
+        }
+    }
+    std::filesystem::remove(entry.file_path);
+    state.mode = FormatMode::EuPassport;
     CPicture sheet;
-    ComposeSheet(state, 0, {}, sheet);
-    ASSERT_EQ(sheet.Width(), 1818);
-    ExpectProbes(sheet, {{"white photo", 702 + 200, 63 + 200, kWhite},
-                         {"template on white", 169 + 159, 634 + 20, 0x0000FF}});
-    EXPECT_TRUE(IsRed(sheet.GetPixel(169 + 159, 634 + 20)));
+    EXPECT_EQ(ComposeSheet(state, 0, {}, sheet), kSheetPhotoUnreadable);
 }
 
 TEST_F(SingleSheet, PrintFormatWithoutAreaFallsBackToTheDefault)

@@ -1,5 +1,6 @@
 // Operator flows around the formats (special formats, fixed-format mode, EXIF-turned photos) and
-// bad input (undecodable or vanished photos, a tmp folder that cannot be written).
+// bad input (undecodable or vanished photos, a tmp folder that cannot be written, saving a
+// damaged photo or into the import folder).
 #include "tests/app_station/station_session.h"
 
 #include <filesystem>
@@ -146,6 +147,35 @@ TEST_F(BadInput, UnwritableTmpFolderIsReportedOnce)
         << run.output;
     EXPECT_EQ(EntryField(run.output, 0, "count"), "1");
     EXPECT_EQ(EntryField(run.output, 1, "photo"), "300x200");
+}
+
+// Saving after a folder import, with one photo that cannot be loaded: into the import folder
+// nothing of the customer's is replaced, and into another folder the damaged photo writes no
+// blank sheet; both messages say what happened.
+TEST_F(BadInput, SavingADamagedPhotoAndIntoTheImportFolderLosesNothing)
+{
+    const std::string good = session.MakePhoto("IMG_0001.JPG", 300, 200);
+    const std::string broken = session.MakeBrokenPhoto("IMG_0002.JPG");
+    const std::string before = ReadBytes(good);
+    const std::string saved = session.PhotoFolder() + "/gespeichert";
+    std::filesystem::create_directories(saved);
+    const CommandRun run =
+        session.Operate({ChooseLine({good, broken}), "press 30501 1", "press 30601 30",
+                         "press 30601 31", "folder " + session.PhotoFolder(), "press 30501 11",
+                         "folder " + saved, "press 30501 11", "messages"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> messages = LinesStarting(run.output, "message: ");
+    ASSERT_EQ(messages.size(), 2u) << run.output;
+    EXPECT_EQ(messages[0],
+              "message: 0 Bilder wurden gespeichert ! Die Bilder IMG_0001.JPG, IMG_0002.JPG "
+              "wurden nicht gespeichert: die Dateien im Zielordner sind Bilder der Liste.");
+    EXPECT_EQ(messages[1],
+              "message: 1 Bilder wurden gespeichert ! Das Bild IMG_0002.JPG konnte nicht geladen "
+              "werden und wurde nicht gespeichert.");
+    EXPECT_EQ(ReadBytes(good), before);
+    EXPECT_EQ(ReadBytes(broken), "\xFF\xD8\xFF\xE0 not a picture");
+    EXPECT_TRUE(std::filesystem::exists(saved + "/IMG_0001.JPG"));
+    EXPECT_FALSE(std::filesystem::exists(saved + "/IMG_0002.JPG"));
 }
 
 }  // namespace

@@ -500,5 +500,32 @@ TEST_F(CupsPrinting, PhotosPrintedStraightAfterImportAllHaveTheirPhotos)
     }
 }
 
+// A photo that cannot be loaded (a damaged file) prints no blank sheet: the document holds the
+// pages of the other photos only, each with its photo, and the operator is told which one.
+TEST_F(CupsPrinting, DamagedPhotoPrintsNoBlankSheet)
+{
+    AddPhoto(413, 531, 2);
+    AddPhoto(413, 531, 1);
+    test::WriteBytes(state.list.entries[1].file_path, std::string(64, '\x7F'));
+    AddPhoto(413, 531, 1);
+    const auto before = Pdfs();
+    ASSERT_TRUE(PrintSheets(state));
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text,
+              "Das Bild photo1.bmp konnte nicht geladen werden und wurde nicht gedruckt.");
+    EXPECT_EQ(state.list.entries[1].print_count, 1);
+    const auto pdfs = WaitForPdfs(before, 1);
+    ASSERT_EQ(pdfs.size(), 1u);
+    ASSERT_EQ(ReadPdfInfo(pdfs[0]).pages, 3);
+    TempFolder render;
+    constexpr int kDpi = 50;
+    const auto at = [](int sheet_pixel) { return sheet_pixel * kDpi / 300; };
+    for (int page = 1; page <= 3; ++page) {
+        const QImage image =
+            AsSheet(RenderPage(pdfs[0], render, page, kDpi), true, {at(900), at(330)});
+        EXPECT_TRUE(NearPhoto(image.pixel(at(702 + 206), at(63 + 265)))) << "page " << page;
+    }
+}
+
 }  // namespace
 }  // namespace kivrano

@@ -296,9 +296,9 @@ TEST(UsbDriveLetters, BrokenOrMissingSystemFilesMeanNoDrives)
     test::WriteBytes(tree.SysPath("block/sdb/sdb1/dev"), "8:17");  // no line end is fine
     EXPECT_EQ(UsbDrives(tree.Roots()).size(), 1u);
 
-    for (SystemRoots roots :
-         {SystemRoots{"/nonexistent", tree.Roots().sys, "", ""},
-          SystemRoots{tree.Roots().proc, "/nonexistent", "", ""}, SystemRoots{"", "", "", ""}}) {
+    for (SystemRoots roots : {SystemRoots{"/nonexistent", tree.Roots().sys, "", "", ""},
+                              SystemRoots{tree.Roots().proc, "/nonexistent", "", "", ""},
+                              SystemRoots{"", "", "", "", ""}}) {
         EXPECT_TRUE(UsbDrives(roots).empty()) << roots.proc << " " << roots.sys;
         EXPECT_EQ(UsbDriveLetter("", roots), 0);
     }

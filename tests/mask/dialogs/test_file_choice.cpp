@@ -1,6 +1,7 @@
 // ChooseFiles and ChooseFolder over the scripted dialogs: slots, maximum count, sorting, the
 // start folder, cancelling, and the current folder left as it was; the file filter texts.
 #include "mask/dialogs/file_filter.h"
+#include "mask/dialogs/message_type.h"
 #include "mask/dialogs/scripted_dialogs.h"
 #include "mask/dialogs/show_message.h"
 
@@ -169,12 +170,13 @@ TEST(ScriptedDialogs, AnswersInOrderAndCountsUnansweredQuestions)
     dialogs.AnswerMessage(6);
     EXPECT_EQ(ShowMessage("Speichern?", 0x24), 6);
     EXPECT_EQ(dialogs.Unanswered(), 0);
-    EXPECT_EQ(ShowMessage("<B>Löschen?</B>", 0x4), 7);  // unanswered: the default button
-    EXPECT_EQ(ShowMessage("Löschen?", 0x4), 6);         // the platform's default is the first
+    // Unanswered: Cancel, as Escape and the close box answer, never the default button.
+    EXPECT_EQ(ShowMessage("<B>Löschen?</B>", 0x104), kIdCancel);
+    EXPECT_EQ(ShowMessage("Löschen?", 0x4), kIdCancel);
     EXPECT_EQ(dialogs.Unanswered(), 2);
     ASSERT_EQ(dialogs.Messages().size(), 3u);
     EXPECT_EQ(dialogs.Messages()[1].text, "<B>Löschen?</B>");
-    EXPECT_EQ(dialogs.Messages()[1].type, 0x4u);
+    EXPECT_EQ(dialogs.Messages()[1].type, 0x104u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // ShowMessage on screen: plain texts in the platform's box, markup in CMyMessageBox with its runs,
-// icon, buttons and default button; Enter and Escape give the right ids.
+// icon, buttons and default button; Enter gives the default, Escape and the close box Cancel.
 #include "mask/dialogs/message_box.h"
+#include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "resources/resources.h"
 #include "ui_steps.h"
@@ -11,7 +12,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+#include <ostream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace kivrano {
 namespace {
@@ -66,11 +71,74 @@ TEST(ShowMessage, PlainTextUsesThePlatformBoxWithItsIcon)
     EXPECT_NE(caption, QCoreApplication::applicationName());
     EXPECT_EQ(result, kIdOk);
 
-    // Yes/No: Escape has no Cancel to go to; the box answers its default.
+    // Enter presses the default button (the first, or the second with 0x100).
     EXPECT_EQ(ShowAndPress("Wirklich?", 0x24, Qt::Key_Return), kIdYes);
     EXPECT_EQ(ShowAndPress("Wirklich?", 0x124, Qt::Key_Return), kIdNo);
-    EXPECT_EQ(ShowAndPress("Wirklich?", 0x23, Qt::Key_Escape), kIdCancel);
 }
+
+// Escape and the close box answer Cancel (2) in every button set, whatever the default button:
+// never "Ja" on a question whose default it is.
+struct CancelCase {
+    const char* box;  // "plain" (the platform's box) or "markup" (the framework's)
+    unsigned type;    // button set | default bits
+    const char* how;  // "escape" or "close"
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << c.box << " box, type 0x" << std::hex << c.type << std::dec << ", " << c.how;
+}
+
+class EscapeAndCloseBox : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(EscapeAndCloseBox, AnswerCancel)
+{
+    const CancelCase& c = GetParam();
+    const std::string text =
+        std::string(c.box) == "markup" ? "<B>Update</B> jetzt einspielen?" : "Update einspielen?";
+    bool acted = false;
+    // Acts once on the box, then waits for it to go; a box that stays is ended by the test.
+    UiSteps steps(
+        [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            const bool open = modal && modal->isVisible();
+            if (acted || !open)
+                return acted && !open;
+            acted = true;
+            if (std::string(c.how) == "escape")
+                QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal,
+                                Qt::Key_Escape);
+            else
+                modal->close();  // as the window's close box does
+            return false;
+        },
+        CloseModal, 2000);
+    EXPECT_EQ(ShowMessage(text, c.type | kMessageIconQuestion), kIdCancel);
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(steps.TimedOut()) << "the box stayed open";
+}
+
+std::vector<CancelCase> CancelCases()
+{
+    std::vector<CancelCase> cases;
+    for (const char* how : {"escape", "close"}) {
+        for (const unsigned set : {0u, 1u, 2u, 3u, 4u, 5u, 6u})
+            for (const unsigned bits : {0x000u, 0x100u, 0x200u})
+                cases.push_back({"plain", set | bits, how});
+        for (const unsigned set : {0u, 1u, 3u, 4u, 7u})
+            for (const unsigned bits : {0x000u, 0x100u, 0x200u, 0x300u})
+                cases.push_back({"markup", set | bits, how});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButtonSet, EscapeAndCloseBox, ::testing::ValuesIn(CancelCases()),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                             char label[64];
+                             std::snprintf(label, sizeof label, "%s_%03x_%s", info.param.box,
+                                           info.param.type, info.param.how);
+                             return std::string(label);
+                         });
 
 struct DefaultCase {
     unsigned type;
