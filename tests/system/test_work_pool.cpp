@@ -35,8 +35,9 @@ TEST_P(WorkPoolSizes, ForEachCallsEveryItemOnceAndRespectsTheThreadLimit)
             limit);
         for (const std::atomic<int>& count : calls)
             ASSERT_EQ(count, 1);
-        if (limit != 0)
+        if (limit != 0) {
             EXPECT_LE(mostRunning, int(limit));
+        }
     }
 }
 
