@@ -2,7 +2,7 @@
 // station (offscreen unless QT_QPA_PLATFORM names another platform) in program folder DIR and
 // carries out a script of operator actions, one a line, with the dialogs answered by the script.
 // The language is described in docs/operate.md.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 #include "app/station/station.h"
 #include "cli/arguments.h"
 #include "cli/command.h"

@@ -1,8 +1,8 @@
 // The station's start-up order.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 
+#include "app/composition/station_parts.h"
 #include "app/editor/photo_editor.h"
-#include "app/station/features.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
 #include "face/face_switch.h"
