@@ -1,8 +1,8 @@
 // CPictureBox (see picture_box.h).
 #include "mask/elements/picture_box.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
