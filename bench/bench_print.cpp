@@ -7,6 +7,7 @@
 // the job, from its access log). The queue comes from tools/bench: $CUPS_SERVER, the queue name in
 // $KIVRANO_PRINT_QUEUE and the daemon's state folder in $KIVRANO_CUPS_STATE. Without them the
 // bench says so and ends. ROUNDS=N (default 3) alternating rounds.
+#include "app/sheets/photo_sizes.h"
 #include "app/sheets/print_sheets.h"
 #include "app/sheets/sheet_layout.h"
 #include "bench/bench_photos.h"

@@ -2,6 +2,7 @@
 // the pages and documents of every print.
 #include "app/sheets/print_sheets.h"
 
+#include "app/sheets/photo_sizes.h"
 #include "app/sheets/sheet_layout.h"
 #include "app/sheets/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
