@@ -6,12 +6,12 @@
 #include "resources/resources.h"
 #include "system/file_table.h"
 #include "system/files.h"
-#include "update/ftp_connection.h"
-#include "update/install_file.h"
-#include "update/internet_session.h"
-#include "update/source_file.h"
+#include "update/transfer/ftp_connection.h"
+#include "update/transfer/install_file.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/source_file.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update/wait_cursor.h"
 
 #include <QApplication>

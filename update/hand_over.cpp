@@ -8,9 +8,9 @@
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
-#include "update/install_file.h"
+#include "update/transfer/install_file.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update/wait_cursor.h"
 
 #include <chrono>

@@ -6,8 +6,8 @@
 #include "system/date_time.h"
 #include "system/files.h"
 #include "system/program_folders.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update/wait_cursor.h"
 
 #include <array>
