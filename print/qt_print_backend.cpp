@@ -3,6 +3,7 @@
 
 #include "image/picture.h"
 #include "image/qt/picture_qimage.h"
+#include "image/qt/qt_application.h"
 #include "print/cups_queue.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace {
 bool ShowQtPrintDialog(QPrinter& printer)
 {
     // The dialog is a widget: without a widget application (kivrano-tool) it counts as cancelled.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    if (!IsWidgetApplication())
         return false;
     QPrintDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;

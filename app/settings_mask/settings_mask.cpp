@@ -6,6 +6,7 @@
 #include "app/settings_mask/format_selection.h"
 #include "app/settings_mask/settings_pictures.h"
 #include "app/settings_mask/special_format_rows.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/combo_text.h"
@@ -18,8 +19,6 @@
 #include "mask/ui/mask_manager.h"
 #include "print/printer_list.h"
 #include "system/program_folders.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -209,9 +208,9 @@ void SettingsMask::ChangePicture(const SettingsPicture& kind, int preview)
     auto chosen = std::make_unique<char[]>(width);
     if (ChooseFiles(kPictureFilter, false, chosen.get(), 1, width, false, "") != 1)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const bool made = MakeWorkPicture(kind, chosen.get());
-    QGuiApplication::restoreOverrideCursor();
+    wait.Restore();
     if (!made) {
         std::string text(kNotAPicture);
         text.replace(text.find("%s"), 2, chosen.get());

@@ -1,4 +1,5 @@
 // QtDialogs: the message box, file and folder dialogs the operator sees.
+#include "image/qt/qt_application.h"
 #include "mask/dialogs/application_title.h"
 #include "mask/dialogs/dialog_service.h"
 #include "mask/dialogs/file_filter.h"
@@ -82,7 +83,7 @@ int PlatformMessage(std::string_view text, unsigned type)
 // file or folder dialog counts as cancelled.
 int QtDialogs::Message(std::string_view text, unsigned type)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return text.find('<') == std::string_view::npos ? PlatformBoxButtons(type).defaultId
                                                         : FrameworkBoxButtons(type).defaultId;
     if (text.find('<') == std::string_view::npos)
@@ -93,7 +94,7 @@ int QtDialogs::Message(std::string_view text, unsigned type)
 
 std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return {};
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -116,7 +117,7 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 
 std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& request)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return std::nullopt;
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -1,6 +1,7 @@
 // The main window (see main_window.h).
 #include "mask/ui/main_window.h"
 
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/application_title.h"
 #include "mask/elements/colors.h"
 #include "mask/elements/pictures.h"
@@ -293,9 +294,8 @@ void CMainFrame::paintEvent(QPaintEvent* event)
 
 void CMainFrame::RunStartupHook()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     MaskManager::Instance().RunStartupHook();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace kivrano
