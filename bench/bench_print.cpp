@@ -12,7 +12,6 @@
 #include "app/sheets/sheet_layout.h"
 #include "bench/bench_photos.h"
 #include "mask/dialogs/scripted_dialogs.h"
-#include "print/qt_print_backend.h"
 #include "system/program_folders.h"
 
 #include <QApplication>
@@ -115,9 +114,8 @@ int main(int argc, char** argv)
     }
     const int rounds = std::max(1, std::atoi(std::getenv("ROUNDS") ? std::getenv("ROUNDS") : "3"));
     QApplication app(argc, argv);
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;  // the operator confirms the print dialog, as unanswered
     SetDialogService(&dialogs);
-    SetPrintDialogFunction([](QPrinter&) { return true; });  // the operator confirms
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / "kivrano-bench-print";
     std::filesystem::remove_all(base);

@@ -10,7 +10,6 @@
 #include "mask/dialogs/progress_runner.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
-#include "print/qt_print_backend.h"
 
 #include <QApplication>
 
@@ -83,7 +82,6 @@ int RunOperate(const std::vector<std::string>& args)
     QApplication app(argc, argv);
     OperatorSession session(std::cout);
     InitStation(parsed.fixed, parsed.base, false);
-    SetPrintDialogFunction([](QPrinter&) { return true; });  // the operator confirms the printer
     int status = 0;
     {
         CMainFrame window;

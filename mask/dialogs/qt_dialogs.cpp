@@ -1,4 +1,4 @@
-// QtDialogs: the message box, file and folder dialogs the operator sees.
+// QtDialogs: the message box, file, folder and print dialogs the operator sees.
 #include "image/qt/qt_application.h"
 #include "mask/dialogs/application_title.h"
 #include "mask/dialogs/dialog_service.h"
@@ -11,11 +11,16 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+
+#include <atomic>
 
 namespace kivrano {
 
 namespace {
+
+std::atomic<PrintDialogFunction> g_printDialogFunction{nullptr};
 
 QWidget* MainWindowOwner()
 {
@@ -140,6 +145,22 @@ std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& re
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+}
+
+bool QtDialogs::ChoosePrinter(QPrinter& printer)
+{
+    if (PrintDialogFunction function = g_printDialogFunction.load())
+        return function(printer);
+    // The dialog is a widget: without a widget application (kivrano-tool) it counts as cancelled.
+    if (!IsWidgetApplication())
+        return false;
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function)
+{
+    return g_printDialogFunction.exchange(function);
 }
 
 }  // namespace kivrano
