@@ -1,6 +1,6 @@
 // The program kivrano: the passport-photo station. An empty command line starts the station
 // with every format; a command line naming a special format locks it to that format.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 #include "mask/ui/main_window.h"
 #include "update/update.h"
 

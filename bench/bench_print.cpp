@@ -7,11 +7,11 @@
 // the job, from its access log). The queue comes from tools/bench: $CUPS_SERVER, the queue name in
 // $KIVRANO_PRINT_QUEUE and the daemon's state folder in $KIVRANO_CUPS_STATE. Without them the
 // bench says so and ends. ROUNDS=N (default 3) alternating rounds.
+#include "app/sheets/photo_sizes.h"
 #include "app/sheets/print_sheets.h"
 #include "app/sheets/sheet_layout.h"
 #include "bench/bench_photos.h"
 #include "mask/dialogs/scripted_dialogs.h"
-#include "print/qt_print_backend.h"
 #include "system/program_folders.h"
 
 #include <QApplication>
@@ -114,9 +114,8 @@ int main(int argc, char** argv)
     }
     const int rounds = std::max(1, std::atoi(std::getenv("ROUNDS") ? std::getenv("ROUNDS") : "3"));
     QApplication app(argc, argv);
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;  // the operator confirms the print dialog, as unanswered
     SetDialogService(&dialogs);
-    SetPrintDialogFunction([](QPrinter&) { return true; });  // the operator confirms
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / "kivrano-bench-print";
     std::filesystem::remove_all(base);

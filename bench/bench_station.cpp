@@ -1,11 +1,11 @@
-// links: kivrano_app Qt6::Widgets
+// links: kivrano_app_composition Qt6::Widgets
 // The station's thumbnail page with 300 camera photos in the list (the 12 MP photos of
 // $KIVRANO_BENCH_PHOTOS, repeated): how long the first page takes to show its six thumbnails
 // against six scaled decodes of the same photos in one process, how long paging takes once the
 // thumbnails exist, and how late the user-interface thread answers a 10 ms timer while the
 // background worker makes the rest, and the whole import of the 300 with face finding off and on.
+#include "app/composition/start_up.h"
 #include "app/core/entry_thumbnail.h"
-#include "app/station/start_up.h"
 #include "app/station/station.h"
 #include "bench/bench_photos.h"
 #include "image/picture.h"

@@ -2,7 +2,7 @@
 // station (offscreen unless QT_QPA_PLATFORM names another platform) in program folder DIR and
 // carries out a script of operator actions, one a line, with the dialogs answered by the script.
 // The language is described in docs/operate.md.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 #include "app/station/station.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
@@ -10,7 +10,6 @@
 #include "mask/dialogs/progress_runner.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
-#include "print/qt_print_backend.h"
 
 #include <QApplication>
 
@@ -83,7 +82,6 @@ int RunOperate(const std::vector<std::string>& args)
     QApplication app(argc, argv);
     OperatorSession session(std::cout);
     InitStation(parsed.fixed, parsed.base, false);
-    SetPrintDialogFunction([](QPrinter&) { return true; });  // the operator confirms the printer
     int status = 0;
     {
         CMainFrame window;

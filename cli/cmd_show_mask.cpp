@@ -1,7 +1,7 @@
 // kivrano-tool show-mask: opens masks from the string table or .msk files in a main window, as
 // the program would show them, and prints the events their elements send. With --screenshot it
 // renders offscreen, writes the window as a PNG and exits.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/demo_table.h"

@@ -6,8 +6,8 @@
 #include "system/files.h"
 #include "system/process_running.h"
 #include "system/program_folders.h"
-#include "update/internet_session.h"
-#include "update/update_source.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 
 #include <iostream>
 

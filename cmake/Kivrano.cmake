@@ -31,16 +31,24 @@ function(kivrano_fuzz_instrument name)
   endif()
 endfunction()
 
-# kivrano_library(NAME [QT] DIRS dir... LIBS lib...)
+# kivrano_library(NAME [QT] DIRS dir... [FILES file...] [EXCLUDE file...] LIBS lib...)
 # A static library from every .cpp in the given folders (relative to the calling folder).
-# Globbing lets a new file join its library without touching the build files. QT turns on the
+# Globbing lets a new file join its library without touching the build files. A folder whose
+# files go to two libraries (plain C++ and its Qt edge) names the Qt files as FILES of the Qt
+# library and as EXCLUDE of the plain one (paths relative to the calling folder). QT turns on the
 # meta-object compiler and the resource compiler for libraries with QObject classes.
 function(kivrano_library name)
-  cmake_parse_arguments(ARG "QT" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DIRS;FILES;EXCLUDE;LIBS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  foreach(file ${ARG_FILES})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(NOT sources)
     # A subsystem that has only headers so far.

@@ -1,8 +1,8 @@
-// links: kivrano_update
+// links: kivrano_update_transfer
 // Framed web answers on arbitrary bytes: the first line is the frame name, the rest the answer.
 // Only lines from inside a frame come out, none empty and none longer than 499 characters, and a
 // complete frame really had its END line.
-#include "update/framed_text.h"
+#include "update/transfer/framed_text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-// links: kivrano_update
+// links: kivrano_update_transfer
 // FTP folder listings from a hostile server: every entry has a usable name, no control character
 // inside it, and never more entries than lines.
-#include "update/ftp_listing.h"
-#include "update/update_source.h"
+#include "update/transfer/ftp_listing.h"
+#include "update/transfer/update_source.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-// links: kivrano_update
+// links: kivrano_update_transfer
 // The update's settings files on arbitrary bytes: the same bytes as ini/updateserver.ini and as
 // ini/updatedir.ini of a scratch program folder. Every address read back is usable (never empty,
 // ending in '/'), and the folder name is one line without its line feed.
 #include "system/program_folders.h"
-#include "update/update_source.h"
+#include "update/transfer/update_source.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,8 @@
 // The printer layer under CPrintJob and the printer list: a PrintBackend lists the installed
 // printers and opens a PrintDevice (one printer with its paper settings) by name, as the system's
 // default printer, or through the print dialog. The program uses the Qt backend (Qt Print Support
-// on CUPS); tests install a RecordingPrintBackend, which prints nothing and records every call.
+// on CUPS); tests install a RecordingPrintBackend (tests/support), which prints nothing and
+// records every call.
 #pragma once
 
 #include <memory>

@@ -3,31 +3,17 @@
 
 #include "image/picture.h"
 #include "image/qt/picture_qimage.h"
+#include "mask/dialogs/dialog_service.h"
 #include "print/cups_queue.h"
 
-#include <QApplication>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <atomic>
 
 namespace kivrano {
 
 namespace {
-
-bool ShowQtPrintDialog(QPrinter& printer)
-{
-    // The dialog is a widget: without a widget application (kivrano-tool) it counts as cancelled.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return false;
-    QPrintDialog dialog(&printer);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-std::atomic<PrintDialogFunction> dialog_function{nullptr};
 
 class QtPrintDevice : public PrintDevice {
 public:
@@ -128,11 +114,6 @@ std::unique_ptr<QPrinter> PrinterFor(const QPrinterInfo& info)
 
 }  // namespace
 
-PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function)
-{
-    return dialog_function.exchange(function);
-}
-
 void ApplyPaper(QPrinter& printer, const PaperRequest& paper)
 {
     if (!paper.custom || paper.width <= 0 || paper.length <= 0)
@@ -184,8 +165,7 @@ std::unique_ptr<PrintDevice> QtPrintBackend::ChoosePrinter(const std::string& pr
     auto printer = PrinterFor(info);
     if (!preset.empty() && printer->printerName() == QString::fromStdString(preset))
         ApplyPaper(*printer, paper);
-    PrintDialogFunction function = dialog_function.load();
-    const bool confirmed = function != nullptr ? function(*printer) : ShowQtPrintDialog(*printer);
+    const bool confirmed = Dialogs().ChoosePrinter(*printer);
     if (!confirmed || printer->printerName().isEmpty())
         return nullptr;
     UseFullPage(*printer);  // the paper the operator confirmed, still without margins

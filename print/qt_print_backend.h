@@ -1,8 +1,9 @@
 // The printer layer of the program: Qt Print Support, which on Linux prints through CUPS.
 // QPrinterInfo lists the printers and names the default one; a QPrinter on the printer's default
 // paper (QPrinterInfo::defaultPageSize, the PPD's default) is the device, turned as the sheet
-// asks; a custom paper size becomes a custom QPageSize in millimetres; the print dialog is
-// QPrintDialog. libcups tells whether a queue takes jobs and whether it took the last one.
+// asks; a custom paper size becomes a custom QPageSize in millimetres; the print dialog is the
+// dialog service's (Dialogs().ChoosePrinter, QPrintDialog in the program). libcups tells whether
+// a queue takes jobs and whether it took the last one.
 #pragma once
 
 #include "print/print_backend.h"
@@ -20,12 +21,6 @@ public:
     std::unique_ptr<PrintDevice> ChoosePrinter(const std::string& preset,
                                                const PaperRequest& paper) override;
 };
-
-// Runs the print dialog on a printer; true when the operator confirmed (the printer then holds
-// the choice). The default shows QPrintDialog; tests and scripted runs install their own answer.
-using PrintDialogFunction = bool (*)(QPrinter& printer);
-// Installs a dialog function (nullptr: back to QPrintDialog) and returns the one it replaces.
-PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function);
 
 // Applies a paper request to a printer: a custom page of width x length tenths of a millimetre,
 // upright, without margins. A request without custom paper leaves the printer's own paper.

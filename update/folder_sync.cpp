@@ -2,19 +2,18 @@
 // program folder. Nothing is ever deleted. The daily synchronisation runs on a worker thread
 // under a progress dialog that names what it waits for, and stops at the operator's cancel or
 // when its time budget is spent; what it did not reach is synchronised the next day.
+#include "image/qt/qt_application.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/progress_runner.h"
 #include "resources/resources.h"
 #include "system/file_table.h"
 #include "system/files.h"
-#include "update/ftp_connection.h"
-#include "update/install_file.h"
-#include "update/internet_session.h"
-#include "update/source_file.h"
+#include "update/transfer/ftp_connection.h"
+#include "update/transfer/install_file.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/source_file.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
-
-#include <QApplication>
 
 #include <atomic>
 #include <memory>
@@ -168,7 +167,7 @@ void SyncSupplementaryFolders()
     const auto deadline = ScopedTransferLimit::Clock::now() +
                           std::chrono::seconds(CurrentInternetTimeouts().sync_seconds);
     // Without a window there is nothing to keep responsive: the steps run on this thread.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (!IsWidgetApplication()) {
         SyncWithin(deadline, false);
         return;
     }
@@ -183,7 +182,7 @@ void SyncSupplementaryFolders()
         "... Update-Abgleich", true);
     {
         // After a cancel the worker ends within a second: its transfers check the cancel.
-        UpdateWaitCursor cursor;
+        WaitCursor cursor;
         JoinProgressWorkers();
     }
     if (!started->load())

@@ -1,5 +1,6 @@
 // The start-up folder rule and HandOverUpdate: the new program file takes the place of the old
 // one through its copy "update" while neither runs.
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "system/files.h"
@@ -8,10 +9,9 @@
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
-#include "update/install_file.h"
+#include "update/transfer/install_file.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 
 #include <chrono>
 #include <filesystem>

@@ -12,6 +12,8 @@
 //   }
 #pragma once
 
+#include "update/transfer/update_source.h"
+
 #include <string>
 #include <string_view>
 
@@ -67,7 +69,6 @@ bool StartHandOverCopy();
 // (InternetTimeouts): what is left waits for the next day's check.
 void SyncSupplementaryFolders();
 
-enum class UpdateSourceKind { Folder, Ftp };
 // One-way copy of the source folder's regular files that are missing, differ in size or are newer
 // (UTC times on both sides) into target (relative to the program folder), and of its subfolders
 // in turn. Nothing is deleted.

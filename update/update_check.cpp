@@ -1,14 +1,14 @@
 // DailyUpdateCheck and CheckForUpdate: once a day, the program's version text against the
 // source's.
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "resources/resources.h"
 #include "system/date_time.h"
 #include "system/files.h"
 #include "system/program_folders.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 
 #include <array>
 
@@ -41,14 +41,14 @@ bool CheckForUpdate(int version_id)
     const std::string own(ResourceString(version_id));
     std::string source;
     {
-        UpdateWaitCursor cursor;
+        WaitCursor cursor;
         if (!ReadSourceVersion(source))
             return false;
     }
     if (!own.empty() && !source.empty() && own != source)
         return ShowMessage(ResourceString(kAskForUpdate), kMessageYesNo | kMessageIconQuestion) ==
                kIdYes;
-    UpdateWaitCursor cursor;
+    WaitCursor cursor;
     SyncSupplementaryFolders();
     return false;
 }

@@ -1,5 +1,6 @@
 // DownloadUpdate and its worker: list what changed, copy it into the tmp folder block by block,
 // check every size, then install it into the program folder.
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_runner.h"
 #include "mask/dialogs/show_message.h"
@@ -9,14 +10,13 @@
 #include "system/process_start.h"
 #include "system/program_folders.h"
 #include "system/text.h"
-#include "update/download_status.h"
-#include "update/ftp_connection.h"
-#include "update/install_file.h"
-#include "update/internet_session.h"
-#include "update/source_file.h"
+#include "update/transfer/download_status.h"
+#include "update/transfer/ftp_connection.h"
+#include "update/transfer/install_file.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/source_file.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
-#include "update/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -263,7 +263,7 @@ bool DownloadUpdate()
     // A cancelled worker may still be between two steps: it ends before anything is decided here.
     // Its transfers end within a second of the cancel, its other steps are local.
     {
-        UpdateWaitCursor cursor;
+        WaitCursor cursor;
         JoinProgressWorkers();
     }
     if (!completed) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/core/active_printer.h"
-#include "app/core/correction_values.h"
+#include "app/settings/correction_values.h"
 #include "app/settings/settings.h"
 #include "face/background_replace.h"
 #include "face/face.h"

@@ -5,7 +5,7 @@
 // value buttons redo only that cheap stage.
 #pragma once
 
-#include "app/core/correction_values.h"
+#include "app/settings/correction_values.h"
 #include "image/picture.h"
 
 #include <string>

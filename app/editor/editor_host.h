@@ -1,6 +1,7 @@
 // What the editor and the scaling mask need from the application around them: the application
 // state, the two main masks they replace, and the refresh after the free size changed. The
-// station provides it in the program (StationEditorHost); tests provide their own.
+// program's composition root makes the station the host (app/composition); tests provide their
+// own.
 #pragma once
 
 #include "app/core/photo_list.h"
@@ -19,20 +20,5 @@ public:
     // Empties both crops of every entry and refreshes the thumbnail page.
     virtual void ResetAllCrops() = 0;
 };
-
-// The station as the editor's host.
-EditorHost& StationEditorHost();
-
-// Opens the editor for entry `entry` of the station's photo list (a thumbnail of the page was
-// pressed). Returns false when it did not open (no such entry, or a photo that cannot be loaded:
-// the operator was told and the page stays).
-bool OpenEditor(int entry);
-
-// Opens the scaling mask over the main masks (a special format of free size was chosen).
-void OpenScalingMask();
-
-struct StationFeatures;
-// Puts OpenEditor and OpenScalingMask into the station's dispatch.
-void InstallEditorFeatures(StationFeatures& features);
 
 }  // namespace kivrano

@@ -2,7 +2,7 @@
 // the text element that shows it; the print count; and the text a value is shown with.
 #pragma once
 
-#include "app/core/correction_values.h"
+#include "app/settings/correction_values.h"
 
 #include <array>
 #include <string>

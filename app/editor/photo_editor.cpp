@@ -7,6 +7,7 @@
 #include "app/editor/editor_values.h"
 #include "app/settings/settings.h"
 #include "face/face_checks.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/edit_text.h"
@@ -17,8 +18,6 @@
 #include "mask/lang/load_mask.h"
 #include "mask/ui/mask_manager.h"
 #include "system/program_folders.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -31,15 +30,6 @@ namespace {
 constexpr int kEditorMaskId = 31101;
 constexpr int kEventPressed = 13;  // the mask event of a pressed element
 constexpr int kMaxWhiteBorder = 99;
-
-// The wait cursor while the photo is decoded and corrected.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CropRect ToCrop(const PixelRect& r)
 {

@@ -103,7 +103,4 @@ private:
     CPicture replaced_;  // base_ on the background colour
 };
 
-// The editor of the program (bound to the station).
-PhotoEditor& TheEditor();
-
 }  // namespace kivrano

@@ -1,9 +1,9 @@
 // The save dialogue and the save job.
 #include "app/save/save_photos.h"
 
-#include "app/sheets/print_sheets.h"
+#include "app/sheets/photo_sizes.h"
 #include "app/sheets/sheet_layout.h"
-#include "app/sheets/wait_cursor.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_runner.h"
 #include "mask/dialogs/show_message.h"

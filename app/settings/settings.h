@@ -7,7 +7,7 @@
 // or a full disk never leaves a truncated settings file and a failed write keeps the old one.
 #pragma once
 
-#include "app/core/correction_values.h"
+#include "app/settings/correction_values.h"
 
 #include <array>
 #include <string>

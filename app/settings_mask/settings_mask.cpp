@@ -2,11 +2,11 @@
 // and Speichern / Abbrechen / Escape.
 #include "app/settings_mask/settings_mask.h"
 
+#include "app/core/photo_list.h"
 #include "app/settings_mask/format_selection.h"
 #include "app/settings_mask/settings_pictures.h"
 #include "app/settings_mask/special_format_rows.h"
-#include "app/station/station.h"
-#include "app/station/usb_start.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/combo_text.h"
@@ -19,8 +19,6 @@
 #include "mask/ui/mask_manager.h"
 #include "print/printer_list.h"
 #include "system/program_folders.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -59,7 +57,7 @@ constexpr int kSpecialFormatsOn = 52, kFormatTable = 53;
 
 class SettingsMask {
 public:
-    void Open();
+    void Open(SettingsMaskHost& host);
 
 private:
     void OnEvent(int element, int code);
@@ -71,6 +69,7 @@ private:
     void Save();
     void Leave(bool read_again);
 
+    SettingsMaskHost* host_ = nullptr;
     CMask* mask_ = nullptr;
     SpecialFormatRows rows_;
     FormatSelection selection_;  // the station's special format when the mask opened
@@ -116,20 +115,20 @@ bool GetCheck(CMask* mask, int element)
     return radio && radio->GetCheck();
 }
 
-void SettingsMask::Open()
+void SettingsMask::Open(SettingsMaskHost& host)
 {
-    Station& station = Station::Instance();
-    station.CloseMainMasks();
+    host_ = &host;
+    host.CloseMainMasks();
     MaskManager& manager = MaskManager::Instance();
     mask_ = manager.OpenMask([this](int, int element, int code) { OnEvent(element, code); }, false);
     if (!mask_)
         return;
-    selection_ = RememberFormatSelection(station.State());
-    rows_.Load(station.State().settings);
+    selection_ = RememberFormatSelection(host.State());
+    rows_.Load(host.State().settings);
     if (LoadMask(*mask_, kSettingsMaskId, "", 0, 0) != kLoadMaskRead) {
         manager.CloseTopMask();
         mask_ = nullptr;
-        station.OpenMainMasks();
+        host.OpenMainMasks();
         return;
     }
     BindTable(*mask_, kFormatTable, SpecialFormatRows::Accessor, rows_.First(), rows_.RecordSize(),
@@ -142,7 +141,7 @@ void SettingsMask::Open()
 void SettingsMask::FillPrinters()
 {
     const std::vector<std::string> names = GetPrinterNames();
-    const Settings& settings = Station::Instance().State().settings;
+    const Settings& settings = host_->State().settings;
     for (int slot = 0; slot < kPrinterSlots; ++slot) {
         auto* combo = At<CComboText>(mask_, kPrinterElements[slot].name);
         if (!combo)
@@ -154,7 +153,7 @@ void SettingsMask::FillPrinters()
 
 void SettingsMask::Fill()
 {
-    const Settings& settings = Station::Instance().State().settings;
+    const Settings& settings = host_->State().settings;
     FillPrinters();
     for (int slot = 0; slot < kPrinterSlots; ++slot) {
         const PrinterSlot& printer = settings.printers[slot];
@@ -170,8 +169,7 @@ void SettingsMask::Fill()
     SetEdit(mask_, kFormatY, settings.print_format_y);
     if (CElement* letters = ElementWindow(mask_, kExcludedLetters)) {
         letters->SetText(settings.excluded_usb_letters);
-        letters->Widget()->setToolTip(
-            QString::fromStdString(DriveLetterHint(settings.excluded_usb_letters)));
+        letters->Widget()->setToolTip(QString::fromStdString(host_->DriveLetterHint(settings.excluded_usb_letters)));
     }
     SetEdit(mask_, kStampX, settings.time_stamp_offset_x);
     SetEdit(mask_, kStampY, settings.time_stamp_offset_y);
@@ -210,9 +208,9 @@ void SettingsMask::ChangePicture(const SettingsPicture& kind, int preview)
     auto chosen = std::make_unique<char[]>(width);
     if (ChooseFiles(kPictureFilter, false, chosen.get(), 1, width, false, "") != 1)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const bool made = MakeWorkPicture(kind, chosen.get());
-    QGuiApplication::restoreOverrideCursor();
+    wait.Restore();
     if (!made) {
         std::string text(kNotAPicture);
         text.replace(text.find("%s"), 2, chosen.get());
@@ -257,7 +255,7 @@ void SettingsMask::Save()
 {
     if (auto* table = TableWindow(mask_, kFormatTable))
         table->WriteBack();
-    AppState& state = Station::Instance().State();
+    AppState& state = host_->State();
     Settings edited = state.settings;
     Collect(edited);
     const char* logo = KeepWorkPicture(kLogoPicture);
@@ -279,14 +277,13 @@ void SettingsMask::Save()
 
 void SettingsMask::Leave(bool read_again)
 {
-    Station& station = Station::Instance();
-    AppState& state = station.State();
+    AppState& state = host_->State();
     if (read_again)
         ReadSettings(state.settings, state.auto_correction, state.base_corrections);
     RestoreFormatSelection(state, selection_);
     MaskManager::Instance().CloseTopMask();
     mask_ = nullptr;
-    station.OpenMainMasks();
+    host_->OpenMainMasks();
 }
 
 void SettingsMask::OnEvent(int element, int code)
@@ -297,7 +294,7 @@ void SettingsMask::OnEvent(int element, int code)
         DeleteWorkPicture(kLogoPicture);
         if (auto* table = TableWindow(mask_, kFormatTable))
             table->WriteBack();
-        rows_.Store(Station::Instance().State().settings);  // table edits stay in memory
+        rows_.Store(host_->State().settings);  // table edits stay in memory
         Leave(false);
         return;
     }
@@ -326,9 +323,9 @@ void SettingsMask::OnEvent(int element, int code)
 
 }  // namespace
 
-void OpenSettingsMask()
+void OpenSettingsMask(SettingsMaskHost& host)
 {
-    TheSettingsMask().Open();
+    TheSettingsMask().Open(host);
 }
 
 }  // namespace kivrano

@@ -1,8 +1,7 @@
-// Photos printed or saved before their thumbnails were made (imported and printed or saved at
-// once) have no size yet, and a crop computed from no size is empty. They are measured before the
-// run composes.
+// Measuring the photos a print or save run needs, on the work pool.
+#include "app/sheets/photo_sizes.h"
+
 #include "app/core/entry_thumbnail.h"
-#include "app/sheets/print_sheets.h"
 #include "system/work_pool.h"
 
 #include <vector>

@@ -3,8 +3,9 @@
 #include "app/sheets/print_sheets.h"
 
 #include "app/sheets/left_out_photos.h"
+#include "app/sheets/photo_sizes.h"
 #include "app/sheets/sheet_layout.h"
-#include "app/sheets/wait_cursor.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "print/print_job.h"

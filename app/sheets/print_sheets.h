@@ -38,12 +38,6 @@ ActivePrinter MatchActivePrinter(const Settings& settings, const std::string& de
 // The total of all print counts.
 int TotalPrintCount(const AppState& state);
 
-// Gives every photo to be printed (print count above zero), or every photo `wanted` names by its
-// index, whose size is not known yet (no thumbnail made) its size from the file, with the special
-// format's turn and the face a thumbnail would have brought, so its crop is the format's. Printing
-// and saving both measure with it. Returns the number of photos it looked at.
-int MeasureUnmeasuredPhotos(AppState& state, const std::function<bool(int index)>& wanted = {});
-
 // The page box, in device pixels, that shows a sheet of width x height pixels at 300 per inch at
 // its physical size on a device of `resolution` dots per inch (300 when it reports none).
 void PhysicalBox(int width, int height, int resolution, int& box_width, int& box_height);

@@ -1,7 +1,7 @@
 // The parts of the station that the main masks enter: the editor, the scaling mask, printing,
-// saving and the settings mask. Each is a function the program installs at start-up
-// (InstallStationFeatures), so the station's dispatch does not depend on how each part is built
-// and tests can put recorders in their place. A part that is not installed does nothing.
+// saving and the settings mask. Each is a function the program's composition root installs at
+// start-up (app/composition), so the station's dispatch does not depend on how each part is
+// built and tests can put recorders in their place. A part that is not installed does nothing.
 #pragma once
 
 #include "app/core/photo_list.h"
@@ -19,8 +19,5 @@ struct StationFeatures {
 };
 
 StationFeatures& Features();
-
-// Installs the program's own parts.
-void InstallStationFeatures();
 
 }  // namespace kivrano

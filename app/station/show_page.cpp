@@ -7,6 +7,7 @@
 #include "app/station/main_masks.h"
 #include "app/station/station.h"
 #include "image/qt/picture_qimage.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/background_worker.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/progress_runner.h"
@@ -17,8 +18,8 @@
 #include "system/files.h"
 #include "system/program_folders.h"
 
+#include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QThread>
 
@@ -161,7 +162,7 @@ void Station::MakePageThumbnails()
 
 void Station::ShowPage()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     PhotoList& list = state_.list;
     if (list.count == 0) {
         list.free_width = 0;
@@ -184,7 +185,6 @@ void Station::ShowPage()
             HideSlot(slot);
         for (int element = page::kBack; element <= page::kAllFitIn; ++element)
             SetShown(page_, element, false);
-        QGuiApplication::restoreOverrideCursor();
         return;
     }
     if (list.current_page >= list.page_count)
@@ -201,7 +201,6 @@ void Station::ShowPage()
     }
     ShowPageControls();
     StartThumbnailWorker();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void Station::HideSlot(int slot)

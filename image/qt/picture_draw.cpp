@@ -2,24 +2,25 @@
 // inscribed ellipse, and with a key colour replaced by a background bitmap.
 #include "image/picture.h"
 #include "image/qt/picture_qimage.h"
+#include "image/qt/wait_cursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPainter>
+
+#include <optional>
 
 namespace kivrano {
 
 namespace {
 
-// The wait cursor around an enlargement of the display copy (when a GUI application runs).
+// The wait cursor around an enlargement of the display copy: the enlargement reports its start
+// and its end (on the user-interface thread, one at a time).
 void ShowBusy(bool busy)
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return;
+    static std::optional<WaitCursor> cursor;
     if (busy)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        cursor.emplace();
     else
-        QGuiApplication::restoreOverrideCursor();
+        cursor.reset();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // DrawSvg and RenderSvgIntoPicture: an SvgDrawing drawn with QPainter, fitted into a rectangle,
 // and the trimming of a drawing to the content it draws.
 #include "image/qt/picture_canvas.h"
+#include "image/qt/qt_application.h"
 #include "image/svg/svg.h"
 #include "image/svg/svg_outline.h"
 #include "image/svg/svg_parse.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -125,7 +125,7 @@ void DrawText(QPainter& dc, const SvgElement& e, const Paint& paint, const Mappi
               bool rendering)
 {
     // Fonts need the GUI application; without one there is no text to draw.
-    if (e.text.empty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (e.text.empty() || !IsGuiApplication())
         return;
     const SvgMatrix& m = e.hasMatrix ? e.matrix : kSvgIdentity;
     const double verticalScale = map.scale * std::hypot(m[1], m[4]);

@@ -1,11 +1,11 @@
 // RunWithProgress, RunWithProgress2 and the calls a worker makes to its dialog.
 #include "mask/dialogs/progress_runner.h"
 
+#include "image/qt/qt_application.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/progress_dialog.h"
 #include "mask/dialogs/wait_flag.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <atomic>
@@ -89,7 +89,7 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
 {
     // Without an application object there is no dialog to show: the run does not start.
     if (!worker || g_runActive[static_cast<int>(kind)] ||
-        !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        !IsWidgetApplication())
         return false;
     ActiveRun active(kind);
     Workers().JoinAll();
@@ -114,7 +114,7 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
 
     // The worker starts under the wait cursor with the running flag set.
     fields.running.store(true);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     auto body = [worker, argument, kind, run] {
         const WorkerRun outer = t_workerRun;
         t_workerRun = {kind, run};
@@ -136,7 +136,7 @@ bool Run(ProgressKind kind, const ProgressWorker& worker, std::string_view title
 
     // The dialog has closed: the cursor comes back and the run ends. A run that is still
     // pending was cancelled before the worker reported the end.
-    QGuiApplication::restoreOverrideCursor();
+    wait.Restore();
     fields.running.store(false);
     instance.run.store(0);
     return !instance.pending.load();

@@ -1,4 +1,5 @@
-// QtDialogs: the message box, file and folder dialogs the operator sees.
+// QtDialogs: the message box, file, folder and print dialogs the operator sees.
+#include "image/qt/qt_application.h"
 #include "mask/dialogs/application_title.h"
 #include "mask/dialogs/dialog_service.h"
 #include "mask/dialogs/file_filter.h"
@@ -12,11 +13,16 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+
+#include <atomic>
 
 namespace kivrano {
 
 namespace {
+
+std::atomic<PrintDialogFunction> g_printDialogFunction{nullptr};
 
 QWidget* MainWindowOwner()
 {
@@ -107,7 +113,7 @@ int PlatformMessage(std::string_view text, unsigned type)
 // Cancel (2), as Escape would; a file or folder dialog counts as cancelled.
 int QtDialogs::Message(std::string_view text, unsigned type)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return kIdCancel;
     if (text.find('<') == std::string_view::npos)
         return PlatformMessage(text, type);
@@ -117,7 +123,7 @@ int QtDialogs::Message(std::string_view text, unsigned type)
 
 std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return {};
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -140,7 +146,7 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
 
 std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& request)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!IsWidgetApplication())
         return std::nullopt;
     QFileDialog dialog(MainWindowOwner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -169,6 +175,22 @@ std::optional<std::string> QtDialogs::BrowseFolder(const FolderDialogRequest& re
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+}
+
+bool QtDialogs::ChoosePrinter(QPrinter& printer)
+{
+    if (PrintDialogFunction function = g_printDialogFunction.load())
+        return function(printer);
+    // The dialog is a widget: without a widget application (kivrano-tool) it counts as cancelled.
+    if (!IsWidgetApplication())
+        return false;
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction function)
+{
+    return g_printDialogFunction.exchange(function);
 }
 
 }  // namespace kivrano

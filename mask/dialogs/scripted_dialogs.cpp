@@ -3,6 +3,8 @@
 
 #include "mask/dialogs/message_type.h"
 
+#include <QPrinter>
+
 namespace kivrano {
 
 int ScriptedDialogs::Message(std::string_view text, unsigned type)
@@ -39,6 +41,18 @@ std::optional<std::string> ScriptedDialogs::BrowseFolder(const FolderDialogReque
     auto answer = std::move(folderAnswers_.front());
     folderAnswers_.pop_front();
     return answer;
+}
+
+bool ScriptedDialogs::ChoosePrinter(QPrinter& printer)
+{
+    printerRequests_.push_back(printer.printerName().toStdString());
+    if (printerAnswers_.empty()) {
+        ++unanswered_;
+        return true;
+    }
+    const bool confirmed = printerAnswers_.front();
+    printerAnswers_.pop_front();
+    return confirmed;
 }
 
 }  // namespace kivrano

@@ -1,9 +1,9 @@
 // The edit elements (see edit_text.h).
 #include "mask/elements/edit_text.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/value_text.h"
-#include "mask/ui/colors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 #include "mask/elements/element.h"
 
 #include "mask/elements/color_marks.h"
-#include "mask/ui/colors.h"
+#include "mask/elements/colors.h"
 
 #include <QAbstractButton>
 #include <QFont>

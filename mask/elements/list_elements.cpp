@@ -1,9 +1,9 @@
 // The list and view elements (see list_elements.h).
 #include "mask/elements/list_elements.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/key_codes.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 
 #include <QContextMenuEvent>
 #include <QDir>

@@ -1,10 +1,10 @@
 // CPictureBox (see picture_box.h).
 #include "mask/elements/picture_box.h"
 
+#include "image/qt/wait_cursor.h"
+#include "mask/elements/colors.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -170,9 +170,8 @@ void CPictureBox::LoadPicture(const QRect& inner)
         return;
     loaded_ = true;
     if (!file_.empty()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor wait;
         picture_ = LoadFittedPhoto(file_, inner.width(), inner.height(), rotation_);
-        QGuiApplication::restoreOverrideCursor();
     } else if (bitmapId_ > 0) {
         picture_ = ResourceImage(bitmapId_);
     } else if (!given_.isNull()) {

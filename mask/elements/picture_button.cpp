@@ -1,9 +1,9 @@
 // CPictureButton (see picture_button.h).
 #include "mask/elements/picture_button.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/cut_frame.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "mask/elements/pictures.h"
 
 #include "image/qt/picture_qimage.h"
-#include "mask/ui/colors.h"
+#include "mask/elements/colors.h"
 #include "resources/resources.h"
 
 namespace kivrano {

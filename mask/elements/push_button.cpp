@@ -1,9 +1,9 @@
 // The button elements (see push_button.h).
 #include "mask/elements/push_button.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
-#include "mask/ui/colors.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

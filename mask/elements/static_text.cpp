@@ -2,8 +2,8 @@
 #include "mask/elements/static_text.h"
 
 #include "mask/elements/color_marks.h"
+#include "mask/elements/colors.h"
 #include "mask/elements/edit_text.h"
-#include "mask/ui/colors.h"
 
 #include <QPainter>
 

@@ -2,6 +2,7 @@
 // The painting of the three areas is in tabelle_paint.cpp.
 #include "mask/table/tabelle.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/combo_text.h"
 #include "mask/elements/edit_rules.h"
 #include "mask/elements/edit_text.h"
@@ -9,7 +10,6 @@
 #include "mask/elements/push_button.h"
 #include "mask/table/menu_button.h"
 #include "mask/table/table_keys.h"
-#include "mask/ui/colors.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // Painting a table: the title row, the cells with their colours, fonts and grid lines, and the
 // info area.
+#include "mask/elements/colors.h"
 #include "mask/table/tabelle.h"
-#include "mask/ui/colors.h"
 
 #include <QApplication>
 #include <QPainter>

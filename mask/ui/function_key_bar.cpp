@@ -1,7 +1,7 @@
 // The function-key bar (see function_key_bar.h).
 #include "mask/ui/function_key_bar.h"
 
-#include "mask/ui/colors.h"
+#include "mask/elements/colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,10 @@
 // The main window (see main_window.h).
 #include "mask/ui/main_window.h"
 
+#include "image/qt/wait_cursor.h"
 #include "mask/dialogs/application_title.h"
+#include "mask/elements/colors.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 #include "mask/ui/function_key_bar.h"
 #include "mask/ui/logo_bar.h"
 #include "mask/ui/mask_manager.h"
@@ -293,9 +294,8 @@ void CMainFrame::paintEvent(QPaintEvent* event)
 
 void CMainFrame::RunStartupHook()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     MaskManager::Instance().RunStartupHook();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace kivrano

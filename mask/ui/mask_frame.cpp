@@ -1,6 +1,7 @@
 // The windows of an open mask and its runtime (see mask_frame.h).
 #include "mask/ui/mask_frame.h"
 
+#include "mask/elements/colors.h"
 #include "mask/elements/combo_text.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/key_codes.h"
@@ -11,7 +12,6 @@
 #include "mask/elements/push_button.h"
 #include "mask/elements/static_text.h"
 #include "mask/layout/grid_layout.h"
-#include "mask/ui/colors.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/navigation.h"
 

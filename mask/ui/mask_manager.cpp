@@ -2,8 +2,8 @@
 #include "mask/ui/mask_manager.h"
 
 #include "mask/dialogs/application_title.h"
+#include "mask/elements/colors.h"
 #include "mask/elements/key_codes.h"
-#include "mask/ui/colors.h"
 #include "mask/ui/function_key_bar.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_frame.h"

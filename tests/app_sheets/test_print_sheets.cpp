@@ -4,8 +4,8 @@
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/scripted_dialogs.h"
 #include "print/print_units.h"
-#include "print/recording_print_backend.h"
 #include "tests/app_sheets/sheet_fixtures.h"
+#include "tests/support/recording_print_backend.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,8 @@
 #include "image/picture.h"
 #include "print/print_job.h"
 #include "print/printer_list.h"
-#include "print/recording_print_backend.h"
 #include "system/program_folders.h"
+#include "tests/support/recording_print_backend.h"
 #include "tests/support/temp_folder.h"
 
 #include <filesystem>

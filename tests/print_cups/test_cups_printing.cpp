@@ -266,6 +266,26 @@ TEST_F(CupsPrinting, QueueIsInstalledAndOpensByName)
     EXPECT_EQ(by_default.GetDeviceName(), kQueue);  // the test daemon's default printer
 }
 
+TEST_F(CupsPrinting, PrintDialogIsAnsweredByTheDialogServiceAndItsCancelPrintsNothing)
+{
+    // The print dialog opens on the slot's queue and is one of the dialog service's questions:
+    // the scripted answer stands, not the print-dialog function the environment installed.
+    AddPhoto(413, 531, 2);
+    dialogs.CancelPrinter();
+    const auto before = Pdfs();
+    EXPECT_FALSE(PrintSheets(state));
+    ASSERT_EQ(dialogs.PrinterRequests().size(), 1u);
+    EXPECT_EQ(dialogs.PrinterRequests()[0], kQueue);
+    EXPECT_EQ(dialogs.Unanswered(), 0);
+    EXPECT_EQ(state.list.entries[0].print_count, 2);
+    EXPECT_EQ(Pdfs(), before);
+
+    dialogs.ConfirmPrinter();
+    ASSERT_TRUE(PrintSheets(state));
+    EXPECT_EQ(dialogs.PrinterRequests().size(), 2u);
+    EXPECT_EQ(WaitForPdfs(before, 1).size(), 1u);
+}
+
 TEST_F(CupsPrinting, PassportSheetOfThreeIsOnePdfOfThreePagesWithThePhotosInPlace)
 {
     AddPhoto(413, 531, 3);

@@ -1,6 +1,6 @@
 // The download's status line and percentages: integer kilobytes, no locale, no division by zero
 // and no overflow for the largest sizes.
-#include "update/download_status.h"
+#include "update/transfer/download_status.h"
 
 #include <clocale>
 #include <cstdint>

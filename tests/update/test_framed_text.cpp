@@ -1,8 +1,8 @@
 // The frame rules of web answers, and FetchFramedText against a real web server.
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-#include "update/framed_text.h"
-#include "update/internet_session.h"
+#include "update/transfer/framed_text.h"
+#include "update/transfer/internet_session.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

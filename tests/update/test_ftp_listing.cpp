@@ -1,5 +1,5 @@
 // ParseFtpListing: the Unix and DOS forms of LIST answers, and lines that are neither.
-#include "update/ftp_listing.h"
+#include "update/transfer/ftp_listing.h"
 
 #include <gtest/gtest.h>
 

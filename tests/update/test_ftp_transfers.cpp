@@ -2,8 +2,8 @@
 #include "system/file_table.h"
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-#include "update/ftp_connection.h"
-#include "update/internet_session.h"
+#include "update/transfer/ftp_connection.h"
+#include "update/transfer/internet_session.h"
 
 #include <ctime>
 #include <fcntl.h>

@@ -10,11 +10,11 @@
 #include "test_servers.h"
 #include "tests/mask/dialogs/ui_steps.h"
 #include "tests/support/temp_folder.h"
-#include "update/framed_text.h"
-#include "update/ftp_connection.h"
-#include "update/internet_session.h"
+#include "update/transfer/framed_text.h"
+#include "update/transfer/ftp_connection.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update_site.h"
 
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "system/date_time.h"
 #include "system/program_folders.h"
 #include "tests/mask/dialogs/ui_steps.h"
-#include "update/internet_session.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update_site.h"
 
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "mask/dialogs/scripted_dialogs.h"
 #include "resources/resources.h"
 #include "system/program_folders.h"
-#include "update/internet_session.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 #include "update_site.h"
 
 #include <cstdlib>

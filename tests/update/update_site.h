@@ -8,9 +8,9 @@
 #include "system/program_folders.h"
 #include "test_servers.h"
 #include "tests/support/temp_folder.h"
-#include "update/internet_session.h"
+#include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 #include "update/update.h"
-#include "update/update_source.h"
 
 #include <ctime>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // Edit and text elements in a mask: range messages on leaving, typed-character filters,
 // reformatting, KASSASTIL highlighting and colour texts.
+#include "mask/elements/colors.h"
 #include "mask/elements/edit_text.h"
 #include "mask/elements/static_text.h"
-#include "mask/ui/colors.h"
 #include "tests/mask/mask_fixture.h"
 #include "tests/support/german_locale.h"
 

@@ -1,8 +1,8 @@
 // The picture button: which state bitmap it shows, LIGHTGRAYBACK, the photo with its rotation and
 // second-file rule, and the aspect guide.
+#include "mask/elements/colors.h"
 #include "mask/elements/picture_button.h"
 #include "mask/elements/pictures.h"
-#include "mask/ui/colors.h"
 #include "tests/mask/mask_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,5 +1,5 @@
 // Colours of the mask framework on Qt (see colors.h).
-#include "mask/ui/colors.h"
+#include "mask/elements/colors.h"
 
 #include <QApplication>
 #include <QPainter>

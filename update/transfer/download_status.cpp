@@ -1,5 +1,5 @@
 // DownloadStatusText and PartOf.
-#include "update/download_status.h"
+#include "update/transfer/download_status.h"
 
 #include <algorithm>
 #include <charconv>

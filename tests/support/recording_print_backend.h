@@ -1,6 +1,7 @@
 // RecordingPrintBackend: a printer layer that prints nothing and writes down every call, for
-// tests of the print job and the sheet printing and for dry runs. Its printers, their
-// resolutions, the default printer and the answers of the print dialog are set by the caller.
+// tests of the print job and the sheet printing. Its printers, their resolutions, the default
+// printer and the answers of the print dialog are set by the caller. It implements the printer
+// layer's interface and so stays in the namespace kivrano.
 #pragma once
 
 #include "print/print_backend.h"

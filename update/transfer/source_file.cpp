@@ -1,9 +1,9 @@
 // FileStamp of local and remote files, and OpenRegularFile.
-#include "update/source_file.h"
+#include "update/transfer/source_file.h"
 
 #include "system/date_time.h"
 #include "system/paths.h"
-#include "update/ftp_connection.h"
+#include "update/transfer/ftp_connection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The settings of the update source and the host lookup.
-#include "update/update_source.h"
+#include "update/transfer/update_source.h"
 
 #include "system/files.h"
 #include "system/paths.h"
@@ -7,8 +7,8 @@
 #include "system/program_folders.h"
 #include "system/text.h"
 #include "system/text_file.h"
-#include "update/framed_text.h"
-#include "update/internet_session.h"
+#include "update/transfer/framed_text.h"
+#include "update/transfer/internet_session.h"
 
 #include <mutex>
 

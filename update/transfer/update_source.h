@@ -8,6 +8,9 @@
 
 namespace kivrano {
 
+// An update folder (ini/updatedir.ini names one) or the FTP server.
+enum class UpdateSourceKind { Folder, Ftp };
+
 // ini/updateserver.ini, Windows-1252 lines read with the settings line rules (';' starts a
 // comment); a missing file or an empty line takes the default:
 //   line 1: the web server's base address        (default "https://update.kivrano.de/")

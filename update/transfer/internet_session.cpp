@@ -1,8 +1,8 @@
 // The session state: whether it is open, and the options every request of it carries.
-#include "update/internet_session.h"
+#include "update/transfer/internet_session.h"
 
-#include "update/curl_request.h"
-#include "update/ftp_connection.h"
+#include "update/transfer/curl_request.h"
+#include "update/transfer/ftp_connection.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,8 @@
 // The station's start-up: the program folder, the framework's window options and hooks, and the
 // two one-shot timers (the start-up hook 300 ms after the main window's first paint, the daily
-// update check 700 ms after that). Shared by the program and by scripted runs.
+// update check 700 ms after that). Shared by the program and by scripted runs. With
+// station_parts.h this is the program's composition root: the only place that puts the
+// station, the editor, the settings mask, printing, saving and the update together.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // ParseFtpListing: splits a LIST answer into lines and reads each in the Unix or the DOS form.
-#include "update/ftp_listing.h"
+#include "update/transfer/ftp_listing.h"
 
 #include <charconv>
 #include <optional>

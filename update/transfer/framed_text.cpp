@@ -1,10 +1,10 @@
 // FetchFramedText: the frame rules, and the web request that feeds them.
-#include "update/framed_text.h"
+#include "update/transfer/framed_text.h"
 
 #include "system/files.h"
 #include "system/text.h"
-#include "update/curl_request.h"
-#include "update/internet_session.h"
+#include "update/transfer/curl_request.h"
+#include "update/transfer/internet_session.h"
 
 namespace kivrano {
 namespace {

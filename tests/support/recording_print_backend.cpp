@@ -1,5 +1,5 @@
 // The recording printer layer.
-#include "print/recording_print_backend.h"
+#include "tests/support/recording_print_backend.h"
 
 #include "image/picture.h"
 

@@ -2,8 +2,8 @@
 // at a time. The transfer pauses while a quarter mebibyte waits unread, so a large file never
 // piles up in memory.
 #include "system/paths.h"
-#include "update/curl_request.h"
-#include "update/ftp_connection.h"
+#include "update/transfer/curl_request.h"
+#include "update/transfer/ftp_connection.h"
 
 #include <cstring>
 

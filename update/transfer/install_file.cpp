@@ -1,9 +1,9 @@
 // InstallFile over WriteFileAtomically, and MoveFileIntoPlace over RenameIntoPlace.
-#include "update/install_file.h"
+#include "update/transfer/install_file.h"
 
 #include "system/files.h"
 #include "system/paths.h"
-#include "update/source_file.h"
+#include "update/transfer/source_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "system/files.h"
-#include "update/update.h"
+#include "update/transfer/update_source.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,14 +1,14 @@
 // FtpConnect and its companions over one libcurl handle, whose connection cache keeps the logged-
 // in control connection between operations.
-#include "update/ftp_connection.h"
+#include "update/transfer/ftp_connection.h"
 
 #include "system/date_time.h"
 #include "system/file_table.h"
 #include "system/paths.h"
 #include "system/text.h"
-#include "update/curl_request.h"
-#include "update/ftp_listing.h"
-#include "update/internet_session.h"
+#include "update/transfer/curl_request.h"
+#include "update/transfer/ftp_listing.h"
+#include "update/transfer/internet_session.h"
 
 #include <algorithm>
 #include <ctime>

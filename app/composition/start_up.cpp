@@ -1,11 +1,12 @@
 // The station's start-up order.
-#include "app/station/start_up.h"
+#include "app/composition/start_up.h"
 
+#include "app/composition/station_parts.h"
 #include "app/editor/photo_editor.h"
-#include "app/station/features.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
 #include "face/face_switch.h"
+#include "image/qt/wait_cursor.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"
@@ -30,9 +31,8 @@ constexpr int kUpdateCheckDelayMs = 700;
 
 void RunUpdateCheck()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     MaskManager::Instance().RunUpdateHook();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace
