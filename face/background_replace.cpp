@@ -1,6 +1,7 @@
 // Compositing a photo onto a plain colour with its person matte (see background_replace.h).
 #include "face/background_replace.h"
 
+#include "face/models/model_input.h"
 #include "face/person_segmentation.h"
 #include "image/picture.h"
 #include "system/work_pool.h"

@@ -94,12 +94,13 @@ PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns = 0);
 PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
                             int quarterTurns = 0);
 
-// True when the face models load (each thread loads its own copy once).
+// True when the face models load (a search leases its networks from the pool the threads share,
+// face/models/model_lease.h).
 bool FaceFindingAvailable();
 
-// The folder the face models are read from (face/learned_model.h: KIVRANO_MODELS, else "models"
-// beside the program); empty when they cannot be loaded there: face finding is then off and
-// every search gives no face.
+// The folder the face models are read from (face/models/learned_model.h: KIVRANO_MODELS, else
+// "models" beside the program); empty when they cannot be loaded there: face finding is then off
+// and every search gives no face.
 std::string FaceModelFolder();
 
 }  // namespace kivrano

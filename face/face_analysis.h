@@ -2,7 +2,7 @@
 // the library's users (face.h has no OpenCV types). Every step works on the reduced picture.
 #pragma once
 
-#include "face/learned_model.h"
+#include "face/models/model_lease.h"
 
 #include <array>
 #include <opencv2/core.hpp>

@@ -11,8 +11,8 @@
 // marked unsure, as it is when no hair top is seen.
 #include "face/face.h"
 #include "face/face_analysis.h"
-#include "face/learned_model.h"
-#include "face/person_segmentation.h"
+#include "face/models/learned_model.h"
+#include "face/models/model_input.h"
 #include "image/picture.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 // field fits the background, and the two refinements.
 #include "face/background_replace.h"
 #include "face/guided_filter.h"
+#include "face/models/model_input.h"
 #include "face/person_segmentation.h"
 #include "image/picture.h"
 
@@ -318,12 +319,6 @@ void UnmixBand(const cv::Mat& colour, const cv::Mat& signedDistance, const cv::M
 }
 
 }  // namespace
-
-cv::Mat PictureColour(const CPicture& picture)
-{
-    return cv::Mat(picture.Height(), picture.Width(), CV_8UC3,
-                   const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)), picture.Stride());
-}
 
 int WorkingFactor(cv::Size size, int longSide)
 {

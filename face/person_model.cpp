@@ -1,6 +1,7 @@
 // Running the selfie-segmentation model on a picture (see background_replace.h).
 #include "face/background_replace.h"
-#include "face/learned_model.h"
+#include "face/models/model_input.h"
+#include "face/models/model_lease.h"
 #include "face/person_segmentation.h"
 #include "image/picture.h"
 
@@ -28,7 +29,7 @@ bool ProbabilityOf(const cv::Mat& colour, std::vector<float>& probability, int& 
         // The whole photo stretched to the model's square, as the model was trained.
         cv::Mat input;
         cv::resize(colour, input, cv::Size(info.width, info.height), 0, 0, cv::INTER_AREA);
-        const cv::Mat blob = cv::dnn::blobFromImage(input, 1.0 / 255, input.size(), {}, true);
+        const cv::Mat blob = InputBlob(input);
         const std::vector<cv::Mat> outputs = RunModel(*net, LearnedModel::SelfieSegmentation, blob);
         if (info.width != info.height || outputs.empty() ||
             outputs[0].total() != std::size_t(info.width) * info.height)

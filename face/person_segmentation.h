@@ -30,7 +30,4 @@ bool ComputeMatteOf(const cv::Mat& whole, PersonMatte& matte, int longSide);
 // The matte of a picture already at its working size: the model's probability of it, refined.
 bool MatteOfWorking(const cv::Mat& colour, PersonMatte& matte);
 
-// A CPicture's pixels as a BGR matrix (no copy).
-cv::Mat PictureColour(const CPicture& picture);
-
 }  // namespace kivrano

@@ -4,7 +4,7 @@
 // on a busy texture close to its plain result. With KIVRANO_BACKGROUND_DEBUG set to a folder, the
 // goal cases write their results there (plain, busy input, busy result) for looking at them.
 #include "face/background_replace.h"
-#include "face/learned_model.h"
+#include "face/models/learned_model.h"
 #include "face/person_segmentation.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"

@@ -4,7 +4,7 @@
 #include "face/face.h"
 #include "face/face_checks.h"
 #include "face/face_crop.h"
-#include "face/learned_model.h"
+#include "face/models/learned_model.h"
 #include "tests/face/face_corpus.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
