@@ -7,7 +7,7 @@
 #include "app/core/active_printer.h"
 #include "app/core/correction_values.h"
 #include "app/settings/settings.h"
-#include "face/background_replace.h"
+#include "face/background/background.h"
 #include "face/face.h"
 #include "image/geometry/crop_rect.h"
 

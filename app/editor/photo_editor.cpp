@@ -559,7 +559,8 @@ void PhotoEditor::ToggleBackground()
         return;
     if (!background_) {
         WaitCursor wait;
-        if (matte_.IsEmpty() && !ComputePersonMatte(base_, matte_)) {
+        if (matte_.IsEmpty() && MakeRegionMatte(base_, 1, base_.Width(), base_.Height(), nullptr,
+                                                kMatteLongSide, matte_) != 0) {
             ShowMessage(
                 PersonSegmentationAvailable() ? kBackgroundNoPerson : kBackgroundNotAvailable,
                 kMessageOk | kMessageIconExclamation);
@@ -590,10 +591,10 @@ const CPicture& PhotoEditor::ShownBase()
     if (!replaced_.IsEmpty())
         return replaced_;
     if (matte_.IsEmpty())
-        ComputePersonMatte(base_, matte_);
+        MakeRegionMatte(base_, 1, base_.Width(), base_.Height(), nullptr, kMatteLongSide, matte_);
     replaced_.CopyFrom(base_);
     if (!matte_.IsEmpty())
-        CompositeOnColour(replaced_, matte_, BackgroundColourValue(background_colour_));
+        CompositeRegionMatte(replaced_, matte_, background_colour_);
     return replaced_;
 }
 

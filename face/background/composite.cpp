@@ -1,8 +1,7 @@
-// Compositing a photo onto a plain colour with its person matte (see background_replace.h).
-#include "face/background_replace.h"
-
+// Compositing a photo onto a plain colour with its person matte, and the matte as a picture
+// (see background.h and matte_steps.h).
+#include "face/background/matte_steps.h"
 #include "face/models/model_input.h"
-#include "face/person_segmentation.h"
 #include "image/picture.h"
 #include "system/work_pool.h"
 
@@ -22,26 +21,6 @@ std::string BackgroundColourName(BackgroundColour colour)
 {
     return colour == BackgroundColour::kGrey ? "hellgrau" : "weiß";
 }
-
-namespace {
-
-// The matte's planes at `size` (the matte's own when equal).
-void ScaledMatte(const PersonMatte& matte, cv::Size size, cv::Mat& alpha, cv::Mat& background)
-{
-    const cv::Mat a(matte.height, matte.width, CV_8U,
-                    const_cast<std::uint8_t*>(matte.alpha.data()));
-    const cv::Mat b(matte.height, matte.width, CV_8UC3,
-                    const_cast<std::uint8_t*>(matte.background.data()));
-    if (size == a.size()) {
-        alpha = a;
-        background = b;
-        return;
-    }
-    cv::resize(a, alpha, size, 0, 0, cv::INTER_LINEAR);
-    cv::resize(b, background, size, 0, 0, cv::INTER_LINEAR);
-}
-
-}  // namespace
 
 namespace {
 
@@ -71,8 +50,8 @@ Taps BilinearTaps(int outputSize, int areaStart, int areaSize, int matteSize)
     return taps;
 }
 
-// Composites the pixels of `region` (the whole picture without one) with the matte spread over
-// `area` of the picture; pixels of the region beyond the area take the matte's border.
+}  // namespace
+
 int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
                   const cv::Rect& area, const CropRect* region)
 {
@@ -204,8 +183,6 @@ int CompositeArea(CPicture& picture, const PersonMatte& matte, std::uint32_t col
     return 0;
 }
 
-}  // namespace
-
 int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t colour,
                       const CropRect* region)
 {
@@ -213,190 +190,32 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
                          region);
 }
 
-int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha)
+int AlphaOverArea(const PersonMatte& matte, cv::Size size, const cv::Rect& area, CPicture& alpha)
 {
-    if (matte.IsEmpty() || width <= 0 || height <= 0 || alpha.CreateBlank(width, height, 0) != 0)
+    if (matte.IsEmpty() || area.empty() || size.width <= 0 || size.height <= 0 ||
+        alpha.CreateBlank(size.width, size.height, 0) != 0)
         return 1;
-    try {
-        cv::Mat scaled, ignored;
-        ScaledMatte(matte, cv::Size(width, height), scaled, ignored);
-        cv::Mat out = PictureColour(alpha);
-        cv::cvtColor(scaled, out, cv::COLOR_GRAY2BGR);
-        return 0;
-    } catch (const cv::Exception&) {
-    } catch (const std::bad_alloc&) {
-    }
-    alpha.Release();
-    return 1;
-}
-
-namespace {
-
-// The part of the picture the matte is made from for `region`: the region and a fifth of its size
-// on every side (the model sees head and shoulders with some wall around, and the background's
-// fit has samples beyond the edge), within the picture.
-cv::Rect MatteArea(const CropRect& region, const cv::Rect& whole)
-{
-    if (region.left <= 0 && region.top <= 0 && region.right >= whole.width &&
-        region.bottom >= whole.height)
-        return whole;
-    const int marginX = region.Width() / 5, marginY = region.Height() / 5;
-    const cv::Rect area(region.left - marginX, region.top - marginY, region.Width() + 2 * marginX,
-                        region.Height() + 2 * marginY);
-    return area & whole;
-}
-
-// The area trimmed to a multiple of `factor` in both directions, so its reduction takes OpenCV's
-// fast path: on the side away from the region where there is room, else at the right or bottom
-// (the few pixels of the region beyond it then take the matte's border).
-cv::Rect FittedToFactor(cv::Rect area, const cv::Rect& region, int factor)
-{
-    const int excessX = area.width % factor, excessY = area.height % factor;
-    if (area.x + excessX <= region.x && area.x + area.width < region.x + region.width + excessX)
-        area.x += excessX;
-    area.width -= excessX;
-    if (area.y + excessY <= region.y && area.y + area.height < region.y + region.height + excessY)
-        area.y += excessY;
-    area.height -= excessY;
-    return area;
-}
-
-// The part of the photo a region's matte is made from and spreads over, and the working factor.
-struct MattePlan {
-    cv::Rect area;
-    int factor = 1;
-};
-
-// The region composited (the whole photo without one), within the photo.
-cv::Rect CompositedPart(const CropRect* region, cv::Size photo)
-{
-    const cv::Rect whole(cv::Point(0, 0), photo);
-    if (!region || region->IsEmpty())
-        return whole;
-    return cv::Rect(region->left, region->top, region->Width(), region->Height()) & whole;
-}
-
-// The plan for `region` of a photo of `photo`'s size, with a copy reduced by `reduction`: the
-// area then starts on a pixel of the copy and spans whole pixels of it (and whole working pixels
-// when the factor is a multiple of the reduction), trimmed at the right and bottom. False when the
-// region misses the photo or the copy is coarser than the working size.
-bool PlanMatte(cv::Size photo, const CropRect* region, int longSide, int reduction, MattePlan& plan)
-{
-    const cv::Rect whole(cv::Point(0, 0), photo);
-    const cv::Rect inside = CompositedPart(region, photo);
-    if (inside.empty() || reduction < 1)
-        return false;
-    const CropRect everything{0, 0, photo.width, photo.height};
-    const cv::Rect wanted = MatteArea(region && !region->IsEmpty() ? *region : everything, whole);
-    plan.factor = WorkingFactor(wanted.size(), longSide);
-    if (reduction == 1) {
-        plan.area = FittedToFactor(wanted, inside, plan.factor);
-        return !plan.area.empty();
-    }
-    if (reduction > plan.factor)
-        return false;
-    const int step = plan.factor % reduction == 0 ? plan.factor : reduction;
-    const auto roundUp = [reduction](int v) { return (v + reduction - 1) / reduction * reduction; };
-    const int x = roundUp(wanted.x), y = roundUp(wanted.y);
-    plan.area = cv::Rect(x, y, (wanted.x + wanted.width - x) / step * step,
-                         (wanted.y + wanted.height - y) / step * step);
-    return plan.area.width >= plan.factor && plan.area.height >= plan.factor;
-}
-
-// The working picture of the plan from a copy reduced by `reduction` (the photo itself for 1).
-cv::Mat WorkingFromCopy(const cv::Mat& copy, int reduction, const MattePlan& plan)
-{
-    const cv::Rect& area = plan.area;
-    if (reduction == 1)  // the long side for exactly the factor (trimming may have lowered it)
-        return WorkingColour(copy(area), std::max(area.width, area.height) / plan.factor);
-    const cv::Mat part = copy(cv::Rect(area.x / reduction, area.y / reduction,
-                                       area.width / reduction, area.height / reduction));
-    const cv::Size size(std::max(1, area.width / plan.factor),
-                        std::max(1, area.height / plan.factor));
-    if (part.size() == size)
-        return part;
-    if (plan.factor % reduction == 0)
-        return WorkingColour(part, std::max(size.width, size.height));
-    cv::Mat colour;
-    cv::resize(part, colour, size, 0, 0, cv::INTER_AREA);
-    return colour;
-}
-
-// MakeRegionMatte on the calling thread.
-int MakeHere(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
-             const CropRect* region, int longSide, RegionMatte& made)
-{
-    made = {};
-    MattePlan plan;
-    if (copy.IsEmpty() || reduction < 1 || photoWidth <= 0 || photoHeight <= 0 ||
-        copy.Width() != (photoWidth + reduction - 1) / reduction ||
-        copy.Height() != (photoHeight + reduction - 1) / reduction ||
-        !PlanMatte(cv::Size(photoWidth, photoHeight), region, longSide, reduction, plan))
-        return 1;
-    try {
-        if (!MatteOfWorking(WorkingFromCopy(PictureColour(copy), reduction, plan), made.matte))
-            return 1;
-    } catch (const cv::Exception&) {
-        made.matte = {};
-        return 1;
-    } catch (const std::bad_alloc&) {
-        made.matte = {};
-        return 1;
-    }
-    made.photoWidth = photoWidth;
-    made.photoHeight = photoHeight;
-    made.area = CropRect{plan.area.x, plan.area.y, plan.area.x + plan.area.width,
-                         plan.area.y + plan.area.height};
+    // The matte scaled to the area, then its border repeated out to the picture's edges.
+    const cv::Mat planes(matte.height, matte.width, CV_8U,
+                         const_cast<std::uint8_t*>(matte.alpha.data()));
+    cv::Mat scaled;
+    if (area.size() == planes.size())
+        scaled = planes;
+    else
+        cv::resize(planes, scaled, area.size(), 0, 0, cv::INTER_LINEAR);
+    const cv::Rect inside = area & cv::Rect(cv::Point(0, 0), size);
+    cv::Mat spread;
+    cv::copyMakeBorder(scaled(inside - area.tl()), spread, inside.y,
+                       size.height - inside.y - inside.height, inside.x,
+                       size.width - inside.x - inside.width, cv::BORDER_REPLICATE);
+    cv::Mat out = PictureColour(alpha);
+    cv::cvtColor(spread, out, cv::COLOR_GRAY2BGR);
     return 0;
 }
 
-// CompositeRegionMatte on the calling thread.
-int CompositeHere(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
-                  const CropRect* region)
+int MatteAlphaPicture(const PersonMatte& matte, int width, int height, CPicture& alpha)
 {
-    if (made.matte.IsEmpty() || photo.Width() != made.photoWidth ||
-        photo.Height() != made.photoHeight)
-        return 1;
-    const cv::Rect inside = CompositedPart(region, cv::Size(photo.Width(), photo.Height()));
-    if (inside.empty())
-        return 1;
-    const CropRect composited{inside.x, inside.y, inside.x + inside.width,
-                              inside.y + inside.height};
-    const cv::Rect area(made.area.left, made.area.top, made.area.Width(), made.area.Height());
-    return CompositeArea(photo, made.matte, BackgroundColourValue(colour), area, &composited);
-}
-
-
-}  // namespace
-
-int RegionMatteReduction(int photoWidth, int photoHeight, const CropRect* region, int longSide)
-{
-    MattePlan plan;
-    for (const int reduction : {8, 4, 2})
-        if (PlanMatte(cv::Size(photoWidth, photoHeight), region, longSide, reduction, plan))
-            return reduction;
-    return 1;
-}
-
-int MakeRegionMatte(const CPicture& copy, int reduction, int photoWidth, int photoHeight,
-                    const CropRect* region, int longSide, RegionMatte& made)
-{
-    return MakeHere(copy, reduction, photoWidth, photoHeight, region, longSide, made);
-}
-
-int CompositeRegionMatte(CPicture& photo, const RegionMatte& made, BackgroundColour colour,
-                         const CropRect* region)
-{
-    return CompositeHere(photo, made, colour, region);
-}
-
-int ReplaceBackground(CPicture& picture, BackgroundColour colour, const CropRect* region,
-                      int longSide)
-{
-    RegionMatte made;
-    return MakeHere(picture, 1, picture.Width(), picture.Height(), region, longSide, made) == 0
-               ? CompositeHere(picture, made, colour, region)
-               : 1;
+    return AlphaOverArea(matte, cv::Size(width, height), cv::Rect(0, 0, width, height), alpha);
 }
 
 }  // namespace kivrano
