@@ -8,7 +8,7 @@
 #include "app/core/correction_values.h"
 #include "app/settings/settings.h"
 #include "face/background/background.h"
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/geometry/crop_rect.h"
 
 #include <array>

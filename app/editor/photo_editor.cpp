@@ -1,12 +1,12 @@
 // PhotoEditor (see photo_editor.h).
 #include "app/editor/photo_editor.h"
 
+#include "app/core/passport_checks.h"
 #include "app/editor/draw_guide.h"
 #include "app/editor/editor_geometry.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/editor_values.h"
 #include "app/settings/settings.h"
-#include "face/face_checks.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/edit_text.h"

@@ -8,7 +8,7 @@
 #include "app/editor/display_picture.h"
 #include "app/editor/editor_host.h"
 #include "face/background/background.h"
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 // The station's start-up order.
 #include "app/station/start_up.h"
 
+#include "app/core/face_switch.h"
 #include "app/editor/photo_editor.h"
 #include "app/station/features.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
-#include "face/face_switch.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"
 #include "mask/ui/mask_manager.h"

@@ -9,7 +9,7 @@
 
 #include "face/background/background.h"
 #include "face/background/matte_steps.h"
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 #include "tests/face/face_corpus.h"
 

@@ -3,8 +3,8 @@
 // mesh looks at a 192 x 192 square turned along the eye line and gives 468 points with a depth.
 // An OpenCV network must not run on two threads at once: each search leases a pair of its own
 // from the models' pool, which loads another when all are in use.
-#include "face/face_analysis.h"
 #include "face/models/model_input.h"
+#include "face/search/face_analysis.h"
 
 #include <algorithm>
 #include <cmath>
