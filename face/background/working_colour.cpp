@@ -19,15 +19,11 @@ namespace {
 // The mean of each `factor` x `factor` block of a BGR picture whose size the factor divides,
 // rounded as OpenCV's area reduction rounds (so the result is the same to the bit): the rows of a
 // block summed into one row of 16-bit sums first (a plain loop the compiler turns into vector
-// adds, built for AVX2 too and chosen when the processor has it), then the columns. OpenCV's own
-// fast path sums every block pixel by pixel for factors above 2, several times the work on a
-// 12 MP photo.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KIVRANO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define KIVRANO_ALSO_FOR_AVX2
-#endif
-KIVRANO_ALSO_FOR_AVX2 cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
+// adds), then the columns. OpenCV's own fast path sums every block pixel by pixel for factors
+// above 2, several times the work on a 12 MP photo. Inlined into two builds below, one for every
+// x86-64 processor and one for AVX2; integer sums and one multiplication per value give the same
+// pixels in both.
+[[gnu::always_inline]] inline cv::Mat SumBlocks(const cv::Mat& whole, int factor)
 {
     const int width = whole.cols / factor, height = whole.rows / factor;
     const int values = whole.cols * 3;
@@ -65,6 +61,40 @@ KIVRANO_ALSO_FOR_AVX2 cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
         }
     }
     return reduced;
+}
+
+cv::Mat MeanOfBlocksPlain(const cv::Mat& whole, int factor)
+{
+    return SumBlocks(whole, factor);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIVRANO_AVX2_BUILD 1
+__attribute__((target("avx2"))) cv::Mat MeanOfBlocksAvx2(const cv::Mat& whole, int factor)
+{
+    return SumBlocks(whole, factor);
+}
+
+// Whether the processor has AVX2, asked once, at the first use. (Not while the program is loaded,
+// as the resolver of a function built with target_clones asks: that runs before a sanitizer's
+// run-time is up and stopped every program of the thread-sanitizer build.)
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
+{
+#if defined(KIVRANO_AVX2_BUILD)
+    if (HasAvx2())
+        return MeanOfBlocksAvx2(whole, factor);
+#endif
+    return MeanOfBlocksPlain(whole, factor);
 }
 
 }  // namespace
