@@ -14,7 +14,8 @@
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
 #include "bench/bench_photos.h"
-#include "face/background_replace.h"
+#include "face/background/background.h"
+#include "face/background/matte_steps.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 
@@ -93,11 +94,11 @@ void Toggle(benchmark::State& state)
     }
     base.FitSquare(550);
     for (auto _ : state) {
-        PersonMatte matte;
+        RegionMatte matte;
         CPicture shown;
-        ComputePersonMatte(base, matte);
+        MakeRegionMatte(base, 1, base.Width(), base.Height(), nullptr, kMatteLongSide, matte);
         shown.CopyFrom(base);
-        CompositeOnColour(shown, matte, 0xFFFFFF);
+        CompositeRegionMatte(shown, matte, BackgroundColour::kWhite);
         ApplyToneAndRotation(shown, CorrectionValues{});
         benchmark::DoNotOptimize(shown.Width());
     }

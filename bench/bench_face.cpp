@@ -1,14 +1,14 @@
-// links: kivrano_face kivrano_image
+// links: kivrano_face kivrano_app_core kivrano_image
 // Face finding at import: the reduced decode the face is looked for in (LoadReduced at about
 // 500 pixels, EXIF applied) alone, against the same decode followed by FindFace, one photo
 // after another on one thread (OpenCV's networks use its own thread pool). Two photo sets:
 // $KIVRANO_BENCH_PHOTOS (12 MP camera-like JPEGs without a real face: the detector alone runs)
 // and $KIVRANO_BENCH_FACES (12 MP JPEGs of real faces, made by tools/bench from the face corpus:
 // detector and two mesh runs). tools/bench prints the ratio "decode + find / decode" for each set.
+#include "app/core/passport_checks.h"
+#include "app/core/passport_crop.h"
 #include "bench/bench_photos.h"
-#include "face/face.h"
-#include "face/face_checks.h"
-#include "face/face_crop.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 
 #include <benchmark/benchmark.h>

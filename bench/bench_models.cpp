@@ -1,9 +1,9 @@
-// links: kivrano_face
+// links: kivrano_face_models
 // The learned models under OpenCV's DNN module: one inference of each model (face detector
 // 128 x 128, face mesh 192 x 192, selfie segmentation 256 x 256) on a mid-grey input, with
 // OpenCV's pool at one and at two threads; and loading a model (read, parse, first run). The
 // models come from $KIVRANO_MODELS, else resources/models of the source tree.
-#include "face/learned_model.h"
+#include "face/models/learned_model.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // background of a portrait with white or light grey, as the station does for a photo whose
 // "Hintergrund ersetzen" is on, and saves the result (and the person's alpha) by extension.
 #include "cli/command.h"
-#include "face/background_replace.h"
+#include "face/background/background.h"
 #include "image/picture.h"
 #include "system/text.h"
 
@@ -66,24 +66,26 @@ int RunBackground(const std::vector<std::string>& args)
         std::cerr << "kivrano-tool background: Hintergrund ersetzen nicht verfügbar\n";
         return 1;
     }
-    PersonMatte matte;
-    if (!ComputePersonMatte(photo, matte)) {
+    RegionMatte made;
+    if (MakeRegionMatte(photo, 1, photo.Width(), photo.Height(), nullptr, kMatteLongSide, made) !=
+        0) {
         std::cerr << "kivrano-tool background: no person found in " << parsed.photo << "\n";
         return 1;
     }
     if (!parsed.alpha.empty()) {
         CPicture alpha;
-        if (MatteAlphaPicture(matte, photo.Width(), photo.Height(), alpha) != 0 ||
+        if (RegionMatteAlpha(made, alpha) != 0 ||
             alpha.Save(parsed.alpha) != 0) {
             std::cerr << "kivrano-tool background: cannot write " << parsed.alpha << "\n";
             return 1;
         }
     }
-    if (CompositeOnColour(photo, matte, BackgroundColourValue(parsed.colour)) != 0 ||
+    if (CompositeRegionMatte(photo, made, parsed.colour) != 0 ||
         photo.Save(parsed.out) != 0) {
         std::cerr << "kivrano-tool background: cannot write " << parsed.out << "\n";
         return 1;
     }
+    const PersonMatte& matte = made.matte;
     std::cout << "background: " << (matte.plain ? "plain" : "busy")
               << "\nrefinement: " << (matte.plain ? "colour unmixing" : "guided filter")
               << "\nresidual: " << FormatOneDecimal(matte.residual)

@@ -1,10 +1,10 @@
 // kivrano-tool face PHOTO [--mode eu|private]: finds the face in a photo loaded upright (EXIF
 // orientation applied) and prints eyes, chin, crown, the head's pose, whether eyes and mouth are
 // open, how sure the measurement is, the passport crop and its checks.
+#include "app/core/passport_checks.h"
+#include "app/core/passport_crop.h"
 #include "cli/command.h"
-#include "face/face.h"
-#include "face/face_checks.h"
-#include "face/face_crop.h"
+#include "face/search/face.h"
 #include "system/text.h"
 
 #include <charconv>

@@ -112,7 +112,7 @@ endfunction()
 
 # kivrano_program_models(TARGET)
 # Copies the learned models (resources/models/*.onnx) into the folder "models" beside the
-# program TARGET, where the program looks for them (face/learned_model.h), whenever a model
+# program TARGET, where the program looks for them (face/models/learned_model.h), whenever a model
 # changes. The program folder of a build is the program's build folder; programs built in one
 # folder (the benchmarks, a test folder) share one copy. Test programs get it too, so face
 # finding works in them as in the station.

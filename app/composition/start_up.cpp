@@ -2,10 +2,10 @@
 #include "app/composition/start_up.h"
 
 #include "app/composition/station_parts.h"
+#include "app/core/face_switch.h"
 #include "app/editor/photo_editor.h"
 #include "app/station/station.h"
 #include "app/station/usb_start.h"
-#include "face/face_switch.h"
 #include "image/qt/wait_cursor.h"
 #include "mask/table/table_windows.h"
 #include "mask/ui/main_window.h"

@@ -1,12 +1,12 @@
 // Thumbnails of photo-list entries on the image library's fast scaled-decode path.
 #include "app/core/entry_thumbnail.h"
 
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/codecs/thumbnail.h"
 #include "image/picture.h"
-#include "system/work_pool.h"
 #include "system/files.h"
 #include "system/program_folders.h"
+#include "system/work_pool.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The photo list's page arithmetic, format sizes and default crops.
 #include "app/core/photo_list.h"
 
-#include "face/face_crop.h"
+#include "app/core/passport_crop.h"
 
 #include <cmath>
 #include <utility>

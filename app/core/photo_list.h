@@ -7,8 +7,8 @@
 #include "app/core/active_printer.h"
 #include "app/settings/correction_values.h"
 #include "app/settings/settings.h"
-#include "face/background_replace.h"
-#include "face/face.h"
+#include "face/background/background.h"
+#include "face/search/face.h"
 #include "image/geometry/crop_rect.h"
 
 #include <array>

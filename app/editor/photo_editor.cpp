@@ -1,12 +1,12 @@
 // PhotoEditor (see photo_editor.h).
 #include "app/editor/photo_editor.h"
 
+#include "app/core/passport_checks.h"
 #include "app/editor/draw_guide.h"
 #include "app/editor/editor_geometry.h"
 #include "app/editor/editor_texts.h"
 #include "app/editor/editor_values.h"
 #include "app/settings/settings.h"
-#include "face/face_checks.h"
 #include "image/qt/wait_cursor.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
@@ -549,7 +549,8 @@ void PhotoEditor::ToggleBackground()
         return;
     if (!background_) {
         WaitCursor wait;
-        if (matte_.IsEmpty() && !ComputePersonMatte(base_, matte_)) {
+        if (matte_.IsEmpty() && MakeRegionMatte(base_, 1, base_.Width(), base_.Height(), nullptr,
+                                                kMatteLongSide, matte_) != 0) {
             ShowMessage(
                 PersonSegmentationAvailable() ? kBackgroundNoPerson : kBackgroundNotAvailable,
                 kMessageOk | kMessageIconExclamation);
@@ -580,10 +581,10 @@ const CPicture& PhotoEditor::ShownBase()
     if (!replaced_.IsEmpty())
         return replaced_;
     if (matte_.IsEmpty())
-        ComputePersonMatte(base_, matte_);
+        MakeRegionMatte(base_, 1, base_.Width(), base_.Height(), nullptr, kMatteLongSide, matte_);
     replaced_.CopyFrom(base_);
     if (!matte_.IsEmpty())
-        CompositeOnColour(replaced_, matte_, BackgroundColourValue(background_colour_));
+        CompositeRegionMatte(replaced_, matte_, background_colour_);
     return replaced_;
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/editor/display_picture.h"
 #include "app/editor/editor_host.h"
-#include "face/background_replace.h"
-#include "face/face.h"
+#include "face/background/background.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 
 #include <string>
@@ -99,7 +99,7 @@ private:
     std::string zoom_path_;
     bool background_ = false;
     BackgroundColour background_colour_ = BackgroundColour::kWhite;
-    PersonMatte matte_;  // of base_, made when the background is first replaced (empty: not yet)
+    RegionMatte matte_;  // of base_, made when the background is first replaced (empty: not yet)
     CPicture replaced_;  // base_ on the background colour
 };
 

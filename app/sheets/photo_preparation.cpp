@@ -1,7 +1,7 @@
 // Loading a photo for a sheet and cutting its crop out of it.
 #include "app/core/photo_pipeline.h"
 #include "app/sheets/sheet_layout.h"
-#include "face/background_replace.h"
+#include "face/background/background.h"
 #include "system/work_pool.h"
 
 #include <algorithm>
@@ -87,7 +87,11 @@ int ReplaceBackgroundForSheet(const PhotoEntry& entry, const CropRect* region, E
     const RegionMatte made = early.Take();
     if (CompositeRegionMatte(photo, made, entry.background_colour, region) == 0)
         return 0;
-    return ReplaceBackground(photo, entry.background_colour, region, kSheetMatteLongSide);
+    RegionMatte own;
+    if (MakeRegionMatte(photo, 1, photo.Width(), photo.Height(), region, kSheetMatteLongSide,
+                        own) != 0)
+        return 1;
+    return CompositeRegionMatte(photo, own, entry.background_colour, region);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The station's start, the two main masks and the dispatch of their events.
 #include "app/station/station.h"
 
+#include "app/core/face_switch.h"
 #include "app/station/features.h"
 #include "app/station/main_masks.h"
-#include "face/face_switch.h"
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "mask/elements/combo_text.h"

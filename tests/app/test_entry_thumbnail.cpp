@@ -2,7 +2,7 @@
 // for a fresh entry, and the operator's stored turn and crop kept for an entry the editor reached
 // before the thumbnail was made.
 #include "app/core/entry_thumbnail.h"
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 #include "system/files.h"
 #include "system/program_folders.h"

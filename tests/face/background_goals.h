@@ -7,8 +7,9 @@
 // edge of the result's own alpha at one half.
 #pragma once
 
-#include "face/background_replace.h"
-#include "face/face.h"
+#include "face/background/background.h"
+#include "face/background/matte_steps.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 #include "tests/face/face_corpus.h"
 
@@ -285,6 +286,18 @@ inline bool Replace(const CPicture& photo, const std::vector<float>& probability
         return false;
     out.result.CopyFrom(photo);
     return CompositeOnColour(out.result, out.matte, BackgroundColourValue(colour)) == 0;
+}
+
+// The photo's background replaced within `region` (the whole photo without one) through its own
+// matte: MakeRegionMatte from the photo itself, then CompositeRegionMatte. 0 replaced, 1 not
+// (the photo is then unchanged).
+inline int ReplaceBackground(CPicture& photo, BackgroundColour colour,
+                             const CropRect* region = nullptr, int longSide = kMatteLongSide)
+{
+    RegionMatte made;
+    if (MakeRegionMatte(photo, 1, photo.Width(), photo.Height(), region, longSide, made) != 0)
+        return 1;
+    return CompositeRegionMatte(photo, made, colour, region);
 }
 
 }  // namespace kivrano::test

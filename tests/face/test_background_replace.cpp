@@ -3,9 +3,9 @@
 // photos of the face corpus: the background on the colour, the face unchanged, and the same photo
 // on a busy texture close to its plain result. With KIVRANO_BACKGROUND_DEBUG set to a folder, the
 // goal cases write their results there (plain, busy input, busy result) for looking at them.
-#include "face/background_replace.h"
-#include "face/learned_model.h"
-#include "face/person_segmentation.h"
+#include "face/background/background.h"
+#include "face/background/matte_steps.h"
+#include "face/models/learned_model.h"
 #include "image/picture.h"
 #include "tests/face/background_goals.h"
 #include "tests/face/face_corpus.h"
@@ -27,6 +27,7 @@ namespace {
 using test::BackgroundGoals;
 using test::Replace;
 using test::Replaced;
+using test::ReplaceBackground;
 
 // ---- compositing on a drawn fixture ----
 

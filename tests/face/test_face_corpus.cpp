@@ -13,9 +13,9 @@
 //   (crown 4 mm + head 34 mm below the top edge) in 95 % of the crops that fit inside the photo,
 //   and the annotated eyes' midpoint within 1 mm of the vertical centre line in every photo;
 // - no "Passt" for a crop whose chin or crown (where annotated) is off by more than 8 %.
-#include "face/face.h"
-#include "face/face_checks.h"
-#include "face/face_crop.h"
+#include "app/core/passport_checks.h"
+#include "app/core/passport_crop.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 #include "tests/face/face_corpus.h"
 

@@ -1,6 +1,6 @@
 // FindFace and ScaleFace on pictures made in memory: pictures without a face of every awkward
 // shape give no face (and no exception), and scaling moves every point and the box.
-#include "face/face.h"
+#include "face/search/face.h"
 #include "image/picture.h"
 
 #include <gtest/gtest.h>

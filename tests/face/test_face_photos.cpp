@@ -1,10 +1,10 @@
 // Face finding on real photos made into the awkward cases at test time (ImageMagick, exiftool):
 // two faces, no face, a head cut by the top edge, a photo stored turned with EXIF orientation 6,
 // damaged files and a missing detector model; and kivrano-tool face on them.
-#include "face/face.h"
-#include "face/face_checks.h"
-#include "face/face_crop.h"
-#include "face/learned_model.h"
+#include "app/core/passport_checks.h"
+#include "app/core/passport_crop.h"
+#include "face/models/learned_model.h"
+#include "face/search/face.h"
 #include "tests/face/face_corpus.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"

@@ -2,7 +2,7 @@
 // on the synthetic picture (reference outputs recorded by tools/convert-models), each does its
 // job on real faces of the shared corpus, and a missing, damaged or foreign model file is "not
 // available" without an exception. Also where the models are looked for.
-#include "face/learned_model.h"
+#include "face/models/learned_model.h"
 #include "image/picture.h"
 #include "system/paths.h"
 #include "system/process_start.h"

@@ -1,15 +1,17 @@
 // Finding the face in a photo: whether there is one, both eye centres, the chin, the crown (top
 // of the skull), the face box, the head's pose, whether eyes and mouth are open, and how sure
-// chin and crown are. The station uses it to place the passport crop (face_crop.h) and to check
-// it (face_checks.h).
+// chin and crown are. The public header of the face search (face/search); the crop placed by the
+// head is in face_crop.h, its measures in crop_measures.h, and the station's passport crop and
+// checks over them in app/core.
 //
 // Eyes, chin and the head's pose come from a learned face mesh (face_mesh.cpp), the crown from
-// the picture above the head (head_outline.cpp).
+// the picture above the head (head_outline.cpp); the networks come from face/models.
 //
-// Calling convention: plain functions, nothing throws. A picture without a face, an empty
-// picture, a file that cannot be read and a missing or damaged model file all give `found`
-// false with every other field zero, save `unavailable`, which is true when the models could not
-// be loaded; the station then falls back to the centred crop.
+// Calling convention: plain functions that never throw: each catches what OpenCV and the
+// allocator throw (cv::Exception, std::bad_alloc) once, at its entry. A picture without a face,
+// an empty picture, a file that cannot be read, a missing or damaged model file and a failure
+// inside OpenCV all give `found` false with every other field zero, save `unavailable`, which is
+// true when the models could not be loaded; the station then falls back to the centred crop.
 //
 // Coordinates are pixels of the picture handed in (x right, y down, origin at the top left
 // corner of the top left pixel); points may lie outside the picture where the head is cut by
@@ -77,7 +79,7 @@ std::vector<FacePoint> FindFaceOutline(const CPicture& picture);
 FaceFeatures ScaleFace(const FaceFeatures& face, double scaleX, double scaleY);
 
 struct PhotoFace {
-    bool loaded = false;  // false when the file could not be read
+    bool loaded = false;  // false when the file could not be read (or the search failed)
     int width = 0;        // size of the photo upright and turned by the quarter turns
     int height = 0;
     FaceFeatures face;  // in pixels of that turned full-size photo
@@ -94,12 +96,13 @@ PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns = 0);
 PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
                             int quarterTurns = 0);
 
-// True when the face models load (each thread loads its own copy once).
+// True when the face models load (a search leases its networks from the pool the threads share,
+// face/models/model_lease.h).
 bool FaceFindingAvailable();
 
-// The folder the face models are read from (face/learned_model.h: KIVRANO_MODELS, else "models"
-// beside the program); empty when they cannot be loaded there: face finding is then off and
-// every search gives no face.
+// The folder the face models are read from (face/models/learned_model.h: KIVRANO_MODELS, else
+// "models" beside the program); empty when they cannot be loaded there: face finding is then off
+// and every search gives no face.
 std::string FaceModelFolder();
 
 }  // namespace kivrano

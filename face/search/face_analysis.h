@@ -1,8 +1,9 @@
-// The steps of the face search on OpenCV images, shared by the files of face/ and hidden from
-// the library's users (face.h has no OpenCV types). Every step works on the reduced picture.
+// The steps of the face search on OpenCV images, shared by the files of face/search and hidden
+// from its users (face.h has no OpenCV types). Every step works on the reduced picture. The steps
+// throw what OpenCV and the allocator throw; the public functions of face.h catch it.
 #pragma once
 
-#include "face/learned_model.h"
+#include "face/models/model_lease.h"
 
 #include <array>
 #include <opencv2/core.hpp>

@@ -1,6 +1,8 @@
-// Measuring the head in the crop and wording the result for the status bar.
-#include "face/face_checks.h"
+// Holding the head's measures in the crop to the passport's bounds and wording the result for
+// the status bar.
+#include "app/core/passport_checks.h"
 
+#include "face/search/crop_measures.h"
 #include "system/text.h"
 
 #include <charconv>
@@ -28,12 +30,6 @@ std::string Degrees(int degrees)
     char digits[8];
     const auto end = std::to_chars(digits, digits + sizeof digits, degrees).ptr;
     return std::string(digits, end) + "°";
-}
-
-// Whole degrees without sign, at most 180.
-int WholeDegrees(double degrees)
-{
-    return static_cast<int>(std::min<std::int64_t>(RoundHalfAway(std::abs(degrees)), 180));
 }
 
 // The values the face finding could not measure surely: "Kinn", "Scheitel", both or none.
@@ -87,17 +83,15 @@ CropChecks CheckPassportCrop(const CropRect& crop, const FaceFeatures& face)
         return checks;
     checks.faceFound = true;
     checks.faceText = "Gesicht gefunden";
-    const double mmPerPixel = kPassportHeightMm / crop.Height();
-    const double eyesY = (face.leftEye.y + face.rightEye.y) / 2;
-    const double eyesX = (face.leftEye.x + face.rightEye.x) / 2;
-    checks.headHeightMm = (face.chin.y - face.crown.y) * mmPerPixel;
-    checks.eyesFromTopMm = (eyesY - crop.top) * mmPerPixel;
-    checks.headRoomMm = (face.crown.y - crop.top) * mmPerPixel;
-    checks.chinRoomMm = (crop.bottom - face.chin.y) * mmPerPixel;
-    checks.offCentreMm = (eyesX - (crop.left + crop.right) / 2.0) * mmPerPixel;
-    checks.rollDegrees = WholeDegrees(face.roll);
-    checks.yawDegrees = WholeDegrees(face.yaw);
-    checks.pitchDegrees = WholeDegrees(face.pitch);
+    const CropMeasures measures = MeasureHeadInCrop(crop, face, kPassportHeightMm);
+    checks.headHeightMm = measures.headHeightMm;
+    checks.eyesFromTopMm = measures.eyesFromTopMm;
+    checks.headRoomMm = measures.headRoomMm;
+    checks.chinRoomMm = measures.chinRoomMm;
+    checks.offCentreMm = measures.offCentreMm;
+    checks.rollDegrees = measures.rollDegrees;
+    checks.yawDegrees = measures.yawDegrees;
+    checks.pitchDegrees = measures.pitchDegrees;
     checks.headText = "Kopfhöhe: " + Millimetres(checks.headHeightMm);
     checks.eyesText = "Augen von oben: " + Millimetres(checks.eyesFromTopMm);
     if (checks.rollDegrees > kRollMaxDegrees)

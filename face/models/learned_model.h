@@ -1,15 +1,19 @@
 // The learned models and their loading into OpenCV's DNN module: MediaPipe's short-range face
 // detector, its face mesh (468 landmarks) and its selfie segmentation, stored as ONNX files in
-// the models folder (resources/models in the source tree, made by tools/convert-models). For the
-// code that works with OpenCV types (face/ and the background); face.h stays free of them.
+// the models folder (resources/models in the source tree, made by tools/convert-models). The
+// bottom room of face/: the face search (face/search) and the background (face/background) run
+// their networks through it; their own public headers stay free of OpenCV types.
 //
-// Calling convention: plain functions, nothing throws. A missing, damaged or foreign model file
-// gives no network ("not available"); the caller then goes on without the model.
+// Calling convention of the room (this header, model_lease.h, model_input.h): plain functions
+// that never throw. Each public function catches what OpenCV and the allocator throw
+// (cv::Exception, std::bad_alloc, the ONNX parser's std::exception) once, at its own entry, and
+// gives its documented failure result instead: a missing, damaged or foreign model file gives no
+// network ("not available"), a failed run no outputs, a text that cannot be made an empty one;
+// the caller then goes on without the model.
 //
-// Every model takes one input blob [1, 3, height, width] of float RGB values 0..1 (what
-// cv::dnn::blobFromImage(bgr8, 1.0 / 255, size, {}, true) makes) and gives the outputs named in
-// its LearnedModelInfo. A cv::dnn::Net must not run in two threads at once: each thread loads
-// its own.
+// Every model takes one input blob [1, 3, height, width] of float RGB values 0..1 (InputBlob in
+// model_input.h makes it) and gives the outputs named in its LearnedModelInfo. A cv::dnn::Net
+// must not run on two threads at once: a use leases one from the shared pool (model_lease.h).
 #pragma once
 
 #include <array>
@@ -26,7 +30,7 @@ enum class LearnedModel {
     // Input 128 x 128, the photo letterboxed. Outputs "boxes" [1, 896, 16] (per anchor: the box
     // centre as x, y from the anchor's centre, the box width and height, then six key points as
     // x, y from the anchor's centre; all in pixels of the 128 input) and "scores" [1, 896, 1]
-    // (logits; sigmoid gives the probability). The anchors are not in the model
+    // (logits; Sigmoid gives the probability). The anchors are not in the model
     // (resources/models/README.md lists them).
     FaceDetection,
     // Input 192 x 192, a crop around the face. Outputs "landmarks" [1, 468, 3] (x, y in pixels of
@@ -60,30 +64,12 @@ std::string ModelPath(LearnedModel model);
 
 // Reads the model from the models folder and tries it once on a blank input; the network when
 // that gives outputs of the expected names and sizes. Each call reads the file anew (10 to 20 ms
-// of CPU); keep the network for later inputs. Copies of a cv::dnn::Net share one network.
+// of CPU); keep the network for later inputs (ModelLease does). Copies of a cv::dnn::Net share
+// one network.
 std::optional<cv::dnn::Net> LoadModel(LearnedModel model);
 
 // Runs a loaded network on an input blob of the model's size and gives its outputs in the
 // order of ModelInfo(model).outputs; empty when the blob has the wrong size or OpenCV fails.
 std::vector<cv::Mat> RunModel(cv::dnn::Net& net, LearnedModel model, const cv::Mat& input);
-
-// A network of one model for the length of one use, taken from a pool shared by the threads (or
-// loaded) and given back at the end: a network must not run on two threads at once, loading one
-// costs more than a use, and the station's jobs run on new threads. A model that did not load is
-// not kept, so the next lease looks for the file again (it may be mended by then).
-class ModelLease {
-public:
-    explicit ModelLease(LearnedModel model);
-    ~ModelLease();
-    ModelLease(const ModelLease&) = delete;
-    ModelLease& operator=(const ModelLease&) = delete;
-    // The network; null when the model is not available.
-    cv::dnn::Net* Net() { return net_ ? &*net_ : nullptr; }
-
-private:
-    LearnedModel model_;
-    std::string folder_;  // the models folder it was loaded from
-    std::optional<cv::dnn::Net> net_;
-};
 
 }  // namespace kivrano

@@ -1,5 +1,5 @@
 // The guided filter (see guided_filter.h).
-#include "face/guided_filter.h"
+#include "face/background/guided_filter.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,11 @@
 // The checks of a passport crop against the face in it, with the short German texts the
-// editor's status bar panes show. A pure function of the crop and the face; numbers are
+// editor's status bar panes show: the bounds of the passport format held against the head's
+// measures (face/search/crop_measures.h). A pure function of the crop and the face; numbers are
 // written with a decimal comma without the process locale.
 #pragma once
 
-#include "face/face.h"
-#include "face/face_crop.h"
+#include "app/core/passport_crop.h"
+#include "face/search/face.h"
 
 #include <string>
 

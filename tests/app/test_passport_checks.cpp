@@ -1,5 +1,5 @@
 // The checks of a passport crop against the face and their German texts.
-#include "face/face_checks.h"
+#include "app/core/passport_checks.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-// The person's matte from the segmentation model's probability map (see background_replace.h):
+// The person's matte from the segmentation model's probability map (see background.h):
 // upsampling, the decision between colour unmixing and the guided filter by how well a smooth
 // field fits the background, and the two refinements.
-#include "face/background_replace.h"
-#include "face/guided_filter.h"
-#include "face/person_segmentation.h"
+#include "face/background/guided_filter.h"
+#include "face/background/matte_steps.h"
+#include "face/models/model_input.h"
 #include "image/picture.h"
 
 #include <algorithm>
@@ -319,89 +319,6 @@ void UnmixBand(const cv::Mat& colour, const cv::Mat& signedDistance, const cv::M
 
 }  // namespace
 
-cv::Mat PictureColour(const CPicture& picture)
-{
-    return cv::Mat(picture.Height(), picture.Width(), CV_8UC3,
-                   const_cast<std::uint8_t*>(picture.PixelAddress(0, 0)), picture.Stride());
-}
-
-int WorkingFactor(cv::Size size, int longSide)
-{
-    const int side = std::max(size.width, size.height);
-    return std::max(1, (side + std::max(longSide, 16) - 1) / std::max(longSide, 16));
-}
-
-namespace {
-
-// The mean of each `factor` x `factor` block of a BGR picture whose size the factor divides,
-// rounded as OpenCV's area reduction rounds (so the result is the same to the bit): the rows of a
-// block summed into one row of 16-bit sums first (a plain loop the compiler turns into vector
-// adds, built for AVX2 too and chosen when the processor has it), then the columns. OpenCV's own
-// fast path sums every block pixel by pixel for factors above 2, several times the work on a
-// 12 MP photo.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KIVRANO_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define KIVRANO_ALSO_FOR_AVX2
-#endif
-KIVRANO_ALSO_FOR_AVX2 cv::Mat MeanOfBlocks(const cv::Mat& whole, int factor)
-{
-    const int width = whole.cols / factor, height = whole.rows / factor;
-    const int values = whole.cols * 3;
-    cv::Mat reduced(height, width, CV_8UC3);
-    std::vector<std::uint16_t> sums(static_cast<std::size_t>(values));
-    const float scale = 1.f / float(factor * factor);
-    for (int y = 0; y < height; ++y) {
-        // Two rows at a time (a factor above 2 has at least two), the first pair setting the sums.
-        for (int row = y * factor; row < (y + 1) * factor; row += 2) {
-            const std::uint8_t* in = whole.ptr<std::uint8_t>(row);
-            const std::uint8_t* next =
-                row + 1 < (y + 1) * factor ? whole.ptr<std::uint8_t>(row + 1) : nullptr;
-            std::uint16_t* sum = sums.data();
-            if (row == y * factor)
-                for (int i = 0; i < values; ++i)
-                    sum[i] = static_cast<std::uint16_t>(in[i] + next[i]);
-            else if (next)
-                for (int i = 0; i < values; ++i)
-                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i] + next[i]);
-            else
-                for (int i = 0; i < values; ++i)
-                    sum[i] = static_cast<std::uint16_t>(sum[i] + in[i]);
-        }
-        std::uint8_t* out = reduced.ptr<std::uint8_t>(y);
-        const std::uint16_t* sum = sums.data();
-        for (int x = 0; x < width; ++x, out += 3) {
-            int block[3] = {0, 0, 0};
-            for (int i = 0; i < factor; ++i, sum += 3) {
-                block[0] += sum[0];
-                block[1] += sum[1];
-                block[2] += sum[2];
-            }
-            for (int k = 0; k < 3; ++k)
-                out[k] = cv::saturate_cast<std::uint8_t>(float(block[k]) * scale);
-        }
-    }
-    return reduced;
-}
-
-}  // namespace
-
-cv::Mat WorkingColour(const cv::Mat& whole, int longSide)
-{
-    const int factor = WorkingFactor(whole.size(), longSide);
-    if (factor <= 1)
-        return whole;
-    // 16-bit sums hold up to 257 rows of 255; a factor of 2 has OpenCV's vector path.
-    if (factor > 2 && factor <= 256 && whole.type() == CV_8UC3 && whole.cols % factor == 0 &&
-        whole.rows % factor == 0)
-        return MeanOfBlocks(whole, factor);
-    cv::Mat colour;
-    cv::resize(whole, colour,
-               cv::Size(std::max(1, whole.cols / factor), std::max(1, whole.rows / factor)), 0, 0,
-               cv::INTER_AREA);
-    return colour;
-}
-
 bool RefinePersonMatte(const CPicture& picture, const std::vector<float>& probability,
                        int probabilityWidth, int probabilityHeight, PersonMatte& matte,
                        int longSide)
@@ -409,13 +326,8 @@ bool RefinePersonMatte(const CPicture& picture, const std::vector<float>& probab
     matte = {};
     if (picture.IsEmpty())
         return false;
-    try {
-        return RefineWorking(WorkingColour(PictureColour(picture), longSide), probability,
-                             probabilityWidth, probabilityHeight, matte);
-    } catch (const cv::Exception&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return false;
+    return RefineWorking(WorkingColour(PictureColour(picture), longSide), probability,
+                         probabilityWidth, probabilityHeight, matte);
 }
 
 bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
@@ -425,73 +337,67 @@ bool RefineWorking(const cv::Mat& colour, const std::vector<float>& probability,
     if (colour.empty() || probabilityWidth <= 0 || probabilityHeight <= 0 ||
         probability.size() < std::size_t(probabilityWidth) * probabilityHeight)
         return false;
-    try {
-        const double scale = std::max(colour.cols, colour.rows) / 1024.0;
+    const double scale = std::max(colour.cols, colour.rows) / 1024.0;
 
-        const cv::Mat small(probabilityHeight, probabilityWidth, CV_32F,
-                            const_cast<float*>(probability.data()));
-        cv::Mat mask;
-        cv::resize(small, mask, colour.size(), 0, 0, cv::INTER_LINEAR);
-        cv::Mat person = mask >= 0.5f;
-        if (cv::countNonZero(person) < kMinPersonShare * person.total())
-            return false;
+    const cv::Mat small(probabilityHeight, probabilityWidth, CV_32F,
+                        const_cast<float*>(probability.data()));
+    cv::Mat mask;
+    cv::resize(small, mask, colour.size(), 0, 0, cv::INTER_LINEAR);
+    cv::Mat person = mask >= 0.5f;
+    if (cv::countNonZero(person) < kMinPersonShare * person.total())
+        return false;
 
-        // Signed distance to the mask's edge: negative inside the person, positive outside.
-        cv::Mat outsideDistance, insideDistance, signedDistance;
-        cv::distanceTransform(~person, outsideDistance, cv::DIST_L2, cv::DIST_MASK_3);
-        cv::distanceTransform(person, insideDistance, cv::DIST_L2, cv::DIST_MASK_3);
-        signedDistance = outsideDistance - insideDistance;
+    // Signed distance to the mask's edge: negative inside the person, positive outside.
+    cv::Mat outsideDistance, insideDistance, signedDistance;
+    cv::distanceTransform(~person, outsideDistance, cv::DIST_L2, cv::DIST_MASK_3);
+    cv::distanceTransform(person, insideDistance, cv::DIST_L2, cv::DIST_MASK_3);
+    signedDistance = outsideDistance - insideDistance;
 
-        cv::Mat grey;
-        cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-        cv::Mat guided = GuidedFilter(
-            grey, mask, static_cast<int>(std::lround(kGuidedRadius * scale)), kGuidedEpsilon);
-        guided = (guided - kStretchLow) / (kStretchHigh - kStretchLow);
-        cv::min(cv::max(guided, 0.0), 1.0, guided);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat guided = GuidedFilter(
+        grey, mask, static_cast<int>(std::lround(kGuidedRadius * scale)), kGuidedEpsilon);
+    guided = (guided - kStretchLow) / (kStretchHigh - kStretchLow);
+    cv::min(cv::max(guided, 0.0), 1.0, guided);
 
-        const cv::Mat fitSamples = signedDistance > kFitDistance * scale;
-        const cv::Mat innerRing =
-            (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
-        const cv::Scalar edgeColour = cv::mean(colour, innerRing);
-        const BackgroundFit fit = FitSmoothBackground(
-            colour, fitSamples, cv::Vec3d(edgeColour[0], edgeColour[1], edgeColour[2]));
-        matte.residual = fit.residual;
-        matte.plain = fit.ok && fit.residual <= kPlainResidual && fit.keptShare >= kPlainKeptShare;
+    const cv::Mat fitSamples = signedDistance > kFitDistance * scale;
+    const cv::Mat innerRing =
+        (signedDistance < -kRingNear * scale) & (signedDistance > -kRingFar * scale);
+    const cv::Scalar edgeColour = cv::mean(colour, innerRing);
+    const BackgroundFit fit = FitSmoothBackground(
+        colour, fitSamples, cv::Vec3d(edgeColour[0], edgeColour[1], edgeColour[2]));
+    matte.residual = fit.residual;
+    matte.plain = fit.ok && fit.residual <= kPlainResidual && fit.keptShare >= kPlainKeptShare;
 
-        const cv::Mat outerRing =
-            (signedDistance > kRingNear * scale) & (signedDistance < kRingFar * scale);
-        cv::Mat smooth = fit.ok ? EvaluateBackground(fit, colour.size()) : cv::Mat();
-        if (smooth.empty())
-            colour.convertTo(smooth, CV_32FC3);
-        const cv::Mat background =
-            matte.plain ? smooth : LocalMeanColour(colour, outerRing, kRingFar * scale, smooth);
+    const cv::Mat outerRing =
+        (signedDistance > kRingNear * scale) & (signedDistance < kRingFar * scale);
+    cv::Mat smooth = fit.ok ? EvaluateBackground(fit, colour.size()) : cv::Mat();
+    if (smooth.empty())
+        colour.convertTo(smooth, CV_32FC3);
+    const cv::Mat background =
+        matte.plain ? smooth : LocalMeanColour(colour, outerRing, kRingFar * scale, smooth);
 
-        cv::Mat alpha(colour.size(), CV_32F);
-        if (matte.plain) {
-            const cv::Mat personColour =
-                LocalMeanColour(colour, innerRing, kRingFar * scale, background);
-            UnmixBand(colour, signedDistance, background, personColour, guided, scale, fit.residual,
-                      alpha);
-        } else {
-            alpha = guided;
-            alpha.setTo(0.0f, signedDistance > kBandOutside * scale);
-            alpha.setTo(1.0f, signedDistance < -kBandOutside * scale);
-        }
-
-        matte.width = colour.cols;
-        matte.height = colour.rows;
-        matte.alpha.resize(std::size_t(matte.width) * matte.height);
-        matte.background.resize(matte.alpha.size() * 3);
-        cv::Mat alphaOut(colour.size(), CV_8U, matte.alpha.data());
-        alpha.convertTo(alphaOut, CV_8U, 255.0);
-        cv::Mat backgroundOut(colour.size(), CV_8UC3, matte.background.data());
-        background.convertTo(backgroundOut, CV_8UC3);
-        return true;
-    } catch (const cv::Exception&) {
-    } catch (const std::bad_alloc&) {
+    cv::Mat alpha(colour.size(), CV_32F);
+    if (matte.plain) {
+        const cv::Mat personColour =
+            LocalMeanColour(colour, innerRing, kRingFar * scale, background);
+        UnmixBand(colour, signedDistance, background, personColour, guided, scale, fit.residual,
+                  alpha);
+    } else {
+        alpha = guided;
+        alpha.setTo(0.0f, signedDistance > kBandOutside * scale);
+        alpha.setTo(1.0f, signedDistance < -kBandOutside * scale);
     }
-    matte = {};
-    return false;
+
+    matte.width = colour.cols;
+    matte.height = colour.rows;
+    matte.alpha.resize(std::size_t(matte.width) * matte.height);
+    matte.background.resize(matte.alpha.size() * 3);
+    cv::Mat alphaOut(colour.size(), CV_8U, matte.alpha.data());
+    alpha.convertTo(alphaOut, CV_8U, 255.0);
+    cv::Mat backgroundOut(colour.size(), CV_8UC3, matte.background.data());
+    background.convertTo(backgroundOut, CV_8UC3);
+    return true;
 }
 
 }  // namespace kivrano

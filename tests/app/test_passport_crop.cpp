@@ -1,6 +1,6 @@
 // The passport crop: the centred crop of the aspect, the head rule with a face, the nearest crop
 // inside the photo when the rule reaches past its edges, and the scaled crop of the thumbnail.
-#include "face/face_crop.h"
+#include "app/core/passport_crop.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // mesh looks at a 192 x 192 square turned along the eye line and gives 468 points with a depth.
 // An OpenCV network must not run on two threads at once: each search leases a pair of its own
 // from the models' pool, which loads another when all are in use.
-#include "face/face_analysis.h"
-#include "face/learned_model.h"
+#include "face/models/model_input.h"
+#include "face/search/face_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +20,6 @@ constexpr int kDetectorSide = 128;
 constexpr int kMeshSide = 192;
 constexpr double kMinDetectorScore = 0.5;
 constexpr double kOverlapSame = 0.3;  // boxes overlapping more than this are one face
-
-// The picture as the networks' input: RGB values 0..1, one picture of three planes.
-cv::Mat InputBlob(const cv::Mat& bgr)
-{
-    return cv::dnn::blobFromImage(bgr, 1.0 / 255, bgr.size(), cv::Scalar(), true, false, CV_32F);
-}
 
 // The anchors' centres in shares of the detector's square: a 16 x 16 grid with two anchors per
 // cell, then an 8 x 8 grid with six.
@@ -83,7 +77,7 @@ std::optional<Detection> DetectFace(const cv::Mat& colour, FaceNets& nets)
     };
     std::vector<Detection> found;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
-        const double score = 1 / (1 + std::exp(-std::clamp<double>(scores[i], -100, 100)));
+        const double score = Sigmoid(scores[i]);
         if (score < kMinDetectorScore)
             continue;
         const float* r = boxes + 16 * i;
@@ -144,7 +138,7 @@ std::optional<Mesh> RunMesh(const cv::Mat& colour, const MeshFrame& frame, FaceN
                                        toPicture(1, 0) * u + toPicture(1, 1) * v + toPicture(1, 2),
                                        p[3 * i + 2] * k};
     }
-    mesh.presence = 1 / (1 + std::exp(-std::clamp<double>(out[1].ptr<float>()[0], -100, 100)));
+    mesh.presence = Sigmoid(out[1].ptr<float>()[0]);
     return mesh;
 }
 

@@ -9,14 +9,14 @@
 // an unsure mesh, a small face or a strongly turned head make the chin unsure. The crown is the
 // top of the skull: under more than a thin layer of hair it can only be estimated, and is then
 // marked unsure, as it is when no hair top is seen.
-#include "face/face.h"
-#include "face/face_analysis.h"
-#include "face/learned_model.h"
-#include "face/person_segmentation.h"
+#include "face/models/entry_guard.h"
+#include "face/models/learned_model.h"
+#include "face/models/model_input.h"
+#include "face/search/face.h"
+#include "face/search/face_analysis.h"
 #include "image/picture.h"
 
 #include <cmath>
-#include <new>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
 
@@ -147,63 +147,84 @@ FaceFeatures MeasureFace(const cv::Mat& colour, FaceNets& nets,
 }  // namespace
 }  // namespace face_detail
 
-bool FaceFindingAvailable()
-{
-    return face_detail::FaceNetsLease().Available();
-}
-
-std::string FaceModelFolder()
-{
-    return FaceFindingAvailable() ? ModelFolder() : std::string();
-}
-
 namespace {
 
-// FindFace, and with `outline` the face's outline in the picture's pixels.
-FaceFeatures FindFaceWithOutline(const CPicture& picture, std::vector<FacePoint>* outline)
+// FindFace without its guard, and with `outline` the face's outline in the picture's pixels.
+FaceFeatures Search(const CPicture& picture, std::vector<FacePoint>* outline)
 {
     if (picture.IsEmpty())
         return {};
-    try {
-        face_detail::FaceNetsLease nets;
-        if (!nets.Available()) {
-            FaceFeatures none;
-            none.unavailable = true;
-            return none;
-        }
-        const cv::Mat whole = PictureColour(picture);
-        const double scale =
-            std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
-        cv::Mat colour;
-        if (scale < 1)
-            cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
-        else
-            colour = whole;
-        const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets(), outline);
-        if (outline)
-            for (FacePoint& point : *outline)
-                point = {point.x / scale, point.y / scale};
-        if (face.found)
-            return ScaleFace(face, 1 / scale, 1 / scale);
-    } catch (const cv::Exception&) {
-    } catch (const std::bad_alloc&) {
+    face_detail::FaceNetsLease nets;
+    if (!nets.Available()) {
+        FaceFeatures none;
+        none.unavailable = true;
+        return none;
     }
+    const cv::Mat whole = PictureColour(picture);
+    const double scale =
+        std::min(1.0, double(kFaceLongSide) / std::max(picture.Width(), picture.Height()));
+    cv::Mat colour;
+    if (scale < 1)
+        cv::resize(whole, colour, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        colour = whole;
+    const FaceFeatures face = face_detail::MeasureFace(colour, nets.Nets(), outline);
+    if (outline)
+        for (FacePoint& point : *outline)
+            point = {point.x / scale, point.y / scale};
+    if (face.found)
+        return ScaleFace(face, 1 / scale, 1 / scale);
     return {};
+}
+
+// FindFaceInReduced without its guard.
+PhotoFace SearchReduced(const CPicture& picture, int photoWidth, int photoHeight, int quarterTurns)
+{
+    PhotoFace result;
+    if (quarterTurns < 0 || quarterTurns > 3)
+        return result;
+    CPicture turned;
+    if (quarterTurns != 0 &&
+        (turned.CopyFrom(picture) != 0 || turned.RotateQuarter(quarterTurns) != 0))
+        return result;
+    const CPicture& searched = quarterTurns != 0 ? turned : picture;
+    result.loaded = true;
+    result.width = quarterTurns % 2 ? photoHeight : photoWidth;
+    result.height = quarterTurns % 2 ? photoWidth : photoHeight;
+    const FaceFeatures face = Search(searched, nullptr);
+    result.face = face.found ? ScaleFace(face, double(result.width) / searched.Width(),
+                                         double(result.height) / searched.Height())
+                             : face;
+    return result;
 }
 
 }  // namespace
 
+bool FaceFindingAvailable()
+{
+    return CatchAtEntry(false, [] { return face_detail::FaceNetsLease().Available(); });
+}
+
+std::string FaceModelFolder()
+{
+    return CatchAtEntry(std::string(), [] {
+        return face_detail::FaceNetsLease().Available() ? ModelFolder() : std::string();
+    });
+}
+
 FaceFeatures FindFace(const CPicture& picture)
 {
-    return FindFaceWithOutline(picture, nullptr);
+    return CatchAtEntry(FaceFeatures(), [&picture] { return Search(picture, nullptr); });
 }
 
 std::vector<FacePoint> FindFaceOutline(const CPicture& picture)
 {
-    std::vector<FacePoint> outline;
-    if (!FindFaceWithOutline(picture, &outline).found)
-        outline.clear();
-    return outline;
+    return CatchAtEntry(std::vector<FacePoint>(), [&picture] {
+        std::vector<FacePoint> outline;
+        if (!Search(picture, &outline).found)
+            outline.clear();
+        return outline;
+    });
 }
 
 FaceFeatures ScaleFace(const FaceFeatures& face, double scaleX, double scaleY)
@@ -221,32 +242,21 @@ FaceFeatures ScaleFace(const FaceFeatures& face, double scaleX, double scaleY)
 PhotoFace FindFaceInReduced(const CPicture& picture, int photoWidth, int photoHeight,
                             int quarterTurns)
 {
-    PhotoFace result;
-    if (quarterTurns < 0 || quarterTurns > 3)
-        return result;
-    CPicture turned;
-    if (quarterTurns != 0 &&
-        (turned.CopyFrom(picture) != 0 || turned.RotateQuarter(quarterTurns) != 0))
-        return result;
-    const CPicture& searched = quarterTurns != 0 ? turned : picture;
-    result.loaded = true;
-    result.width = quarterTurns % 2 ? photoHeight : photoWidth;
-    result.height = quarterTurns % 2 ? photoWidth : photoHeight;
-    const FaceFeatures face = FindFace(searched);
-    result.face = face.found ? ScaleFace(face, double(result.width) / searched.Width(),
-                                         double(result.height) / searched.Height())
-                             : face;
-    return result;
+    return CatchAtEntry(PhotoFace(), [&] {
+        return SearchReduced(picture, photoWidth, photoHeight, quarterTurns);
+    });
 }
 
 PhotoFace FindFaceInPhoto(const std::string& fileName, int quarterTurns)
 {
-    CPicture picture;
-    int width = 0, height = 0;
-    if (quarterTurns < 0 || quarterTurns > 3 ||
-        picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0)
-        return {};
-    return FindFaceInReduced(picture, width, height, quarterTurns);
+    return CatchAtEntry(PhotoFace(), [&] {
+        CPicture picture;
+        int width = 0, height = 0;
+        if (quarterTurns < 0 || quarterTurns > 3 ||
+            picture.LoadReduced(fileName, kFaceLongSide, width, height) != 0)
+            return PhotoFace();
+        return SearchReduced(picture, width, height, quarterTurns);
+    });
 }
 
 }  // namespace kivrano

@@ -1,5 +1,6 @@
-// The passport crop: the head rule, the fallback to the centred crop, and the scaled copy.
-#include "face/face_crop.h"
+// The crop placed by the head: the head rule, the fallback to the centred crop, and the scaled
+// copy.
+#include "face/search/face_crop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +18,13 @@ bool Usable(const FaceFeatures& face)
            face.chin.y > face.crown.y;
 }
 
-// The crop the head rule asks for, in doubles: scale k photo pixels per format pixel.
-CropRect WantedCrop(const FaceFeatures& face)
+// The crop the head rule asks for, in doubles: scale k photo pixels per frame pixel.
+CropRect WantedCrop(const FaceFeatures& face, const HeadFrame& frame)
 {
-    const double k = (face.chin.y - face.crown.y) / kPassportHeadHeight;
-    const double height = kPassportHeight * k;
-    const double width = kPassportWidth * k;
-    const double top = face.crown.y - kPassportCrownGap * k;
+    const double k = (face.chin.y - face.crown.y) / frame.headHeight;
+    const double height = frame.height * k;
+    const double width = frame.width * k;
+    const double top = face.crown.y - frame.crownGap * k;
     const double left = (face.leftEye.x + face.rightEye.x) / 2 - width / 2;
     const auto at = [](double v) {
         return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
@@ -34,20 +35,20 @@ CropRect WantedCrop(const FaceFeatures& face)
 
 }  // namespace
 
-PassportCrop PassportCropFor(int width, int height, const FaceFeatures& face)
+HeadCrop CropForHead(int width, int height, const FaceFeatures& face, const HeadFrame& frame)
 {
-    PassportCrop result;
-    result.crop = CentredCrop(width, height);
-    if (result.crop.IsEmpty() || !Usable(face))
+    HeadCrop result;
+    result.crop = CentredCrop(width, height, frame.width, frame.height);
+    if (result.crop.IsEmpty() || !Usable(face) || frame.headHeight <= 0)
         return result;
-    const CropRect wanted = WantedCrop(face);
+    const CropRect wanted = WantedCrop(face, frame);
     if (wanted.IsEmpty())
         return result;
     result.byFace = true;
     result.wanted = wanted;
     int cw = wanted.Width(), ch = wanted.Height();
     if (cw > width || ch > height) {  // the largest crop of the aspect that fits
-        const CropRect largest = CentredCrop(width, height);
+        const CropRect largest = CentredCrop(width, height, frame.width, frame.height);
         cw = largest.Width();
         ch = largest.Height();
     }
@@ -69,19 +70,6 @@ CropRect ScaleCrop(const CropRect& crop, int width, int height, int thumbWidth, 
     const double sy = double(thumbHeight) / height;
     return {static_cast<int>(crop.left * sx), static_cast<int>(crop.top * sy),
             static_cast<int>(crop.right * sx), static_cast<int>(crop.bottom * sy)};
-}
-
-EntryCrops PassportEntryCrops(int width, int height, int thumbWidth, int thumbHeight,
-                              const FaceFeatures& face)
-{
-    const PassportCrop crop = PassportCropFor(width, height, face);
-    EntryCrops crops;
-    crops.full = crop.crop;
-    crops.byFace = crop.byFace;
-    crops.moved = crop.moved;
-    crops.thumbnail = crop.byFace ? ScaleCrop(crop.crop, width, height, thumbWidth, thumbHeight)
-                                  : CentredCrop(thumbWidth, thumbHeight);
-    return crops;
 }
 
 }  // namespace kivrano

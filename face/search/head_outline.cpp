@@ -4,7 +4,7 @@
 // the rows just above it. Comparing with the rows just above, not with a fixed background
 // colour, keeps a background that brightens towards the middle of the photo (a lit backdrop)
 // from counting as hair.
-#include "face/face_analysis.h"
+#include "face/search/face_analysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,13 @@
 // The table of learned models, the models folder, and loading and running a model with OpenCV's
-// DNN module. OpenCV reports a damaged file or a failed run by throwing cv::Exception (and its
-// protobuf parser may throw std::exception): both stop here.
-#include "face/learned_model.h"
+// DNN module. OpenCV reports a damaged file or a failed run by throwing cv::Exception (and the
+// ONNX parser may throw std::exception): LoadModel and RunModel catch it at their entries.
+#include "face/models/learned_model.h"
 
+#include "face/models/entry_guard.h"
 #include "system/paths.h"
 #include "system/process_start.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <mutex>
 
@@ -48,6 +47,22 @@ bool OutputsFit(const LearnedModelInfo& info, const std::vector<cv::Mat>& output
     return true;
 }
 
+// RunModel without its guard: the outputs, or none when the input or the outputs do not fit.
+std::vector<cv::Mat> Run(cv::dnn::Net& net, const LearnedModelInfo& info, const cv::Mat& input)
+{
+    if (input.type() != CV_32F || input.dims != 4 || input.size[0] != 1 || input.size[1] != 3 ||
+        input.size[2] != info.height || input.size[3] != info.width)
+        return {};
+    net.setInput(input, kInputName);
+    std::vector<cv::Mat> outputs;
+    net.forward(outputs, OutputNames(info));
+    if (!OutputsFit(info, outputs))
+        return {};
+    for (cv::Mat& values : outputs)
+        values = values.clone();  // the network reuses its buffers at the next run
+    return outputs;
+}
+
 }  // namespace
 
 const LearnedModelInfo& ModelInfo(LearnedModel model)
@@ -68,38 +83,44 @@ const LearnedModelInfo& ModelInfo(LearnedModel model)
 
 std::string ModelFolder()
 {
-    {
-        const std::lock_guard lock(folderMutex);
-        if (!chosenFolder.empty())
-            return chosenFolder;
-    }
-    if (const char* variable = std::getenv(kFolderVariable); variable != nullptr && *variable != 0)
-        return variable;
-    const std::string program = OwnProgramPath();
-    if (program.empty())
-        return kFolderBesideProgram;
-    return FolderOf(program) + "/" + kFolderBesideProgram;
+    return CatchAtEntry(std::string(), [] {
+        {
+            const std::lock_guard lock(folderMutex);
+            if (!chosenFolder.empty())
+                return chosenFolder;
+        }
+        if (const char* variable = std::getenv(kFolderVariable);
+            variable != nullptr && *variable != 0)
+            return std::string(variable);
+        const std::string program = OwnProgramPath();
+        if (program.empty())
+            return std::string(kFolderBesideProgram);
+        return FolderOf(program) + "/" + kFolderBesideProgram;
+    });
 }
 
 void SetModelFolder(std::string_view folder)
 {
-    const std::lock_guard lock(folderMutex);
-    chosenFolder = folder;
+    CatchAtEntry([folder] {
+        const std::lock_guard lock(folderMutex);
+        chosenFolder = folder;
+    });
 }
 
 std::string ModelPath(LearnedModel model)
 {
-    return ModelFolder() + "/" + std::string(ModelInfo(model).file);
+    return CatchAtEntry(std::string(),
+                        [model] { return ModelFolder() + "/" + std::string(ModelInfo(model).file); });
 }
 
 std::optional<cv::dnn::Net> LoadModel(LearnedModel model)
 {
-    const LearnedModelInfo& info = ModelInfo(model);
-    const std::string path = ModelPath(model);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    try {
+    return CatchAtEntry(std::optional<cv::dnn::Net>(), [model]() -> std::optional<cv::dnn::Net> {
+        const LearnedModelInfo& info = ModelInfo(model);
+        const std::string path = ModelPath(model);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            return std::nullopt;
         cv::dnn::Net net = cv::dnn::readNetFromONNX(path);
         if (net.empty())
             return std::nullopt;
@@ -107,70 +128,16 @@ std::optional<cv::dnn::Net> LoadModel(LearnedModel model)
         net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
         const int shape[] = {1, 3, info.height, info.width};
         const cv::Mat blank(4, shape, CV_32F, cv::Scalar(0.5));
-        if (RunModel(net, model, blank).empty())
+        if (Run(net, info, blank).empty())
             return std::nullopt;
         return net;
-    } catch (const std::exception&) {
-        return std::nullopt;  // cv::Exception derives from std::exception
-    }
+    });
 }
 
 std::vector<cv::Mat> RunModel(cv::dnn::Net& net, LearnedModel model, const cv::Mat& input)
 {
-    const LearnedModelInfo& info = ModelInfo(model);
-    if (input.type() != CV_32F || input.dims != 4 || input.size[0] != 1 || input.size[1] != 3 ||
-        input.size[2] != info.height || input.size[3] != info.width)
-        return {};
-    try {
-        net.setInput(input, kInputName);
-        std::vector<cv::Mat> outputs;
-        net.forward(outputs, OutputNames(info));
-        if (!OutputsFit(info, outputs))
-            return {};
-        for (cv::Mat& values : outputs)
-            values = values.clone();  // the network reuses its buffers at the next run
-        return outputs;
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-namespace {
-
-struct PooledNet {
-    LearnedModel model;
-    std::string folder;
-    cv::dnn::Net net;
-};
-
-// Networks not in use, kept for the next lease.
-std::mutex netPoolMutex;
-std::vector<PooledNet> netPool;
-
-}  // namespace
-
-ModelLease::ModelLease(LearnedModel model) : model_(model), folder_(ModelFolder())
-{
-    {
-        const std::lock_guard lock(netPoolMutex);
-        std::erase_if(netPool, [&](const PooledNet& p) { return p.folder != folder_; });
-        const auto found = std::find_if(netPool.begin(), netPool.end(),
-                                        [&](const PooledNet& p) { return p.model == model; });
-        if (found != netPool.end()) {
-            net_ = std::move(found->net);
-            netPool.erase(found);
-            return;
-        }
-    }
-    net_ = LoadModel(model);
-}
-
-ModelLease::~ModelLease()
-{
-    if (!net_)
-        return;
-    const std::lock_guard lock(netPoolMutex);
-    netPool.push_back({model_, folder_, std::move(*net_)});
+    return CatchAtEntry(std::vector<cv::Mat>(),
+                        [&] { return Run(net, ModelInfo(model), input); });
 }
 
 }  // namespace kivrano

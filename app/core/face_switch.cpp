@@ -1,5 +1,5 @@
 // Reading and writing gesicht.txt in the ini folder with the house's settings-file rules.
-#include "face/face_switch.h"
+#include "app/core/face_switch.h"
 
 #include "system/files.h"
 #include "system/program_folders.h"

@@ -1,6 +1,6 @@
 // The switch "Gesichtserkennung" in ini/gesicht.txt: on by default, written whole, and any file
 // that is not a clear "0" or "1" leaves it on.
-#include "face/face_switch.h"
+#include "app/core/face_switch.h"
 #include "system/program_folders.h"
 #include "tests/support/temp_folder.h"
 

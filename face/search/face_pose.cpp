@@ -2,7 +2,7 @@
 // are open. The pose is read from the mesh's own depth: the face's right-hand axis runs from eye
 // to eye, its downward axis from the top of the forehead to the chin, and the face looks along
 // the normal of both; yaw and pitch are that normal's angles away from the camera's axis.
-#include "face/face_analysis.h"
+#include "face/search/face_analysis.h"
 
 #include <algorithm>
 #include <cmath>
