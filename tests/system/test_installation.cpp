@@ -63,14 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "/" + std::string(198, 'a')}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Installation, AFolderInPlaceOfTheFileCountsAsInstalledWithoutFolder)
+TEST(Installation, AFolderInPlaceOfTheFileIsNoProgramFolderFile)
 {
     TempFolder program;
     ASSERT_EQ(MakeFolder(program / "programmordner.ini"), 0);
     const Installation found = FindInstallation(program.Path());
-    // It can be opened but not read: installed, and no program folder, so the station refuses.
-    EXPECT_TRUE(found.packaged);
-    EXPECT_EQ(found.program_folder, "");
+    EXPECT_FALSE(found.packaged);
+    EXPECT_EQ(found.program_folder, program.Path());
 }
 
 // Restores the permissions new files get, whatever a test set.
