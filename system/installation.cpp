@@ -40,8 +40,8 @@ Installation FindInstallation(std::string_view program_files)
     installation.program_folder = installation.program_files;
     if (program_files.empty())
         return installation;
-    const FilePtr file = FileOpen(
-        std::string(program_files) + "/" + std::string(kProgramFolderFile), "rb");
+    const FilePtr file =
+        FileOpen(std::string(program_files) + "/" + std::string(kProgramFolderFile), "rb");
     if (!file)
         return installation;
     installation.packaged = true;

@@ -31,12 +31,12 @@ KioskEnd AskKioskEnd()
     QMessageBox box(QMessageBox::Question, QString::fromUtf8("Programm beenden"),
                     QString::fromUtf8("Den Rechner jetzt herunterfahren?"), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton* shut_down = box.addButton(QString::fromUtf8("Herunterfahren"),
-                                           QMessageBox::AcceptRole);
-    QPushButton* restart = box.addButton(QString::fromUtf8("Kivrano neu starten"),
-                                         QMessageBox::DestructiveRole);
-    QPushButton* go_on = box.addButton(QString::fromUtf8("Weiterarbeiten"),
-                                       QMessageBox::RejectRole);
+    QPushButton* shut_down =
+        box.addButton(QString::fromUtf8("Herunterfahren"), QMessageBox::AcceptRole);
+    QPushButton* restart =
+        box.addButton(QString::fromUtf8("Kivrano neu starten"), QMessageBox::DestructiveRole);
+    QPushButton* go_on =
+        box.addButton(QString::fromUtf8("Weiterarbeiten"), QMessageBox::RejectRole);
     box.setDefaultButton(go_on);
     box.setEscapeButton(go_on);
     box.exec();
@@ -50,9 +50,10 @@ KioskEnd AskKioskEnd()
 void ShutDown()
 {
     if (QProcess::execute(QString::fromUtf8("systemctl"), {QString::fromUtf8("poweroff")}) != 0)
-        ShowMessage("Der Rechner konnte nicht heruntergefahren werden.\n"
-                    "Kivrano startet neu.",
-                    kMessageIconExclamation);
+        ShowMessage(
+            "Der Rechner konnte nicht heruntergefahren werden.\n"
+            "Kivrano startet neu.",
+            kMessageIconExclamation);
 }
 
 }  // namespace

@@ -7,13 +7,23 @@
 #include "system/program_folder_guard.h"
 #include "system/program_folders.h"
 
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace kivrano {
 
 namespace {
 
-constexpr const char* kReinstall = "Bitte Kivrano neu installieren (sudo apt install --reinstall kivrano).";
+constexpr const char* kReinstall =
+    "Bitte Kivrano neu installieren (sudo apt install --reinstall kivrano).";
+
+// The name of the user the station runs as, for the command that lets it write.
+std::string UserName()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_name ? std::string(entry->pw_name) : std::string("BENUTZER");
+}
 
 std::string WritingProblemText(FolderWriting problem, const std::string& folder, bool packaged)
 {
@@ -23,10 +33,11 @@ std::string WritingProblemText(FolderWriting problem, const std::string& folder,
             return "Der Programmordner\n" + folder + "\nfehlt.\n" +
                    (packaged ? kReinstall : "Kivrano wird beendet.");
         case FolderWriting::kNoPermission:
-            return "In den Programmordner\n" + folder + "\ndarf dieser Benutzer nicht schreiben.\n" +
-                   (packaged ? "Er muss zur Gruppe „kivrano“ gehören: sudo adduser BENUTZER "
-                               "kivrano, danach neu anmelden."
-                             : "Kivrano wird beendet.");
+            return "In den Programmordner\n" + folder +
+                   "\ndarf dieser Benutzer nicht schreiben.\n" +
+                   (packaged ? "Er muss zur Gruppe „kivrano“ gehören: sudo adduser " + UserName() +
+                                   " kivrano, danach neu anmelden."
+                             : std::string("Kivrano wird beendet."));
         case FolderWriting::kReadOnly:
             return "Der Programmordner\n" + folder +
                    "\nliegt auf einem schreibgeschützten Datenträger.\n"
@@ -37,7 +48,8 @@ std::string WritingProblemText(FolderWriting problem, const std::string& folder,
                    "löschen) und Kivrano neu starten.";
         case FolderWriting::kFailed: break;
     }
-    return "In den Programmordner\n" + folder + "\nkann nicht geschrieben werden.\n"
+    return "In den Programmordner\n" + folder +
+           "\nkann nicht geschrieben werden.\n"
            "Kivrano wird beendet.";
 }
 
@@ -48,9 +60,9 @@ bool ClaimProgramFolder(ProgramFolderLock& lock)
     const Installation& installation = RunningInstallation();
     const std::string folder = installation.packaged ? installation.program_folder : BaseFolder();
     if (folder.empty()) {
-        ShowMessage(std::string("Die Installation nennt keinen gültigen Programmordner.\n") +
-                        kReinstall,
-                    kMessageIconStop);
+        ShowMessage(
+            std::string("Die Installation nennt keinen gültigen Programmordner.\n") + kReinstall,
+            kMessageIconStop);
         return false;
     }
     const ProgramFolderLock::Result held = lock.Acquire(folder);

@@ -21,10 +21,9 @@ Staging& TheStaging()
     static Staging staging = [] {
         Staging made;
         const std::string root = *made.folder / "root";
-        const CommandRun install = RunCommand("DESTDIR=" + ShellQuoted(root) +
-                                              " cmake --install " +
-                                              ShellQuoted(KIVRANO_BUILD_FOLDER) +
-                                              " --prefix /usr 2>&1");
+        const CommandRun install =
+            RunCommand("DESTDIR=" + ShellQuoted(root) + " cmake --install " +
+                       ShellQuoted(KIVRANO_BUILD_FOLDER) + " --prefix /usr 2>&1");
         if (install.exitCode == 0)
             made.root = root;
         else

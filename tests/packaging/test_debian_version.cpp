@@ -58,8 +58,8 @@ TEST(DebianVersion, TheOrderIsTheDocumentedOne)
 {
     if (!test::HaveProgram("dpkg"))
         GTEST_SKIP() << "dpkg is missing";
-    const char* texts[] = {"V2.4", "V2.4a", "V2.4.1", "V2.5 beta 1", "V2.5 beta 2",
-                           "V2.5 rc 1", "V2.5", "V2.10"};
+    const char* texts[] = {"V2.4",        "V2.4a",     "V2.4.1", "V2.5 beta 1",
+                           "V2.5 beta 2", "V2.5 rc 1", "V2.5",   "V2.10"};
     std::string previous;
     for (const char* text : texts) {
         const auto run = RunCommand(ShellQuoted(kDebianVersion) + " " + ShellQuoted(text));

@@ -87,8 +87,7 @@ TEST_F(InstalledFiles, ProgramsOnThePathLeadToTheProgramFolderFiles)
         EXPECT_EQ(fs::read_symlink(link), fs::path(std::string("../lib/kivrano/") + program));
         EXPECT_TRUE(fs::exists(link));  // the link resolves inside the staging folder
     }
-    EXPECT_EQ(test::ReadBytes(Staged("/usr/lib/kivrano/programmordner.ini")),
-              "/var/lib/kivrano\n");
+    EXPECT_EQ(test::ReadBytes(Staged("/usr/lib/kivrano/programmordner.ini")), "/var/lib/kivrano\n");
 }
 
 TEST_F(InstalledFiles, MenuEntryAndAppStreamEntryValidate)

@@ -37,14 +37,24 @@ std::string StandInStation(const std::string& folder)
     const std::string programs = folder + "/programs";
     const std::string program_folder = folder + "/station";
     return "#!/bin/sh\n"
-           "n=$(($(cat " + log + " 2>/dev/null | grep -c start) + 1))\n"
-           "echo \"start $n $(date +%s.%N) $KIVRANO_KIOSK $QT_QPA_PLATFORM\" >>" + log + "\n"
+           "n=$(($(cat " +
+           log +
+           " 2>/dev/null | grep -c start) + 1))\n"
+           "echo \"start $n $(date +%s.%N) $KIVRANO_KIOSK $QT_QPA_PLATFORM\" >>" +
+           log +
+           "\n"
            "case $n in\n"
-           "1) touch " + programs + "/update\n"
-           "   (sleep 1; flock " + program_folder + " sh -c 'rm " + programs +
-           "/update; sleep 2; echo \"handed-over-end $(date +%s.%N)\" >>" + log + "') &\n"
+           "1) touch " +
+           programs +
+           "/update\n"
+           "   (sleep 1; flock " +
+           program_folder + " sh -c 'rm " + programs +
+           "/update; sleep 2; echo \"handed-over-end $(date +%s.%N)\" >>" + log +
+           "') &\n"
            "   ;;\n"
-           "3) rm " + programs + "/kivrano ;;\n"
+           "3) rm " +
+           programs +
+           "/kivrano ;;\n"
            "esac\n";
 }
 
@@ -87,12 +97,11 @@ TEST(KioskSession, StartsTheStationAgainAfterTheHandOverHasEnded)
     test::WriteBytes(folder / "programs/kivrano", StandInStation(folder.Path()));
     fs::permissions(folder / "programs/kivrano", fs::perms(0777));
 
-    const auto run = RunCommand(
-        "timeout 60 " +
-        AsOrdinaryUser("sh " + ShellQuoted(kKiosk + "kiosk-session") + " " +
-                       ShellQuoted(folder / "programs/kivrano") + " " +
-                       ShellQuoted(folder / "station")) +
-        " 2>&1");
+    const auto run = RunCommand("timeout 60 " +
+                                AsOrdinaryUser("sh " + ShellQuoted(kKiosk + "kiosk-session") + " " +
+                                               ShellQuoted(folder / "programs/kivrano") + " " +
+                                               ShellQuoted(folder / "station")) +
+                                " 2>&1");
     EXPECT_EQ(run.exitCode, 0) << run.output;  // it ended because the program was gone
     EXPECT_NE(run.output.find("fehlt"), std::string::npos) << run.output;
 
@@ -129,9 +138,8 @@ class KioskSwitch : public testing::TestWithParam<SwitchCase> {};
 // Refused before anything is changed on the system.
 TEST_P(KioskSwitch, RefusesBadArguments)
 {
-    const auto run =
-        RunCommand("sh " + ShellQuoted(kKiosk + "kivrano-kiosk") + " " + GetParam().arguments +
-                   " 2>&1");
+    const auto run = RunCommand("sh " + ShellQuoted(kKiosk + "kivrano-kiosk") + " " +
+                                GetParam().arguments + " 2>&1");
     const bool root = ::geteuid() == 0;
     // Without root every change is refused with 1 once the arguments are right.
     const int expected = (!root && GetParam().exit_code == 1) ? 1 : GetParam().exit_code;

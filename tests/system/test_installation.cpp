@@ -49,18 +49,18 @@ TEST_P(ProgramFolderFile, NamesTheProgramFolderOrNone)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramFolderFile,
-    testing::Values(
-        FolderFileCase{"plain", "/var/lib/kivrano\n", "/var/lib/kivrano"},
-        FolderFileCase{"crlf_and_blanks", "  /var/lib/kivrano \r\nsecond line\r\n",
-                       "/var/lib/kivrano"},
-        FolderFileCase{"comment", "/srv/station ; the shop's folder\n", "/srv/station"},
-        FolderFileCase{"backslashes", "\\srv\\station\n", "/srv/station"},
-        FolderFileCase{"no_line_end", "/srv/station", "/srv/station"},
-        FolderFileCase{"empty_file", "", ""}, FolderFileCase{"empty_line", "\n/srv\n", ""},
-        FolderFileCase{"relative", "var/lib/kivrano\n", ""},
-        FolderFileCase{"too_long", "/" + std::string(199, 'a') + "\n", ""},
-        FolderFileCase{"longest", "/" + std::string(198, 'a') + "\n",
-                       "/" + std::string(198, 'a')}),
+    testing::Values(FolderFileCase{"plain", "/var/lib/kivrano\n", "/var/lib/kivrano"},
+                    FolderFileCase{"crlf_and_blanks", "  /var/lib/kivrano \r\nsecond line\r\n",
+                                   "/var/lib/kivrano"},
+                    FolderFileCase{"comment", "/srv/station ; the shop's folder\n", "/srv/station"},
+                    FolderFileCase{"backslashes", "\\srv\\station\n", "/srv/station"},
+                    FolderFileCase{"no_line_end", "/srv/station", "/srv/station"},
+                    FolderFileCase{"empty_file", "", ""},
+                    FolderFileCase{"empty_line", "\n/srv\n", ""},
+                    FolderFileCase{"relative", "var/lib/kivrano\n", ""},
+                    FolderFileCase{"too_long", "/" + std::string(199, 'a') + "\n", ""},
+                    FolderFileCase{"longest", "/" + std::string(198, 'a') + "\n",
+                                   "/" + std::string(198, 'a')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Installation, AFolderInPlaceOfTheFileIsNoProgramFolderFile)

@@ -1,7 +1,7 @@
 // One station per program folder (the lock on the folder), and the probe that tells a writable
 // program folder from a missing, read-only or full one.
-#include "system/program_folder_guard.h"
 #include "system/process_start.h"
+#include "system/program_folder_guard.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_folder.h"
 
