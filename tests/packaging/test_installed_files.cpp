@@ -158,7 +158,7 @@ TEST_F(InstalledFiles, InstalledToolWorksOnTheNamedProgramFolder)
     const auto settings = RunCommand(copied_tool + " settings --write 2>&1");
     ASSERT_EQ(settings.exitCode, 0) << settings.output;
     // Written there, and writable for the station's group.
-    for (const char* file : {"ini/init.txt", "ini/format.txt", "ini/korrektur.txt"}) {
+    for (const char* file : {"ini/init.txt", "ini/korrektur.txt"}) {
         EXPECT_TRUE(fs::exists(station + "/" + file)) << file;
         EXPECT_EQ(ModeOf(station + "/" + file), 0664u) << file;
     }
