@@ -69,7 +69,9 @@ int RunStationLoop(QApplication& app)
     // After the loop has ended no dialog runs (its own loop would end at once), so the question
     // is asked inside a loop of its own, which goes on as the station's when the answer is
     // "Weiterarbeiten".
-    while (code == 0 && InKioskSession() && !HandOverUnderway()) {
+    // "Programm beenden" ends the loop with 1, "Datei › Beenden" with 0; the kiosk starts the
+    // station without a fixed format, so its start never ends it.
+    while (InKioskSession() && !HandOverUnderway()) {
         bool ending = false;
         QTimer::singleShot(0, [&ending] {
             const KioskEnd end = AskKioskEnd();

@@ -11,8 +11,8 @@ namespace kivrano {
 bool InKioskSession();
 
 // Runs the station's event loop until the program ends; its exit code. Outside the kiosk session
-// that is the loop itself. In it, a normal end (not a failed start, not the update's hand-over)
-// asks first; "Weiterarbeiten" goes on with the same window, "Herunterfahren" asks the system to
+// that is the loop itself. In it, every end but the update's hand-over ("Programm beenden",
+// "Datei › Beenden") asks first; "Weiterarbeiten" goes on with the same window, "Herunterfahren" asks the system to
 // power off (allowed for the station's group by a polkit rule) and ends the program.
 int RunStationLoop(QApplication& app);
 
