@@ -1,6 +1,6 @@
 // The end of the station in the kiosk session of a counter PC. The session's supervisor starts
-// the station again whenever it ends, so there ending the program ("Datei › Beenden") first
-// asks what the operator wants: shut the counter PC down, start Kivrano again, or go on working.
+// the station again whenever it ends, so there ending the program ("Programm beenden",
+// "Datei › Beenden") first asks what the operator wants: shut the counter PC down, start Kivrano again, or go on working.
 #pragma once
 
 class QApplication;
