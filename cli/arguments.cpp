@@ -3,6 +3,7 @@
 
 #include "mask/lang/load_mask.h"
 #include "system/files.h"
+#include "system/installation.h"
 #include "system/program_folders.h"
 
 #include <charconv>
@@ -80,6 +81,12 @@ bool UseBaseFolder(std::string_view command, const std::string& folder)
         return false;
     }
     return true;
+}
+
+std::string DefaultBaseFolder(const std::string& portable)
+{
+    const Installation& installation = RunningInstallation();
+    return installation.packaged ? installation.program_folder : portable;
 }
 
 }  // namespace kivrano::cli

@@ -35,4 +35,9 @@ const char* MaskLoadFailure(int code);
 // command would otherwise read and write the current directory's files instead).
 bool UseBaseFolder(std::string_view command, const std::string& folder);
 
+// The program folder the commands work on when --base is left out: an installed station's
+// (system/installation.h, e.g. /var/lib/kivrano), else `portable` (the current folder for the
+// commands that always took it, empty for those that need --base in a build or a copied folder).
+std::string DefaultBaseFolder(const std::string& portable);
+
 }  // namespace kivrano::cli

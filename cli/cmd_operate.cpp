@@ -1,4 +1,4 @@
-// kivrano-tool operate --base DIR [--fixed NAME] [--size WxH | --maximised] SCRIPT: runs the
+// kivrano-tool operate [--base DIR] [--fixed NAME] [--size WxH | --maximised] SCRIPT: runs the
 // station (offscreen unless QT_QPA_PLATFORM names another platform) in program folder DIR and
 // carries out a script of operator actions, one a line, with the dialogs answered by the script.
 // The language is described in docs/operate.md.
@@ -21,9 +21,10 @@ namespace kivrano::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "operate --base DIR [--fixed NAME] [--size WxH | --maximised] SCRIPT\n"
+    "operate [--base DIR] [--fixed NAME] [--size WxH | --maximised] SCRIPT\n"
     "    Runs the station offscreen in program folder DIR (optionally locked to the special\n"
     "    format NAME) and carries out the operator actions of SCRIPT (see docs/operate.md).\n"
+    "    Without --base: an installed station's program folder (kivrano-tool folder).\n"
     "    --maximised shows the main window as the program does, filling the screen.\n"
     "    Exit code 0 when every action could be taken, 1 otherwise, 2 for bad arguments.";
 
@@ -57,6 +58,8 @@ bool ParseArguments(const std::vector<std::string>& args, OperateArguments& pars
             parsed.script = args[i];
         }
     }
+    if (parsed.base.empty())
+        parsed.base = DefaultBaseFolder("");
     return !parsed.base.empty() && !parsed.script.empty();
 }
 

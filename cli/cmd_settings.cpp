@@ -83,7 +83,7 @@ void PrintCorrections(std::ostream& out, const CorrectionValues& values)
 
 int RunSettings(const std::vector<std::string>& args)
 {
-    std::string base = ".";
+    std::string base = DefaultBaseFolder(".");
     bool write = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--base" && i + 1 < args.size()) {
@@ -122,7 +122,8 @@ const CommandRegistration registration{
     "settings",
     "settings [--base DIR] [--write]\n"
     "    Reads init.txt, format.txt and korrektur.txt of the program folder DIR (its ini\n"
-    "    folder; default: the current directory) and prints every setting and the\n"
+    "    folder; default: an installed station's program folder, else the current\n"
+    "    directory) and prints every setting and the\n"
     "    auto-correction values, one 'name: value' line each. Missing files give the\n"
     "    defaults. --write writes the values back (init.txt, format.txt, korrektur.txt);\n"
     "    the exit code is 1 when a file could not be written, 2 for bad arguments.",

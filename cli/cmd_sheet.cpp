@@ -23,14 +23,14 @@ namespace kivrano::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "sheet --base DIR --mode eu|private|portrait|special:NAME [--date DD.MM.YYYY] [--crop "
+    "sheet [--base DIR] --mode eu|private|portrait|special:NAME [--date DD.MM.YYYY] [--crop "
     "L,T,R,B]\n"
     "      [--turns Q] [--border MM] [--fit] [--save-layout] PHOTO OUT\n"
     "    Composes the sheet of PHOTO at 300 dpi exactly as printing does before the printer's\n"
     "    scaling, with the settings (print format, printers, logo, certificate, special formats)\n"
-    "    of program folder DIR, and saves it as OUT (.jpg or .bmp). The printer settings are "
-    "those\n"
-    "    of the slot the format prints on, as if that printer was chosen.\n"
+    "    of program folder DIR (default: an installed station's), and saves it as OUT (.jpg or\n"
+    "    .bmp). The printer settings are those of the slot the format prints on, as if that\n"
+    "    printer was chosen.\n"
     "    --mode        EU passport, private passport, portrait, or the special format NAME\n"
     "    --date        the day of the EU passport's date stamp (default today)\n"
     "    --crop        the crop in pixels of the turned photo (default: the format's centred "
@@ -166,6 +166,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.files.push_back(arg);
         }
     }
+    if (options.base.empty())
+        options.base = DefaultBaseFolder("");
     if (options.base.empty() || options.mode.empty() || options.files.size() != 2) {
         problem = "--base, --mode, PHOTO and OUT are needed";
         return false;

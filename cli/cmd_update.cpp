@@ -17,7 +17,7 @@ namespace {
 
 int RunUpdateSource(const std::vector<std::string>& args)
 {
-    std::string base = ".";
+    std::string base = DefaultBaseFolder(".");
     std::string name = "kivrano";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--base" && i + 1 < args.size()) {

@@ -1,6 +1,7 @@
 // kivrano-tool: the command-line companion of the station. It runs the same libraries as the
 // program on files, for batch work, inspection and tests.
 #include "cli/command.h"
+#include "system/installation.h"
 
 #include <algorithm>
 #include <iostream>
@@ -33,6 +34,7 @@ void PrintHelp(std::ostream& out)
 int main(int argc, char** argv)
 {
     using kivrano::cli::Commands;
+    kivrano::EnterInstallation();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp(args.empty() ? std::cerr : std::cout);

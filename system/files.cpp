@@ -4,6 +4,7 @@
 #include "system/encoding.h"
 #include "system/paths.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 namespace kivrano {
 
 namespace {
+
+std::atomic<unsigned> new_file_permissions{0644};
 
 bool StartsWithDriveLetter(std::string_view path)
 {
@@ -269,9 +272,10 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write, FileSync
         return kAtomicCannotCreate;
     }
 
-    // Keep the permissions of the file being replaced; a new file gets the usual 0644.
+    // Keep the permissions of the file being replaced; a new file gets NewFilePermissions.
     struct stat old_status {};
-    mode_t mode = ::stat(native.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777) : 0644;
+    mode_t mode = ::stat(native.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777)
+                                                           : NewFilePermissions();
     bool ok = write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
               ::fchmod(descriptor, mode) == 0 && (!durable || ::fsync(descriptor) == 0);
     ok = std::fclose(stream) == 0 && ok;
@@ -292,6 +296,16 @@ int WriteFileAtomically(std::string_view path, std::string_view bytes)
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     };
     return WriteFileAtomically(path, write_bytes) == kAtomicWritten ? 0 : 1;
+}
+
+void SetNewFilePermissions(unsigned mode)
+{
+    new_file_permissions = mode & 0777;
+}
+
+unsigned NewFilePermissions()
+{
+    return new_file_permissions;
 }
 
 bool RenameIntoPlace(std::string_view file, std::string_view path)

@@ -69,9 +69,9 @@ int ReconnectDrive(char letter);
 
 // Writes a file so that the old one is replaced whole or not at all. The content goes to a
 // temporary file of a unique name in the same folder (two writers of one file never meet there),
-// which takes the permissions of the file it replaces (0644 for a new file), is synced to the
-// disk (see FileSync) and renamed over the path; the folder is synced after the rename. On any
-// failure the temporary file is removed and the old file stays untouched.
+// which takes the permissions of the file it replaces (NewFilePermissions for a new file), is
+// synced to the disk (see FileSync) and renamed over the path; the folder is synced after the
+// rename. On any failure the temporary file is removed and the old file stays untouched.
 enum AtomicWriteResult : int {
     kAtomicWritten = 0,
     kAtomicCannotCreate = 1,  // no temporary file could be made (no folder, no name, no space)
@@ -89,6 +89,11 @@ int WriteFileAtomically(std::string_view path, const FileWriter& write,
 
 // The same for bytes in memory: 0 when written, 1 on any failure.
 int WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+// The permissions WriteFileAtomically gives a file it makes new: 0644 until changed. A station
+// installed by the package shares its program folder with the station's group and sets 0664.
+void SetNewFilePermissions(unsigned mode);
+unsigned NewFilePermissions();
 
 // Puts a finished file in the place of `path` by a rename within one file system, durably: the
 // file's bytes are synced before and its folder after the rename (the last step of

@@ -4,6 +4,7 @@
 #include "mask/dialogs/message_type.h"
 #include "mask/dialogs/show_message.h"
 #include "system/files.h"
+#include "system/installation.h"
 #include "system/paths.h"
 #include "system/process_running.h"
 #include "system/process_start.h"
@@ -42,7 +43,7 @@ bool RetryFor10Seconds(const std::function<bool()>& done)
 
 std::string SetStartupFolder()
 {
-    const std::string folder = FolderOf(OwnProgramPath());
+    const std::string folder = RunningInstallation().program_folder;
     if (folder.empty() || UpperAscii(folder).ends_with("RELEASE") || ::chdir(folder.c_str()) != 0)
         return {};
     SetBaseFolder(folder);

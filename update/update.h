@@ -19,9 +19,11 @@
 
 namespace kivrano {
 
-// The folder of the running program becomes the current folder and the base folder of the
-// program folders, unless its name ends in "release" (any case): a build folder keeps the
-// folder it was started in. Returns the folder made current (empty when it was left alone).
+// The program folder of the running installation (the folder of the running program, or in a
+// package install the one its programmordner.ini names, system/installation.h) becomes the
+// current folder and the base folder of the program folders, unless its name ends in "release"
+// (any case): a build folder keeps the folder it was started in. Returns the folder made current
+// (empty when it was left alone).
 std::string SetStartupFolder();
 
 // After the application object exists: true when the current folder (the program folder, made
@@ -44,7 +46,9 @@ bool HandOverUpdate(std::string_view internal_name);
 bool DailyUpdateCheck(bool automatic_update);
 
 // Compares the program's version text (string resource id) with the source's. A differing
-// version asks the operator (string 20006); true when the operator agreed. Equal versions, or
+// version asks the operator (string 20006); true when the operator agreed. In a package install
+// (system/installation.h) a differing version is not offered: the package manager brings the
+// program, and the subfolders are brought in line as for equal versions. Equal versions, or
 // an empty one, bring the subfolders in line (SyncSupplementaryFolders) and give false; so does
 // a source that cannot be asked, silently. The version query waits at most request_seconds.
 bool CheckForUpdate(int version_id);

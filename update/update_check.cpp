@@ -6,6 +6,7 @@
 #include "resources/resources.h"
 #include "system/date_time.h"
 #include "system/files.h"
+#include "system/installation.h"
 #include "system/program_folders.h"
 #include "update/transfer/update_source.h"
 #include "update/update.h"
@@ -45,7 +46,10 @@ bool CheckForUpdate(int version_id)
         if (!ReadSourceVersion(source))
             return false;
     }
-    if (!own.empty() && !source.empty() && own != source)
+    // A station installed by the package gets its program from the package manager: the update
+    // only brings its data folders in line, whatever version the source offers.
+    const bool program_updates = !RunningInstallation().packaged;
+    if (program_updates && !own.empty() && !source.empty() && own != source)
         return ShowMessage(ResourceString(kAskForUpdate), kMessageYesNo | kMessageIconQuestion) ==
                kIdYes;
     WaitCursor cursor;
