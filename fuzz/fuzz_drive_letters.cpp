@@ -2,6 +2,7 @@
 // The drive letters file on arbitrary bytes: the reader never fails hard, a file it refuses
 // stays unread, and what it reads survives a round of giving letters and writing: the written
 // file reads back exactly as kept, every letter once, none of them excluded unless kept before.
+#include "fuzz/scratch_folder.h"
 #include "system/drives_letters.h"
 
 #include <algorithm>
@@ -19,16 +20,7 @@ using namespace kivrano;
 
 const std::string& LettersPath()
 {
-    static const std::string path = [] {
-        // A memory file system when there is one: every write is synced to the disk.
-        char pattern[] = "/dev/shm/kivrano-fuzz-XXXXXX";
-        if (::access("/dev/shm", W_OK) != 0)
-            std::memcpy(pattern, "/tmp/kivrano-fuzz-XXXXXX", sizeof "/tmp/kivrano-fuzz-XXXXXX");
-        const char* made = ::mkdtemp(pattern);
-        if (made == nullptr)
-            std::abort();
-        return std::string(made) + "/laufwerke.txt";
-    }();
+    static const std::string path = fuzz::ScratchFolder() + "/laufwerke.txt";
     return path;
 }
 

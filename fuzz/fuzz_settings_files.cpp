@@ -3,6 +3,7 @@
 // the two bytes FF FE), and the writers' round trip: once read and written, the settings read
 // back the same however often they are written again, and a second save writes the same bytes.
 #include "app/settings/settings.h"
+#include "fuzz/scratch_folder.h"
 #include "system/program_folders.h"
 #include "system/text.h"
 
@@ -20,17 +21,7 @@ using namespace kivrano;
 
 const std::string& Base()
 {
-    static const std::string base = [] {
-        // A memory file system when there is one: every write is synced to the disk.
-        char pattern[] = "/dev/shm/kivrano-fuzz-XXXXXX";
-        if (::access("/dev/shm", W_OK) != 0)
-            std::memcpy(pattern, "/tmp/kivrano-fuzz-XXXXXX", sizeof "/tmp/kivrano-fuzz-XXXXXX");
-        const char* made = ::mkdtemp(pattern);
-        if (made == nullptr)
-            std::abort();
-        return std::string(made);
-    }();
-    return base;
+    return fuzz::ScratchFolder();
 }
 
 void Put(const std::string& name, std::string_view bytes)

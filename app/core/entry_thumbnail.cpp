@@ -177,19 +177,30 @@ void ThumbnailPipeline::Add(int index)
     int width = 0, height = 0;
     const bool decoded = picture->LoadReduced(entry.file_path, kFaceLongSide, width, height) == 0;
     Finish();  // the previous photo's face, found while this one was decoded
-    finishing_ = WorkPool::Shared().Start([this, &entry, picture, width, height, decoded] {
-        ThumbnailResult result;
-        if (decoded) {
-            TakeFace(entry, FindFaceInReduced(*picture, width, height, entry.rotation));
-            result = SaveThumbnail(*picture, width, height, entry.thumbnail_path);
-        }
-        TakeThumbnailResult(state_, entry, result, counts_);
-    });
+    // The pool's thread only finds and saves; the entry is filled on this thread in Finish.
+    pending_ = std::make_unique<Pending>();
+    pending_->index = index;
+    pending_->decoded = decoded;
+    pending_->work =
+        WorkPool::Shared().Start([found = pending_.get(), picture, width, height,
+                                  rotation = entry.rotation, thumbnail = entry.thumbnail_path] {
+            if (!found->decoded)
+                return;
+            found->face = FindFaceInReduced(*picture, width, height, rotation);
+            found->result = SaveThumbnail(*picture, width, height, thumbnail);
+        });
 }
 
 ThumbnailCounts ThumbnailPipeline::Finish()
 {
-    finishing_.Wait();
+    if (!pending_)
+        return counts_;
+    const std::unique_ptr<Pending> done = std::move(pending_);
+    done->work.Wait();
+    PhotoEntry& entry = state_.list.entries[static_cast<std::size_t>(done->index)];
+    if (done->decoded)
+        TakeFace(entry, done->face);
+    TakeThumbnailResult(state_, entry, done->result, counts_);
     return counts_;
 }
 

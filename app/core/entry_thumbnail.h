@@ -5,9 +5,11 @@
 #pragma once
 
 #include "app/core/photo_list.h"
-
+#include "face/search/face.h"
+#include "image/codecs/thumbnail.h"
 #include "system/work_pool.h"
 
+#include <memory>
 #include <string>
 
 namespace kivrano {
@@ -35,7 +37,7 @@ ThumbnailCounts MakeEntryThumbnails(AppState& state, const int* indices, int cou
 // where a photo's face search overlaps the next photo's decoding: the face (and the thumbnail,
 // made from the same picture) of one photo is found on a second thread while the calling thread
 // decodes the next (on the work pool), so face finding takes the core a single decoding thread
-// leaves idle. Add
+// leaves idle. The entry itself is filled on the calling thread, which owns the list. Add
 // returns once the entry is decoded; its fields are final after the next Add or Finish, which
 // the caller must reach before it reads or changes the list (the destructor finishes too).
 class ThumbnailPipeline {
@@ -50,9 +52,17 @@ public:
     ThumbnailCounts Finish();
 
 private:
+    // The previous entry's face and thumbnail, made on the work pool.
+    struct Pending {
+        int index = 0;
+        bool decoded = false;
+        PhotoFace face;          // written by the pool's thread
+        ThumbnailResult result;  // likewise
+        WorkPool::Task work;     // declared last: waited for before the fields above go
+    };
     AppState& state_;
     ThumbnailCounts counts_;
-    WorkPool::Task finishing_;  // the previous entry's face, thumbnail and fields
+    std::unique_ptr<Pending> pending_;
 };
 
 // Looks for the face in the photo as the entry turns it, in the passport modes with face finding
