@@ -192,8 +192,9 @@ int CompositeOnColour(CPicture& picture, const PersonMatte& matte, std::uint32_t
 
 int AlphaOverArea(const PersonMatte& matte, cv::Size size, const cv::Rect& area, CPicture& alpha)
 {
-    if (matte.IsEmpty() || area.empty() || size.width <= 0 || size.height <= 0 ||
-        alpha.CreateBlank(size.width, size.height, 0) != 0)
+    const cv::Rect inside = area & cv::Rect(cv::Point(0, 0), size);
+    if (matte.IsEmpty() || matte.alpha.size() != std::size_t(matte.width) * matte.height ||
+        inside.empty() || alpha.CreateBlank(size.width, size.height, 0) != 0)
         return 1;
     // The matte scaled to the area, then its border repeated out to the picture's edges.
     const cv::Mat planes(matte.height, matte.width, CV_8U,
@@ -203,7 +204,6 @@ int AlphaOverArea(const PersonMatte& matte, cv::Size size, const cv::Rect& area,
         scaled = planes;
     else
         cv::resize(planes, scaled, area.size(), 0, 0, cv::INTER_LINEAR);
-    const cv::Rect inside = area & cv::Rect(cv::Point(0, 0), size);
     cv::Mat spread;
     cv::copyMakeBorder(scaled(inside - area.tl()), spread, inside.y,
                        size.height - inside.y - inside.height, inside.x,
