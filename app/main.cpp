@@ -2,6 +2,7 @@
 // with every format; a command line naming a special format locks it to that format.
 #include "app/composition/start_up.h"
 #include "app/start/kiosk_end.h"
+#include "app/start/qt_translations.h"
 #include "app/start/start_checks.h"
 #include "mask/ui/main_window.h"
 #include "system/installation.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     if (!HandOverUpdate("kivrano"))
         return 0;  // this is the hand-over copy, or an update is being installed
     QApplication app(argc, argv);
+    InstallQtTranslations(app);  // without the file the standard dialogs stay English
     if (!CheckProgramFolder())
         return 1;  // a program folder whose path the station cannot hold
     ProgramFolderLock folder_lock;

@@ -3,6 +3,7 @@
 // carries out a script of operator actions, one a line, with the dialogs answered by the script.
 // The language is described in docs/operate.md.
 #include "app/composition/start_up.h"
+#include "app/start/qt_translations.h"
 #include "app/station/station.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
@@ -83,6 +84,7 @@ int RunOperate(const std::vector<std::string>& args)
     char name[] = "kivrano";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     OperatorSession session(std::cout);
     InitStation(parsed.fixed, parsed.base, false);
     int status = 0;

@@ -2,6 +2,7 @@
 // the program would show them, and prints the events their elements send. With --screenshot it
 // renders offscreen, writes the window as a PNG and exits.
 #include "app/composition/start_up.h"
+#include "app/start/qt_translations.h"
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/demo_table.h"
@@ -149,6 +150,7 @@ int ShowMasks(const std::vector<std::string>& args)
     char name[] = "kivrano-tool";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
     if (options->demoTable)
         return ShowDemoTable(options->screenshot);
     MaskManager& manager = MaskManager::Instance();

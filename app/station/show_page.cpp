@@ -234,15 +234,13 @@ void Station::FillSlot(int slot)
             DeriveThumbCrop(entry);  // a crop stored before the thumbnail was made
         }
     }
+    // The frame is placed on the thumbnail when the box paints: after the editor the page is
+    // filled before it is arranged, when the boxes have no size yet.
     if (box) {
-        box->EnsureLayout();
-        const PixelRect image = box->ImageRect();
-        const bool shown = !entry.unreadable && !entry.thumb_crop.IsEmpty() && !image.Empty();
-        box->SetFixedGuide(
-            shown ? PixelRect{image.left + entry.thumb_crop.left, image.top + entry.thumb_crop.top,
-                              image.left + entry.thumb_crop.right,
-                              image.top + entry.thumb_crop.bottom}
-                  : PixelRect{},
+        const CropRect& crop = entry.thumb_crop;
+        const bool shown = !entry.unreadable && !crop.IsEmpty();
+        box->SetPictureGuide(
+            shown ? PixelRect{crop.left, crop.top, crop.right, crop.bottom} : PixelRect{},
             PenSolid1);
     }
     ShowCount(slot);

@@ -10,11 +10,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <atomic>
 
@@ -107,6 +109,15 @@ int PlatformMessage(std::string_view text, unsigned type)
     return clicked->property("kivranoId").toInt();
 }
 
+// The file dialog wide enough for its detail view, whose columns take the width of what they
+// show: Qt's default size cuts the German type ("Verzeichnis") and the date.
+void FitFileDialogColumns(QFileDialog& dialog)
+{
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(900, 560)));
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 }  // namespace
 
 // Without an application object nothing can be shown: nobody answers, so a message answers
@@ -136,6 +147,7 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogRequest& request)
         dialog.setNameFilters(filters);
     if (!request.startFolder.empty())
         dialog.setDirectory(QString::fromStdString(request.startFolder));
+    FitFileDialogColumns(dialog);
     std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted)
         return chosen;

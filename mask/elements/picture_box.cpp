@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace kivrano {
 
 namespace {
@@ -141,8 +143,29 @@ void CPictureBox::SetFixedGuide(const PixelRect& rect, int pen)
 {
     fixedGuide_ = rect;
     fixedGuidePen_ = pen;
+    guideOnPicture_ = false;
     guideRatio_ = -1;
     update();
+}
+
+void CPictureBox::SetPictureGuide(const PixelRect& rect, int pen)
+{
+    SetFixedGuide(rect, pen);
+    guideOnPicture_ = true;
+}
+
+// The picture guide in client coordinates, from where the last layout drew the picture and how
+// far it scaled the given picture down.
+PixelRect CPictureBox::GuideOnPicture() const
+{
+    if (imageRect_.Empty() || fixedGuide_.Empty())
+        return {};
+    const double sx = given_.isNull() ? 1.0 : static_cast<double>(picture_.width()) / given_.width();
+    const double sy =
+        given_.isNull() ? 1.0 : static_cast<double>(picture_.height()) / given_.height();
+    auto x = [&](int v) { return imageRect_.left + static_cast<int>(std::lround(v * sx)); };
+    auto y = [&](int v) { return imageRect_.top + static_cast<int>(std::lround(v * sy)); };
+    return {x(fixedGuide_.left), y(fixedGuide_.top), x(fixedGuide_.right), y(fixedGuide_.bottom)};
 }
 
 void CPictureBox::SetDrawHook(std::function<void(QPainter&)> hook)
@@ -221,9 +244,10 @@ void CPictureBox::paintEvent(QPaintEvent*)
     } else if (!imageRect_.Empty() && guideRatio_ > 0) {
         painter.setPen(PenFor(PenSolid1));
         painter.drawRect(ToQRect(GuideRatioRect(imageRect_, guideRatio_)).adjusted(0, 0, -1, -1));
-    } else if (!fixedGuide_.Empty()) {
+    } else if (const PixelRect guide = guideOnPicture_ ? GuideOnPicture() : fixedGuide_;
+               !guide.Empty()) {
         painter.setPen(PenFor(fixedGuidePen_));
-        painter.drawRect(ToQRect(fixedGuide_));
+        painter.drawRect(ToQRect(guide));
     }
     const QRect r = rect();
     if (style_.thinFrame) {

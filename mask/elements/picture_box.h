@@ -51,9 +51,12 @@ public:
     bool Editing() const { return !style_.noCutFrame; }
 
     // Guides drawn while editing is off: a ratio (height over width of the portrait form, -1 for
-    // none), or a fixed rectangle with its pen style.
+    // none), a fixed rectangle in client coordinates, or a rectangle in the pixels of the picture
+    // given to SetPicture, placed (and scaled with the picture) where the picture is drawn at each
+    // paint, so it may be set before the box has its place and size; each with its pen style.
     void SetGuideRatio(double ratio);
     void SetFixedGuide(const PixelRect& rect, int pen);
+    void SetPictureGuide(const PixelRect& rect, int pen);
     // Called at the end of every paint to draw over the picture.
     void SetDrawHook(std::function<void(QPainter&)> hook);
     // Called whenever this box's cut frame was placed, moved, sized or removed.
@@ -74,6 +77,7 @@ private:
     void LoadPicture(const QRect& inner);
     void UpdateCursor(int x, int y);
     void SetFrame(const PixelRect& rect, int pen);
+    PixelRect GuideOnPicture() const;
 
     std::string file_;
     int bitmapId_ = 0;
@@ -88,6 +92,7 @@ private:
     double lock_ = 0;
     double guideRatio_ = -1;
     PixelRect fixedGuide_;
+    bool guideOnPicture_ = false;
     int fixedGuidePen_ = PenSolid1;
     std::function<void(QPainter&)> drawHook_;
     std::function<void()> frameChangedHook_;

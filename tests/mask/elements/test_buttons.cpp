@@ -243,6 +243,30 @@ ENDMASK
     EXPECT_TRUE(thumb->CutFrame().Empty());
 }
 
+// A guide in the picture's pixels is placed where the picture is drawn when the box paints.
+TEST_F(CutFrameBox, APictureGuideLandsOnTheDrawnPicture)
+{
+    CMask* other = Open(R"(MASK
+ELEMENT PICTUREBOX
+  CXMIN 200, CYMIN 200, NOCUTFRAME, COLORBACKGROUND 255 255 255
+ENDMASK
+)");
+    auto* thumb = Element<CPictureBox>(other, 0);
+    ASSERT_EQ(thumb->size(), QSize(200, 200));
+    QImage picture(200, 100, QImage::Format_RGB32);  // drawn at (0, 50)
+    picture.fill(Qt::white);
+    thumb->SetPicture(picture);
+    thumb->SetPictureGuide({20, 10, 120, 90}, PenSolid1);
+    const QImage shot = thumb->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(70, 60), QColor(255, 0, 0));   // top edge at 50 + 10
+    EXPECT_EQ(shot.pixelColor(20, 100), QColor(255, 0, 0));  // left edge
+    EXPECT_EQ(shot.pixelColor(70, 59), QColor(255, 255, 255));
+    EXPECT_EQ(shot.pixelColor(70, 70), QColor(255, 255, 255));
+    // A fixed guide set afterwards is in client coordinates again.
+    thumb->SetFixedGuide({20, 10, 120, 90}, PenSolid1);
+    EXPECT_EQ(thumb->grab().toImage().pixelColor(70, 10), QColor(255, 0, 0));
+}
+
 TEST_F(CutFrameBox, APictureThatCannotBeLoadedLeavesNoImageRectangle)
 {
     box->SetPictureFile("/nonexistent/photo.jpg", 1);
