@@ -50,7 +50,9 @@ bool DailyUpdateCheck(bool automatic_update);
 // (system/installation.h) a differing version is not offered: the package manager brings the
 // program, and the subfolders are brought in line as for equal versions. Equal versions, or
 // an empty one, bring the subfolders in line (SyncSupplementaryFolders) and give false; so does
-// a source that cannot be asked, silently. The version query waits at most request_seconds.
+// a source that cannot be asked, silently. A base address the update may not ask
+// (IsPermittedUpdateAddress) shows string 18410 and gives false, with nothing sent or changed.
+// The version query waits at most request_seconds.
 bool CheckForUpdate(int version_id);
 
 // Downloads the changed files of the source under the progress dialog into the tmp folder,
