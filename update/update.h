@@ -60,7 +60,8 @@ bool CheckForUpdate(int version_id);
 // hand-over copy "update"). When "update" is there afterwards, starts it, posts the quit message
 // and returns false. A failed or cancelled download shows string 18410 and returns true; so does
 // an "update" that cannot be started (it is removed; the program goes on with its version). Only
-// regular files are fetched, none above 256 MiB or above the size the source announced.
+// regular files are fetched, none above 256 MiB or above the size the source announced, and
+// none of the station's own files (IsStationOwnFile).
 bool DownloadUpdate();
 
 // Starts the hand-over copy "update" of the program folder and posts the quit message: true, the
@@ -77,7 +78,7 @@ void SyncSupplementaryFolders();
 
 // One-way copy of the source folder's regular files that are missing, differ in size or are newer
 // (UTC times on both sides) into target (relative to the program folder), and of its subfolders
-// in turn. Nothing is deleted.
+// in turn. Nothing is deleted, and the station's own files (IsStationOwnFile) are never written.
 void SyncFolder(std::string_view source, std::string_view target, UpdateSourceKind kind);
 
 }  // namespace kivrano

@@ -4,6 +4,7 @@
 #include "mask/dialogs/message_type.h"
 #include "resources/resources.h"
 #include "update/transfer/ftp_connection.h"
+#include "update/transfer/station_files.h"
 #include "update/transfer/update_source.h"
 #include "update/update.h"
 #include "update_site.h"
@@ -147,6 +148,49 @@ TEST_F(PlainRemoteServer, ADownloadIsRefusedAndInstallsNothing)
     EXPECT_TRUE(NothingWasAsked());
     EXPECT_FALSE(site_.ProgramHas("daten.txt"));
     EXPECT_FALSE(site_.ProgramHas("update"));
+}
+
+// The source lists the file that names the update server and the station's settings among the
+// data of ini/, newer than the station's own: only the data arrive.
+class OwnFilesSync : public test::UpdateSiteTest,
+                     public ::testing::WithParamInterface<UpdateSourceKind> {
+protected:
+    OwnFilesSync() : UpdateSiteTest(GetParam()) {}
+};
+
+TEST_P(OwnFilesSync, TheStationsOwnFilesAreNeverWritten)
+{
+    constexpr std::time_t kLongAgo = 1577880000;  // 2020-01-01 12:00 UTC
+    constexpr std::time_t kLater = 1721044800;    // 2024-07-15 12:00 UTC
+    const std::string server_file = ReadBytes(site_.Program() + "/ini/updateserver.ini");
+    site_.AddProgramFile("ini/init.txt", "the shop's settings", kLongAgo);
+    site_.SetVersion("V2.4");
+    site_.AddSourceFile("ini/updateserver.ini", "http://203.0.113.7/\r\n", kLater);
+    site_.AddSourceFile("ini/init.txt", "the server's settings", kLater);
+    site_.AddSourceFile("INI/Laufwerke.txt", "D:\r\n", kLater);
+    site_.AddSourceFile("ini/neu.txt", "new data", kLater);
+
+    EXPECT_FALSE(CheckForUpdate(30201));
+    EXPECT_EQ(site_.ProgramFile("ini/neu.txt"), "new data");
+    EXPECT_EQ(ReadBytes(site_.Program() + "/ini/updateserver.ini"), server_file);
+    EXPECT_EQ(site_.ProgramFile("ini/init.txt"), "the shop's settings");
+    EXPECT_FALSE(site_.ProgramHas("INI/Laufwerke.txt"));
+    EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, OwnFilesSync,
+                         ::testing::Values(UpdateSourceKind::Folder, UpdateSourceKind::Ftp),
+                         test::KindLabel);
+
+TEST(StationOwnFiles, AreKnownWhateverTheSpellingOfThePath)
+{
+    EXPECT_TRUE(IsStationOwnFile("ini/updateserver.ini"));
+    EXPECT_TRUE(IsStationOwnFile("INI\\UpdateServer.INI"));
+    EXPECT_TRUE(IsStationOwnFile("./ini//./laufwerke.txt"));
+    EXPECT_TRUE(IsStationOwnFile("programmordner.ini"));
+    EXPECT_FALSE(IsStationOwnFile("msk/init.txt"));
+    EXPECT_FALSE(IsStationOwnFile("ini/init.txt.bak"));
+    EXPECT_FALSE(IsStationOwnFile("ini"));
 }
 
 }  // namespace
