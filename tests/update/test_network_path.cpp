@@ -19,6 +19,9 @@
 namespace kivrano {
 namespace {
 
+using test::ReadBytes;
+using test::WriteBytes;
+
 struct AddressCase {
     const char* address;
     bool permitted;
@@ -69,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FtpTls,
                                            TlsCase{"ftp.kivrano.de:21", CURLUSESSL_ALL},
                                            TlsCase{"10.1.2.3:2121", CURLUSESSL_ALL},
                                            TlsCase{"127.0.0.1.example.com", CURLUSESSL_ALL},
+                                           TlsCase{"127.0.0.1:21@ftp.kivrano.de", CURLUSESSL_ALL},
                                            TlsCase{"[2001:db8::1]:21", CURLUSESSL_ALL},
                                            TlsCase{"", CURLUSESSL_ALL},
                                            TlsCase{"127.0.0.1:2121", CURLUSESSL_TRY},

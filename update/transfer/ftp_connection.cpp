@@ -68,7 +68,10 @@ long FtpTlsDemand(std::string_view host)
 {
     // Plain FTP would send the login in clear and let anyone on the path change what the update
     // brings; on this machine there is no path.
-    return static_cast<long>(IsLoopbackHost(host) ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+    // The host is read as libcurl reads the address it connects to, so a login part before '@'
+    // cannot pass for the host.
+    const bool here = IsLoopbackAddress("ftp://" + std::string(host) + "/");
+    return static_cast<long>(here ? CURLUSESSL_TRY : CURLUSESSL_ALL);
 }
 
 void IgnoreAnnouncedSize(CURL* handle)

@@ -80,7 +80,7 @@ struct CurlUrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 
-// The part of address as libcurl reads it when it connects; empty when there is none.
+// A part of a parsed address; empty when there is none.
 std::string UrlPart(CURLU* url, CURLUPart part)
 {
     char* text = nullptr;
@@ -91,6 +91,19 @@ std::string UrlPart(CURLU* url, CURLUPart part)
     return value;
 }
 
+// The lower-cased scheme and the host of address as libcurl reads them when it connects (a user
+// name before '@' is no host); false when address cannot be parsed or holds blanks or '\'.
+bool ParseAddress(std::string_view address, std::string& scheme, std::string& host)
+{
+    const std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
+    if (!url || address.find_first_of(" \t\r\n\\") != std::string_view::npos ||
+        curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+        return false;
+    scheme = LowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
+    host = UrlPart(url.get(), CURLUPART_HOST);
+    return !scheme.empty() && !host.empty();
+}
+
 }  // namespace
 
 bool IsLoopbackHost(std::string_view host)
@@ -98,24 +111,27 @@ bool IsLoopbackHost(std::string_view host)
     const std::string name = LowerAscii(HostWithoutPort(host));
     if (name == "localhost" || name == "localhost.")
         return true;
-    unsigned char address[16] = {};
-    if (::inet_pton(AF_INET, name.c_str(), address) == 1)
-        return address[0] == 127;
+    in_addr address4{};
+    if (::inet_pton(AF_INET, name.c_str(), &address4) == 1)
+        return (ntohl(address4.s_addr) >> 24) == 127;
     in6_addr address6{};
     return ::inet_pton(AF_INET6, name.c_str(), &address6) == 1 && IN6_IS_ADDR_LOOPBACK(&address6);
 }
 
+bool IsLoopbackAddress(std::string_view address)
+{
+    std::string scheme;
+    std::string host;
+    return ParseAddress(address, scheme, host) && IsLoopbackHost(host);
+}
+
 bool IsPermittedUpdateAddress(std::string_view address)
 {
-    const std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
-    if (!url || address.find_first_of(" \t\r\n\\") != std::string_view::npos ||
-        curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+    std::string scheme;
+    std::string host;
+    if (!ParseAddress(address, scheme, host))
         return false;
-    const std::string scheme = LowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
-    if (scheme == "https")
-        return true;
-    return (scheme == "http" || scheme == "ftp") &&
-           IsLoopbackHost(UrlPart(url.get(), CURLUPART_HOST));
+    return scheme == "https" || ((scheme == "http" || scheme == "ftp") && IsLoopbackHost(host));
 }
 
 UpdateServer ReadUpdateServer()

@@ -29,6 +29,9 @@ UpdateServer ReadUpdateServer();
 // Whether host (as an address or the host lookup names it, perhaps with ":port" or as "[::1]")
 // is this machine: 127.0.0.0/8, ::1 or "localhost".
 bool IsLoopbackHost(std::string_view host);
+// Whether address (a URL) names a host on this machine, as libcurl reads it: "ftp://u@h/" names
+// h, not u. False when it cannot be parsed.
+bool IsLoopbackAddress(std::string_view address);
 // Whether the update may ask address: an https address always; an http or ftp address only on
 // this machine (IsLoopbackHost), where nobody on a network path can read or change it. Anything
 // else, or an address that cannot be parsed, is refused before a byte is sent.
