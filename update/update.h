@@ -45,6 +45,10 @@ bool HandOverUpdate(std::string_view internal_name);
 // for the hand-over (the quit is already posted), true when it goes on.
 bool DailyUpdateCheck(bool automatic_update);
 
+// False when the source is a server whose base address the update may not ask
+// (IsPermittedUpdateAddress): string 18410 is shown then, and nothing has been sent.
+bool UpdateSourcePermitted();
+
 // Compares the program's version text (string resource id) with the source's. A differing
 // version asks the operator (string 20006); true when the operator agreed. In a package install
 // (system/installation.h) a differing version is not offered: the package manager brings the
@@ -58,7 +62,8 @@ bool CheckForUpdate(int version_id);
 // Downloads the changed files of the source under the progress dialog into the tmp folder,
 // checks every size and then installs them into the program folder (the program file as the
 // hand-over copy "update"). When "update" is there afterwards, starts it, posts the quit message
-// and returns false. A failed or cancelled download shows string 18410 and returns true; so does
+// and returns false. A failed or cancelled download, or a source that is not permitted
+// (UpdateSourcePermitted), shows string 18410 and returns true; so does
 // an "update" that cannot be started (it is removed; the program goes on with its version). Only
 // regular files are fetched, none above 256 MiB or above the size the source announced, and
 // none of the station's own files (IsStationOwnFile).

@@ -38,15 +38,22 @@ bool CheckedToday()
 
 }  // namespace
 
-bool CheckForUpdate(int version_id)
+bool UpdateSourcePermitted()
 {
-    const std::string own(ResourceString(version_id));
     // A server asked in plain text away from this machine is refused before anything is sent:
     // the operator reads that the update failed, and nothing changes.
     if (ReadUpdateFolder().empty() && !IsPermittedUpdateAddress(ReadUpdateServer().base_address)) {
         ShowMessage(ResourceString(kUpdateFailed), kMessageIconStop);
         return false;
     }
+    return true;
+}
+
+bool CheckForUpdate(int version_id)
+{
+    const std::string own(ResourceString(version_id));
+    if (!UpdateSourcePermitted())
+        return false;
     std::string source;
     {
         WaitCursor cursor;

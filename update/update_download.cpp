@@ -253,6 +253,8 @@ void DownloadWorker(DownloadJob& job)
 
 bool DownloadUpdate()
 {
+    if (!UpdateSourcePermitted())
+        return true;
     auto job = std::make_shared<DownloadJob>();
     job->source = ReadUpdateFolder();
     job->kind = job->source.empty() ? UpdateSourceKind::Ftp : UpdateSourceKind::Folder;
