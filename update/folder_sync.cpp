@@ -1,7 +1,8 @@
 // SyncSupplementaryFolders and SyncFolder: one-way copies of the source's subfolders into the
-// program folder. Nothing is ever deleted. The daily synchronisation runs on a worker thread
-// under a progress dialog that names what it waits for, and stops at the operator's cancel or
-// when its time budget is spent; what it did not reach is synchronised the next day.
+// program folder. Nothing is ever deleted, and the station's own files (IsStationOwnFile) are
+// never written. The daily synchronisation runs on a worker thread under a progress dialog that
+// names what it waits for, and stops at the operator's cancel or when its time budget is spent;
+// what it did not reach is synchronised the next day.
 #include "image/qt/qt_application.h"
 #include "image/qt/wait_cursor.h"
 #include "mask/dialogs/progress_runner.h"
@@ -12,6 +13,7 @@
 #include "update/transfer/install_file.h"
 #include "update/transfer/internet_session.h"
 #include "update/transfer/source_file.h"
+#include "update/transfer/station_files.h"
 #include "update/transfer/update_source.h"
 #include "update/update.h"
 
@@ -96,10 +98,10 @@ void SyncFolderAt(std::string_view source, std::string_view target, UpdateSource
     for (const FileTableEntry& file : ListSourceFiles(source, kind)) {
         if (TransferStopped())
             return;
-        if (!IsSafeEntryName(file.name))
+        const std::string relative = std::string(target) + "/" + file.name;
+        if (!IsSafeEntryName(file.name) || IsStationOwnFile(relative))
             continue;
-        ShowSyncStatus("Abgleich: " + ShortenedPath(std::string(target) + "/" + file.name),
-                       Progress().percent.load());
+        ShowSyncStatus("Abgleich: " + ShortenedPath(relative), Progress().percent.load());
         SyncFile(from + "/" + file.name, target_path + "/" + file.name, kind);
     }
     for (const std::string& folder : ListSourceFolders(source, kind))

@@ -45,20 +45,28 @@ bool HandOverUpdate(std::string_view internal_name);
 // for the hand-over (the quit is already posted), true when it goes on.
 bool DailyUpdateCheck(bool automatic_update);
 
+// False when the source is a server whose base address the update may not ask
+// (IsPermittedUpdateAddress): string 18410 is shown then, and nothing has been sent.
+bool UpdateSourcePermitted();
+
 // Compares the program's version text (string resource id) with the source's. A differing
 // version asks the operator (string 20006); true when the operator agreed. In a package install
 // (system/installation.h) a differing version is not offered: the package manager brings the
 // program, and the subfolders are brought in line as for equal versions. Equal versions, or
 // an empty one, bring the subfolders in line (SyncSupplementaryFolders) and give false; so does
-// a source that cannot be asked, silently. The version query waits at most request_seconds.
+// a source that cannot be asked, silently. A base address the update may not ask
+// (IsPermittedUpdateAddress) shows string 18410 and gives false, with nothing sent or changed.
+// The version query waits at most request_seconds.
 bool CheckForUpdate(int version_id);
 
 // Downloads the changed files of the source under the progress dialog into the tmp folder,
 // checks every size and then installs them into the program folder (the program file as the
 // hand-over copy "update"). When "update" is there afterwards, starts it, posts the quit message
-// and returns false. A failed or cancelled download shows string 18410 and returns true; so does
+// and returns false. A failed or cancelled download, or a source that is not permitted
+// (UpdateSourcePermitted), shows string 18410 and returns true; so does
 // an "update" that cannot be started (it is removed; the program goes on with its version). Only
-// regular files are fetched, none above 256 MiB or above the size the source announced.
+// regular files are fetched, none above 256 MiB or above the size the source announced, and
+// none of the station's own files (IsStationOwnFile).
 bool DownloadUpdate();
 
 // Starts the hand-over copy "update" of the program folder and posts the quit message: true, the
@@ -75,7 +83,7 @@ void SyncSupplementaryFolders();
 
 // One-way copy of the source folder's regular files that are missing, differ in size or are newer
 // (UTC times on both sides) into target (relative to the program folder), and of its subfolders
-// in turn. Nothing is deleted.
+// in turn. Nothing is deleted, and the station's own files (IsStationOwnFile) are never written.
 void SyncFolder(std::string_view source, std::string_view target, UpdateSourceKind kind);
 
 }  // namespace kivrano

@@ -17,6 +17,7 @@ namespace kivrano {
 namespace {
 
 constexpr int kAskForUpdate = 20006;
+constexpr int kUpdateFailed = 18410;
 
 // True when lastupdate.txt holds today's date; otherwise writes it there.
 bool CheckedToday()
@@ -37,9 +38,22 @@ bool CheckedToday()
 
 }  // namespace
 
+bool UpdateSourcePermitted()
+{
+    // A server asked in plain text away from this machine is refused before anything is sent:
+    // the operator reads that the update failed, and nothing changes.
+    if (ReadUpdateFolder().empty() && !IsPermittedUpdateAddress(ReadUpdateServer().base_address)) {
+        ShowMessage(ResourceString(kUpdateFailed), kMessageIconStop);
+        return false;
+    }
+    return true;
+}
+
 bool CheckForUpdate(int version_id)
 {
     const std::string own(ResourceString(version_id));
+    if (!UpdateSourcePermitted())
+        return false;
     std::string source;
     {
         WaitCursor cursor;

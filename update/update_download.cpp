@@ -15,6 +15,7 @@
 #include "update/transfer/install_file.h"
 #include "update/transfer/internet_session.h"
 #include "update/transfer/source_file.h"
+#include "update/transfer/station_files.h"
 #include "update/transfer/update_source.h"
 #include "update/update.h"
 
@@ -87,7 +88,7 @@ bool ListChangedFiles(DownloadJob& job)
     for (const FileTableEntry& entry : listed) {
         if (!ProgressRunning())
             return false;
-        if (!IsSafeEntryName(entry.name))
+        if (!IsSafeEntryName(entry.name) || IsStationOwnFile(entry.name))
             continue;
         FileStamp stamp;
         if (!SourceFileStamp(job.source + "/" + entry.name, job.kind, stamp) ||
@@ -252,6 +253,8 @@ void DownloadWorker(DownloadJob& job)
 
 bool DownloadUpdate()
 {
+    if (!UpdateSourcePermitted())
+        return true;
     auto job = std::make_shared<DownloadJob>();
     job->source = ReadUpdateFolder();
     job->kind = job->source.empty() ? UpdateSourceKind::Ftp : UpdateSourceKind::Folder;

@@ -363,7 +363,7 @@ TEST(TlsUpdate, AWholeUpdateComesOverFtps)
     SetProgramBaseName("");
 }
 
-// A question asked over https is answered over https: a redirect to http fails.
+// Redirects lead to https only: a redirect to http fails, whatever was asked.
 TEST(HttpsRedirects, OnlyHttpsIsFollowed)
 {
     TestCertificate certificate;
@@ -389,6 +389,11 @@ TEST(HttpsRedirects, OnlyHttpsIsFollowed)
     EXPECT_EQ(ReadBytes(local / "b.txt"), "V2.5\n");
     EXPECT_FALSE(FetchFramedText(secure.Address() + "php/downgraded.php", local / "c.txt"));
     EXPECT_FALSE(std::filesystem::exists(plain_answers / "requests.log"));
+
+    // A plain question on this machine is not redirected to plain text either.
+    WriteBytes(plain_answers / "plain.php.redirect", plain.Address() + "php/plain.txt");
+    WriteBytes(plain_answers / "plain.txt", "START PLAIN\nV2.5\nEND PLAIN\n");
+    EXPECT_FALSE(FetchFramedText(plain.Address() + "php/plain.php", local / "d.txt"));
     CloseInternet();
     SetTrustedCertificates("");
 }

@@ -85,10 +85,8 @@ bool FetchFramedText(std::string_view url, std::string_view local_file)
     curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
-    // An https question is answered over https only: a redirect to http (a captive portal, a
-    // tampered answer) fails instead of being followed.
-    if (UpperAscii(address.substr(0, 8)) == "HTTPS://")
-        curl_easy_setopt(handle.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Redirects are followed to https only (ApplySessionOptions): a redirect to http (a captive
+    // portal, a tampered answer) fails instead of being followed.
     LimitWholeRequest(handle.get());
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &AppendToAnswer);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &answer);

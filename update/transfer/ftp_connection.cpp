@@ -9,6 +9,7 @@
 #include "update/transfer/curl_request.h"
 #include "update/transfer/ftp_listing.h"
 #include "update/transfer/internet_session.h"
+#include "update/transfer/update_source.h"
 
 #include <algorithm>
 #include <ctime>
@@ -56,13 +57,22 @@ void PrepareRequest(CURL* handle, const FtpParameters& parameters, const std::st
     curl_easy_setopt(handle, CURLOPT_USERNAME, parameters.user.c_str());
     curl_easy_setopt(handle, CURLOPT_PASSWORD, parameters.password.c_str());
     curl_easy_setopt(handle, CURLOPT_FTPPORT, parameters.passive ? nullptr : "-");
-    // TLS for the login and the data whenever the server offers it; a server that does not
-    // understand AUTH TLS is used in plain FTP as before. A server that offers TLS with a
-    // certificate that does not check out is not used at all.
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // TLS for the login and the data, with the certificate checked; a server that refuses it is
+    // not used (except on this machine).
+    curl_easy_setopt(handle, CURLOPT_USE_SSL, FtpTlsDemand(parameters.host));
 }
 
 }  // namespace
+
+long FtpTlsDemand(std::string_view host)
+{
+    // Plain FTP would send the login in clear and let anyone on the path change what the update
+    // brings; on this machine there is no path.
+    // The host is read as libcurl reads the address it connects to, so a login part before '@'
+    // cannot pass for the host.
+    const bool here = IsLoopbackAddress("ftp://" + std::string(host) + "/");
+    return static_cast<long>(here ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+}
 
 void IgnoreAnnouncedSize(CURL* handle)
 {

@@ -1,8 +1,8 @@
 // The process-wide FTP connection of the Internet session: connect, reconnect, list, query and
 // fetch files. Remote paths may use '\' or '/'; every operation sends '/'. Paths are relative to
 // the folder the server logs the user into. The host may carry a port ("host:2121"); without
-// one, port 21. Login and transfers use TLS when the server offers it (AUTH TLS), plain FTP
-// otherwise. A login, listing or file query ends after request_seconds, a file transfer when it
+// one, port 21. Login and transfers use TLS (AUTH TLS) or nothing at all; only a server on this
+// machine (IsLoopbackHost) may also be used in plain FTP. A login, listing or file query ends after request_seconds, a file transfer when it
 // falls below the low-speed limit (InternetTimeouts).
 #pragma once
 
@@ -14,6 +14,10 @@
 #include <string_view>
 
 namespace kivrano {
+
+// The TLS demand for an FTP host: CURLUSESSL_ALL (TLS or no connection), CURLUSESSL_TRY (TLS
+// when offered, plain FTP otherwise) for a host on this machine only.
+long FtpTlsDemand(std::string_view host);
 
 // No single file of an update is larger.
 inline constexpr std::uint64_t kMaxTransferBytes = std::uint64_t(256) << 20;

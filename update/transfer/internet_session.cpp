@@ -123,8 +123,12 @@ void ApplySessionOptions(CURL* handle)
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, timeouts.low_speed_bytes);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeouts.stall_seconds);
     curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, timeouts.stall_seconds);
+    // In active FTP mode the server opens the data connection: a server that never does ends
+    // the transfer after the same stall limit (libcurl waits a minute by default).
+    curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS, timeouts.stall_seconds * 1000L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect leads to https only: a plain-text hop would let the path choose the answer.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckTransferLimit);
     if (const long long left = MillisecondsLeft(); left > 0)

@@ -17,7 +17,9 @@ namespace kivrano {
 // are the program's.
 struct InternetTimeouts {
     long connect_seconds = 10;    // to set up a connection (also each FTP data connection)
-    long stall_seconds = 20;      // a transfer slower than low_speed_bytes a second this long ends
+    long stall_seconds = 20;      // a transfer slower than low_speed_bytes a second this long
+                                  // ends, and so does an active-mode data connection the server
+                                  // has not opened by then
     long request_seconds = 20;    // a whole web request, FTP login, listing or file query
     long low_speed_bytes = 1024;  // bytes a second a transfer must average over stall_seconds
     long sync_seconds = 60;       // the whole folder synchronisation of one daily check

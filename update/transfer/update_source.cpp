@@ -10,6 +10,9 @@
 #include "update/transfer/framed_text.h"
 #include "update/transfer/internet_session.h"
 
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <memory>
 #include <mutex>
 
 namespace kivrano {
@@ -50,7 +53,86 @@ std::string FirstLine(const std::string& path, int max_length)
     return line;
 }
 
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The host of host[:port] or [address]:port, without port or brackets.
+std::string_view HostWithoutPort(std::string_view host)
+{
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        return close == std::string_view::npos ? std::string_view() : host.substr(1, close - 1);
+    }
+    const std::size_t colon = host.find(':');
+    // More than one ':' is a bare IPv6 address.
+    if (colon != std::string_view::npos && host.find(':', colon + 1) == std::string_view::npos)
+        return host.substr(0, colon);
+    return host;
+}
+
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// A part of a parsed address; empty when there is none.
+std::string UrlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+        return {};
+    std::string value(text);
+    curl_free(text);
+    return value;
+}
+
+// The lower-cased scheme and the host of address as libcurl reads them when it connects (a user
+// name before '@' is no host); false when address cannot be parsed or holds blanks or '\'.
+bool ParseAddress(std::string_view address, std::string& scheme, std::string& host)
+{
+    const std::unique_ptr<CURLU, CurlUrlDeleter> url(curl_url());
+    if (!url || address.find_first_of(" \t\r\n\\") != std::string_view::npos ||
+        curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+        return false;
+    scheme = LowerAscii(UrlPart(url.get(), CURLUPART_SCHEME));
+    host = UrlPart(url.get(), CURLUPART_HOST);
+    return !scheme.empty() && !host.empty();
+}
+
 }  // namespace
+
+bool IsLoopbackHost(std::string_view host)
+{
+    const std::string name = LowerAscii(HostWithoutPort(host));
+    if (name == "localhost" || name == "localhost.")
+        return true;
+    in_addr address4{};
+    if (::inet_pton(AF_INET, name.c_str(), &address4) == 1)
+        return (ntohl(address4.s_addr) >> 24) == 127;
+    in6_addr address6{};
+    return ::inet_pton(AF_INET6, name.c_str(), &address6) == 1 && IN6_IS_ADDR_LOOPBACK(&address6);
+}
+
+bool IsLoopbackAddress(std::string_view address)
+{
+    std::string scheme;
+    std::string host;
+    return ParseAddress(address, scheme, host) && IsLoopbackHost(host);
+}
+
+bool IsPermittedUpdateAddress(std::string_view address)
+{
+    std::string scheme;
+    std::string host;
+    if (!ParseAddress(address, scheme, host))
+        return false;
+    return scheme == "https" || ((scheme == "http" || scheme == "ftp") && IsLoopbackHost(host));
+}
 
 UpdateServer ReadUpdateServer()
 {
@@ -104,6 +186,8 @@ std::string VersionQueryUrl(const UpdateServer& server)
 bool HostLookup(FtpLogin& login)
 {
     const UpdateServer server = ReadUpdateServer();
+    if (!IsPermittedUpdateAddress(server.base_address))
+        return false;
     const std::string host_file = FolderPath("host.txt", kFolderTemporary);
     RemoveFile(host_file);
     const bool fetched = FetchFramedText(server.base_address + server.host_lookup_path, host_file);
@@ -139,9 +223,10 @@ bool ReadSourceVersion(std::string& version)
     }
     const std::string answer = FolderPath("version.txt", kFolderTemporary);
     RemoveFile(answer);
-    if (!OpenInternet())
+    const UpdateServer server = ReadUpdateServer();
+    if (!IsPermittedUpdateAddress(server.base_address) || !OpenInternet())
         return false;
-    const bool fetched = FetchFramedText(VersionQueryUrl(ReadUpdateServer()), answer);
+    const bool fetched = FetchFramedText(VersionQueryUrl(server), answer);
     if (fetched)
         version = FirstLine(answer, 100);
     RemoveFile(answer);

@@ -17,13 +17,25 @@ enum class UpdateSourceKind { Folder, Ftp };
 //   line 2: the host lookup's path on that server (default "php/dizuradadad_gethost.php")
 //   line 3: the FTP source folder, to which the program's base name is appended
 //           (default "php/dizuradadad_update/")
-// "http://" and "https://" addresses both work; a base address without a final '/' gets one.
+// The base address must be "https://" (IsPermittedUpdateAddress); a base address without a final
+// '/' gets one.
 struct UpdateServer {
     std::string base_address;
     std::string host_lookup_path;
     std::string ftp_folder;
 };
 UpdateServer ReadUpdateServer();
+
+// Whether host (as an address or the host lookup names it, perhaps with ":port" or as "[::1]")
+// is this machine: 127.0.0.0/8, ::1 or "localhost".
+bool IsLoopbackHost(std::string_view host);
+// Whether address (a URL) names a host on this machine, as libcurl reads it: "ftp://u@h/" names
+// h, not u. False when it cannot be parsed.
+bool IsLoopbackAddress(std::string_view address);
+// Whether the update may ask address: an https address always; an http or ftp address only on
+// this machine (IsLoopbackHost), where nobody on a network path can read or change it. Anything
+// else, or an address that cannot be parsed, is refused before a byte is sent.
+bool IsPermittedUpdateAddress(std::string_view address);
 
 // The update folder of ini/updatedir.ini (first line, up to 299 characters); empty when the file
 // is missing or its first line is empty: the FTP server is the source then.
@@ -44,7 +56,8 @@ std::string VersionQueryUrl(const UpdateServer& server);
 
 // The source's version text: the first line of version.ini in the update folder (false when it is
 // empty or missing), or the first line of the version query's framed answer (false when the
-// request fails; an empty answer is an empty text). tmp/version.txt is deleted before and after.
+// request fails or the base address is refused; an empty answer is an empty text).
+// tmp/version.txt is deleted before and after.
 bool ReadSourceVersion(std::string& version);
 
 // The FTP login of the host lookup.
@@ -55,7 +68,8 @@ struct FtpLogin {
     bool passive = false;  // "1" in the answer
 };
 // Fetches the host lookup into tmp/host.txt and reads its first four lines (settings line rules);
-// host.txt is deleted before and after. False when the request fails or host.txt cannot be read.
+// host.txt is deleted before and after. False when the base address is refused, the request
+// fails or host.txt cannot be read.
 bool HostLookup(FtpLogin& login);
 
 // A name of a listed file or folder that may be joined to a local folder: not empty, no '/' or
