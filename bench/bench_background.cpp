@@ -3,7 +3,8 @@
 // tools/bench from the face corpus): the EU passport sheet of a photo with its background
 // replaced against the same sheet without, the two alternating photo by photo (tools/bench prints
 // the ratio, target <= 1.3), and the editor's toggle: matte and composite of the 550-pixel
-// display copy (target <= 150 ms).
+// display copy (target <= 150 ms); and the replaced sheets with OpenCV running serially against
+// OpenCV's own thread pool, alternating.
 // Quality, before the benchmarks run: the goals table over every studio photo of the face
 // corpus (london_*, canada_*): background pixels on the colour, the face unchanged, busy texture
 // against plain. london_002, london_010 and canada_003f (the unit tests' photos) were used to
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,40 @@ using namespace kivrano;
 
 const std::vector<std::string> kFaces =
     bench::JpegsIn(bench::FolderFromEnvironment("KIVRANO_BENCH_FACES", "bench/photos-faces"));
+
+// The first face photos (at most three) as the entries of a list printed on the EU passport
+// sheet, with the background replaced or kept; the number of entries.
+std::size_t FillList(AppState& app, bool replaced)
+{
+    const std::size_t count = std::min<std::size_t>(kFaces.size(), 3);
+    app.face_finding = false;  // the centred crop: the same for every list
+    for (std::size_t i = 0; i < count; ++i) {
+        PhotoEntry& entry = app.list.entries[i];
+        entry.file_path = kFaces[i];
+        entry.print_count = 1;
+        entry.photo_width = 4000;
+        entry.photo_height = 3000;
+        entry.background_replaced = replaced;
+        ++app.list.count;
+        ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
+    }
+    return count;
+}
+
+// Composes the sheet of entry `index` and adds its wall and CPU milliseconds (CPU of every
+// thread of the process).
+void TimeSheet(AppState& app, std::size_t index, double& milliseconds, double& cpuMilliseconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    CPicture sheet;
+    ComposeSheet(app, int(index), SheetOptions{}, sheet);
+    benchmark::DoNotOptimize(sheet.Width());
+    cpuMilliseconds += 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    milliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+}
 
 // The EU passport sheet of each face photo without and with the background replaced, one after
 // the other, photo by photo: the two are timed side by side, so that the machine's drift over a
@@ -44,41 +80,47 @@ void Sheets(benchmark::State& state)
         state.SkipWithError("no photos or no model");
         return;
     }
-    const std::size_t count = std::min<std::size_t>(kFaces.size(), 3);
     AppState apps[2];  // background kept, replaced
-    for (int replaced = 0; replaced < 2; ++replaced) {
-        AppState& app = apps[replaced];
-        app.face_finding = false;  // the centred crop: the same for both
-        for (std::size_t i = 0; i < count; ++i) {
-            PhotoEntry& entry = app.list.entries[i];
-            entry.file_path = kFaces[i];
-            entry.print_count = 1;
-            entry.photo_width = 4000;
-            entry.photo_height = 3000;
-            entry.background_replaced = replaced == 1;
-            ++app.list.count;
-            ResetCrop(app, entry);  // as the editor leaves it: the switch is set there
-        }
-    }
+    const std::size_t count = FillList(apps[0], false);
+    FillList(apps[1], true);
     double milliseconds[2] = {0, 0}, cpuMilliseconds[2] = {0, 0};
     for (auto _ : state) {
         for (std::size_t i = 0; i < count; ++i)
-            for (int replaced = 0; replaced < 2; ++replaced) {
-                const auto start = std::chrono::steady_clock::now();
-                const std::clock_t cpuStart = std::clock();  // every thread of the process
-                CPicture sheet;
-                ComposeSheet(apps[replaced], int(i), SheetOptions{}, sheet);
-                benchmark::DoNotOptimize(sheet.Width());
-                cpuMilliseconds[replaced] +=
-                    1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-                milliseconds[replaced] += std::chrono::duration<double, std::milli>(
-                                              std::chrono::steady_clock::now() - start)
-                                              .count();
-            }
+            for (int replaced = 0; replaced < 2; ++replaced)
+                TimeSheet(apps[replaced], i, milliseconds[replaced], cpuMilliseconds[replaced]);
     }
     const double rounds = double(state.iterations());
     state.counters["kept_ms"] = milliseconds[0] / rounds;
     state.counters["replaced_ms"] = milliseconds[1] / rounds;
+    state.counters["ratio"] = milliseconds[1] / std::max(milliseconds[0], 1e-9);
+    state.counters["cpu_ratio"] = cpuMilliseconds[1] / std::max(cpuMilliseconds[0], 1e-9);
+    state.counters["photos"] = double(count);
+}
+
+// The sheets with the background replaced, OpenCV running serially on the calling thread (as the
+// program sets it, face/models/learned_model.cpp) against OpenCV's own thread pool (its default
+// size), alternating photo by photo. Counters: wall milliseconds of each per round of photos,
+// the ratio pool / serial of their sums, and the same for their CPU time.
+void SheetsOpenCvPool(benchmark::State& state)
+{
+    if (kFaces.empty() || !PersonSegmentationAvailable()) {
+        state.SkipWithError("no photos or no model");
+        return;
+    }
+    AppState app;
+    const std::size_t count = FillList(app, true);
+    double milliseconds[2] = {0, 0}, cpuMilliseconds[2] = {0, 0};  // serial, pool
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < count; ++i)
+            for (int pool = 0; pool < 2; ++pool) {
+                cv::setNumThreads(pool ? -1 : 0);  // -1: OpenCV's default pool
+                TimeSheet(app, i, milliseconds[pool], cpuMilliseconds[pool]);
+            }
+    }
+    cv::setNumThreads(0);
+    const double rounds = double(state.iterations());
+    state.counters["serial_ms"] = milliseconds[0] / rounds;
+    state.counters["pool_ms"] = milliseconds[1] / rounds;
     state.counters["ratio"] = milliseconds[1] / std::max(milliseconds[0], 1e-9);
     state.counters["cpu_ratio"] = cpuMilliseconds[1] / std::max(cpuMilliseconds[0], 1e-9);
     state.counters["photos"] = double(count);
@@ -177,6 +219,10 @@ void PrintGoals()
 }
 
 BENCHMARK(Sheets)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(SheetsOpenCvPool)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(Toggle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
