@@ -31,14 +31,22 @@ cv::Mat GreyInput(LearnedModel model)
     return cv::Mat(4, shape, CV_32F, cv::Scalar(0.5));
 }
 
-void Inference(benchmark::State& state, LearnedModel model)
+// The model loaded from the repository's models folder; none, with the benchmark skipped, when
+// it cannot be loaded.
+std::optional<cv::dnn::Net> BenchModel(benchmark::State& state, LearnedModel model)
 {
     UseModels();
     std::optional<cv::dnn::Net> net = kivrano::LoadModel(model);
-    if (!net) {
+    if (!net)
         state.SkipWithError("model not available");
+    return net;
+}
+
+void Inference(benchmark::State& state, LearnedModel model)
+{
+    std::optional<cv::dnn::Net> net = BenchModel(state, model);
+    if (!net)
         return;
-    }
     const int before = cv::getNumThreads();
     cv::setNumThreads(static_cast<int>(state.range(0)));
     const cv::Mat input = GreyInput(model);
@@ -52,12 +60,9 @@ void Inference(benchmark::State& state, LearnedModel model)
 // inference of each, and the ratios pool / serial.
 void SerialAgainstPool(benchmark::State& state, LearnedModel model)
 {
-    UseModels();
-    std::optional<cv::dnn::Net> net = kivrano::LoadModel(model);
-    if (!net) {
-        state.SkipWithError("model not available");
+    std::optional<cv::dnn::Net> net = BenchModel(state, model);
+    if (!net)
         return;
-    }
     const int before = cv::getNumThreads();
     const cv::Mat input = GreyInput(model);
     double milliseconds[2] = {0, 0}, cpuMilliseconds[2] = {0, 0};  // serial, pool
